@@ -1,0 +1,34 @@
+#pragma once
+// The one RGBA image type of the program: 8-bit red, green, blue, alpha per pixel, straight
+// (not premultiplied) alpha, rows top to bottom with no padding. Captures always have alpha 255.
+// Images move between threads; inside an annotation document they are shared immutably.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace image {
+
+struct Image {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// Bytes an image of this size holds; computed in 64 bits so that no size can wrap.
+constexpr std::uint64_t byte_size(std::uint32_t width, std::uint32_t height) {
+    return std::uint64_t{width} * height * 4;
+}
+
+// A width x height image with every byte zero (transparent black).
+Image blank(std::uint32_t width, std::uint32_t height);
+
+// True when the buffer holds exactly width x height pixels.
+bool valid(const Image& image);
+
+// Offset of pixel (x, y)'s red byte; the caller keeps x and y inside the image.
+constexpr std::size_t offset(const Image& image, std::uint32_t x, std::uint32_t y) {
+    return (std::size_t{y} * image.width + x) * 4;
+}
+
+}  // namespace image
