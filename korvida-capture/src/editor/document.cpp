@@ -1,0 +1,162 @@
+#include "editor/document.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "image_ops.hpp"
+
+namespace document {
+namespace {
+
+// The bitmap of an image or text mark; shapes have none.
+const Pixels* bitmap_of(const Content& content) {
+    if (const auto* picture = std::get_if<Image>(&content)) return &picture->bitmap;
+    if (const auto* label = std::get_if<Text>(&content)) return &label->bitmap;
+    return nullptr;
+}
+
+// width x height x 4, saturating: the count must not wrap whatever sizes a buffer claims.
+std::uint64_t pixel_bytes(const image::Image& buffer) {
+    const std::uint64_t pixels = std::uint64_t{buffer.width} * buffer.height;  // < 2^64
+    constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
+    return pixels > max / 4 ? max : pixels * 4;
+}
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+    constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
+    return a > max - b ? max : a + b;
+}
+
+// Drops the oldest snapshots until at most HISTORY_ENTRIES remain and the distinct pixel buffers
+// they hold stay within HISTORY_BYTES, walking from the newest down. The newest snapshot is kept
+// even when it alone is over the budget.
+void prune(std::vector<State>& history) {
+    const std::size_t n = history.size();
+    const std::size_t lower = n >= HISTORY_ENTRIES ? n - HISTORY_ENTRIES : 0;
+    std::unordered_set<const image::Image*> counted;
+    std::uint64_t total = 0;
+    const auto count = [&](const Pixels& buffer) {
+        if (buffer && counted.insert(buffer.get()).second) total = saturating_add(total, pixel_bytes(*buffer));
+    };
+    for (std::size_t k = n; k-- > lower;) {
+        const State& entry = history[k];
+        count(entry.image);
+        for (const Item& item : entry.items) {
+            if (const Pixels* bitmap = bitmap_of(item.content)) count(*bitmap);
+        }
+        if (total > HISTORY_BYTES && k != n - 1) {
+            history.erase(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(k + 1));
+            return;
+        }
+    }
+    history.erase(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(lower));
+}
+
+// v (already a floor or a ceiling) clamped to 0..limit.
+std::uint32_t pixel_edge(float v, std::uint32_t limit) {
+    return static_cast<std::uint32_t>(std::clamp(static_cast<double>(v), 0.0, static_cast<double>(limit)));
+}
+
+void shift(Item& item, float dx, float dy) {
+    for (Point& p : item.points) {
+        p.x += dx;
+        p.y += dy;
+    }
+    if (auto* label = std::get_if<Text>(&item.content); label && label->tail) {
+        label->tail->x += dx;
+        label->tail->y += dy;
+    }
+}
+
+}  // namespace
+
+Document::Document(image::Image base) : current{std::nullopt, {}, std::make_shared<const image::Image>(std::move(base))} {}
+
+void Document::checkpoint() {
+    redo_list.clear();
+    undo_list.push_back(current);  // copies the marks; the pixel buffers are shared, not copied
+    prune(undo_list);
+}
+
+void Document::add(Item item) {
+    if (item.points.empty()) return;
+    checkpoint();
+    current.items.push_back(std::move(item));
+    current.selected = current.items.size() - 1;
+}
+
+void Document::undo() {
+    if (undo_list.empty()) return;
+    redo_list.push_back(std::move(current));
+    current = std::move(undo_list.back());
+    undo_list.pop_back();
+}
+
+void Document::redo() {
+    if (redo_list.empty()) return;
+    undo_list.push_back(std::move(current));
+    current = std::move(redo_list.back());
+    redo_list.pop_back();
+}
+
+void Document::remove_selected() {
+    if (!current.selected || *current.selected >= current.items.size()) return;
+    checkpoint();
+    current.items.erase(current.items.begin() + static_cast<std::ptrdiff_t>(*current.selected));
+    current.selected.reset();
+}
+
+void Document::translate(std::size_t index, float dx, float dy) {
+    if (index >= current.items.size()) return;
+    checkpoint();
+    shift(current.items[index], dx, dy);
+}
+
+void Document::crop(Point a, Point b) {
+    // A NaN corner names no pixel, and clamping cannot turn it into one.
+    if (std::isnan(a.x) || std::isnan(a.y) || std::isnan(b.x) || std::isnan(b.y)) return;
+    const image::Image& base = *current.image;
+    const std::uint32_t left = pixel_edge(std::floor(std::min(a.x, b.x)), base.width);
+    const std::uint32_t top = pixel_edge(std::floor(std::min(a.y, b.y)), base.height);
+    const std::uint32_t right = pixel_edge(std::ceil(std::max(a.x, b.x)), base.width);
+    const std::uint32_t bottom = pixel_edge(std::ceil(std::max(a.y, b.y)), base.height);
+    if (right <= left || bottom <= top) return;
+    const std::uint32_t width = right - left;
+    const std::uint32_t height = bottom - top;
+    if (width == base.width && height == base.height) return;
+
+    checkpoint();
+    current.image = std::make_shared<const image::Image>(image::crop(base, left, top, width, height));
+    const float dx = -static_cast<float>(left);
+    const float dy = -static_cast<float>(top);
+    for (Item& item : current.items) shift(item, dx, dy);
+}
+
+void Document::rotate() {
+    checkpoint();
+    const auto h = static_cast<float>(current.image->height);
+    current.image = std::make_shared<const image::Image>(image::rotate_cw(*current.image));
+    const auto turn = [h](Point& p) { p = Point{h - p.y, p.x}; };
+    // A bitmap shared by several marks stays one buffer after the turn.
+    std::unordered_map<const image::Image*, Pixels> turned;
+    const auto turn_bitmap = [&turned](Pixels& bitmap) {
+        if (!bitmap) return;
+        Pixels& copy = turned[bitmap.get()];
+        if (!copy) copy = std::make_shared<const image::Image>(image::rotate_cw(*bitmap));
+        bitmap = copy;
+    };
+    for (Item& item : current.items) {
+        std::for_each(item.points.begin(), item.points.end(), turn);
+        if (auto* picture = std::get_if<Image>(&item.content)) turn_bitmap(picture->bitmap);
+        if (auto* label = std::get_if<Text>(&item.content)) {
+            turn_bitmap(label->bitmap);
+            if (label->tail) turn(*label->tail);
+        }
+    }
+}
+
+}  // namespace document

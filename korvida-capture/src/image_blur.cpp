@@ -1,0 +1,212 @@
+// Gaussian blur whose cost per pixel does not depend on the standard deviation.
+//
+// Choice of method. A convolution with a sampled Gaussian costs about 6 sigma taps per pixel and
+// pass, eighty times more at sigma 80 than at 1, which the editor cannot afford on every
+// re-render. Box-filter cascades are cheap but only approximate the shape. We use Deriche's
+// fourth-order recursive approximation (R. Deriche, "Recursively implementing the Gaussian and
+// its derivatives", 1993; the same constants are evaluated in P. Getreuer, "A Survey of Gaussian
+// Convolution Algorithms", IPOL 2013): the continuous Gaussian exp(-t^2/2) is fitted by
+//     sum over k of 2 Re(alpha_k exp(-lambda_k t)),  t >= 0,
+// two conjugate pole pairs whose largest deviation from the Gaussian is about 1e-3 of its peak.
+// Sampled at t = n / sigma it becomes two causal and two anticausal real second-order recursions
+// of fixed cost. The recursions run in parallel form (causal part + anticausal part of the same
+// input) as separate second-order sections rather than one fourth-order recursion: the four poles
+// crowd towards 1 as sigma grows, and a single high-order recursion in single precision would
+// move them; second-order sections stay accurate in floats up to sigma 80.
+//
+// Edges. Only the patch's own pixels may be sampled. The parallel form filters a signal that is
+// zero outside the patch exactly, with zero starting states on both sides; dividing by the same
+// filter applied to the patch's indicator (all ones inside) renormalises the kernel over the
+// pixels that exist. This is a normalised convolution: a uniform patch stays uniform and the
+// pixels near an edge are averages of patch pixels only. The indicator is separable, so each pass
+// divides by its own one-dimensional profile.
+//
+// Layout. Both passes run the recursion across LANES independent floats at a time so that the
+// inner loops vectorise: the column pass takes strips of LANES / 4 pixels side by side, the row
+// pass transposes strips of LANES / 4 rows first. Colours are premultiplied by alpha while
+// filtered, so transparent pixels lend no colour.
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cmath>
+#include <complex>
+#include <cstddef>
+#include <cstring>
+
+#include "image_ops.hpp"
+
+namespace image {
+namespace {
+
+constexpr std::size_t LANES = 64;
+constexpr std::size_t PIXELS_PER_STRIP = LANES / 4;
+
+// One conjugate pole pair as real second-order recursions:
+//   causal      y[n] = b0 x[n] + b1 x[n-1] + c1 y[n-1] + c2 y[n-2]
+//   anticausal  y[n] = a1 x[n+1] + a2 x[n+2] + c1 y[n+1] + c2 y[n+2]
+// whose sum is the symmetric response 2 Re(alpha p^|n|) with p = exp(-lambda / sigma).
+struct Section {
+    float b0, b1, a1, a2, c1, c2;
+};
+
+using Filter = std::array<Section, 2>;
+
+Filter deriche(float sigma) {
+    constexpr std::array<std::complex<double>, 2> alpha{{{0.84, 1.8675}, {-0.34015, -0.1299}}};
+    constexpr std::array<std::complex<double>, 2> lambda{{{1.783, 0.6318}, {1.723, 1.997}}};
+    Filter filter{};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::complex<double> a = alpha[k];
+        const std::complex<double> p = std::exp(-lambda[k] / static_cast<double>(sigma));
+        const double p2 = std::norm(p);
+        filter[k] = Section{
+            static_cast<float>(2 * a.real()),
+            static_cast<float>(-2 * (a * std::conj(p)).real()),
+            static_cast<float>(2 * (a * p).real()),
+            static_cast<float>(-2 * p2 * a.real()),
+            static_cast<float>(2 * p.real()),
+            static_cast<float>(-p2),
+        };
+    }
+    return filter;
+}
+
+// 1 / (the filter applied to n ones, zero outside): the weight each position's kernel keeps
+// inside the line.
+std::vector<float> inverse_weights(const Filter& filter, std::size_t n) {
+    std::vector<double> sum(n, 0.0);
+    for (const Section& s : filter) {
+        double y1 = 0, y2 = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double y = s.b0 + (i > 0 ? s.b1 : 0.0) + s.c1 * y1 + s.c2 * y2;
+            y2 = y1;
+            y1 = y;
+            sum[i] += y;
+        }
+        y1 = y2 = 0;
+        for (std::size_t i = n; i-- > 0;) {
+            const double y = (i + 1 < n ? s.a1 : 0.0) + (i + 2 < n ? s.a2 : 0.0) + s.c1 * y1 + s.c2 * y2;
+            y2 = y1;
+            y1 = y;
+            sum[i] += y;
+        }
+    }
+    std::vector<float> inverse(n);
+    std::transform(sum.begin(), sum.end(), inverse.begin(), [](double v) { return static_cast<float>(1.0 / v); });
+    return inverse;
+}
+
+// x and y hold n rows of LANES floats; each lane is one line to filter, zero beyond its ends.
+// y receives the filtered lines, row i scaled by inverse[i].
+void filter_lanes(const float* x, float* y, std::size_t n, const Filter& f, const float* inverse) {
+    static constexpr float zero[LANES] = {};
+    const Section& s = f[0];
+    const Section& t = f[1];
+    // Previous outputs of each section: one and two rows back.
+    alignas(64) float s1[LANES] = {}, s2[LANES] = {}, t1[LANES] = {}, t2[LANES] = {};
+    for (std::size_t i = 0; i < n; ++i) {
+        const float* xi = x + i * LANES;
+        const float* xp = i > 0 ? xi - LANES : zero;
+        float* yi = y + i * LANES;
+        for (std::size_t l = 0; l < LANES; ++l) {
+            const float u = s.b0 * xi[l] + s.b1 * xp[l] + s.c1 * s1[l] + s.c2 * s2[l];
+            const float v = t.b0 * xi[l] + t.b1 * xp[l] + t.c1 * t1[l] + t.c2 * t2[l];
+            s2[l] = s1[l];
+            s1[l] = u;
+            t2[l] = t1[l];
+            t1[l] = v;
+            yi[l] = u + v;
+        }
+    }
+    std::fill(std::begin(s1), std::end(s1), 0.0f);
+    std::fill(std::begin(s2), std::end(s2), 0.0f);
+    std::fill(std::begin(t1), std::end(t1), 0.0f);
+    std::fill(std::begin(t2), std::end(t2), 0.0f);
+    for (std::size_t i = n; i-- > 0;) {
+        const float* x1 = i + 1 < n ? x + (i + 1) * LANES : zero;
+        const float* x2 = i + 2 < n ? x + (i + 2) * LANES : zero;
+        float* yi = y + i * LANES;
+        const float scale = inverse[i];
+        for (std::size_t l = 0; l < LANES; ++l) {
+            const float u = s.a1 * x1[l] + s.a2 * x2[l] + s.c1 * s1[l] + s.c2 * s2[l];
+            const float v = t.a1 * x1[l] + t.a2 * x2[l] + t.c1 * t1[l] + t.c2 * t2[l];
+            s2[l] = s1[l];
+            s1[l] = u;
+            t2[l] = t1[l];
+            t1[l] = v;
+            yi[l] = (yi[l] + u + v) * scale;
+        }
+    }
+}
+
+std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
+
+}  // namespace
+
+Image gaussian_blur(const Image& patch, float sigma) {
+    assert(valid(patch));
+    sigma = sigma >= 1.0f ? std::min(sigma, 80.0f) : 1.0f;  // a NaN becomes 1 too
+    const std::uint32_t w = patch.width;
+    const std::uint32_t h = patch.height;
+    Image out = blank(w, h);
+    if (w == 0 || h == 0) return out;
+
+    const Filter filter = deriche(sigma);
+    const std::vector<float> down = inverse_weights(filter, h);
+    const std::vector<float> across = inverse_weights(filter, w);
+
+    // Pass 1, down the columns, strip by strip, into premultiplied floats.
+    std::vector<float> mid(std::size_t{w} * h * 4);
+    std::vector<float> in(std::size_t{h} * LANES);
+    std::vector<float> res(in.size());
+    for (std::uint32_t x0 = 0; x0 < w; x0 += PIXELS_PER_STRIP) {
+        const std::size_t count = std::min<std::size_t>(PIXELS_PER_STRIP, w - x0);
+        if (count < PIXELS_PER_STRIP) std::fill(in.begin(), in.end(), 0.0f);
+        for (std::uint32_t y = 0; y < h; ++y) {
+            const std::uint8_t* p = patch.pixels.data() + offset(patch, x0, y);
+            float* lane = in.data() + std::size_t{y} * LANES;
+            for (std::size_t k = 0; k < count; ++k, p += 4, lane += 4) {
+                const float a = p[3] * (1.0f / 255.0f);
+                lane[0] = p[0] * a;
+                lane[1] = p[1] * a;
+                lane[2] = p[2] * a;
+                lane[3] = p[3];
+            }
+        }
+        filter_lanes(in.data(), res.data(), h, filter, down.data());
+        for (std::uint32_t y = 0; y < h; ++y) {
+            std::memcpy(mid.data() + (std::size_t{y} * w + x0) * 4, res.data() + std::size_t{y} * LANES,
+                        count * 4 * sizeof(float));
+        }
+    }
+
+    // Pass 2, along the rows: strips of rows turned so that each row runs down one group of lanes.
+    in.assign(std::size_t{w} * LANES, 0.0f);
+    res.resize(in.size());
+    for (std::uint32_t y0 = 0; y0 < h; y0 += PIXELS_PER_STRIP) {
+        const std::size_t count = std::min<std::size_t>(PIXELS_PER_STRIP, h - y0);
+        if (count < PIXELS_PER_STRIP) std::fill(in.begin(), in.end(), 0.0f);
+        for (std::size_t r = 0; r < count; ++r) {
+            const float* row = mid.data() + (y0 + r) * w * 4;
+            for (std::uint32_t x = 0; x < w; ++x) std::memcpy(&in[x * LANES + r * 4], row + std::size_t{x} * 4, 4 * sizeof(float));
+        }
+        filter_lanes(in.data(), res.data(), w, filter, across.data());
+        for (std::size_t r = 0; r < count; ++r) {
+            std::uint8_t* p = out.pixels.data() + offset(out, 0, static_cast<std::uint32_t>(y0 + r));
+            for (std::uint32_t x = 0; x < w; ++x, p += 4) {
+                const float* v = &res[x * LANES + r * 4];
+                const std::uint8_t alpha = to_byte(v[3]);
+                p[3] = alpha;
+                if (alpha == 0) continue;  // fully transparent: leave the colour black
+                const float unpremultiply = 255.0f / v[3];
+                p[0] = to_byte(v[0] * unpremultiply);
+                p[1] = to_byte(v[1] * unpremultiply);
+                p[2] = to_byte(v[2] * unpremultiply);
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace image
