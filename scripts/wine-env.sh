@@ -38,6 +38,9 @@ korvida_prepare_prefix() {
     touch "$WINEPREFIX/.korvida-ready"
   fi
   wineserver -p
+  # Start Wine's own services (explorer, services, winedevice) now, detached from any pipe: started
+  # by the first test instead, they would inherit its output pipe and keep CTest waiting forever.
+  wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 korvida_stop_wine() {

@@ -1,0 +1,30 @@
+#pragma once
+// Text at the Windows boundary and the user-interface language. Text is UTF-8 inside the program
+// and UTF-16 only for the duration of a Windows call.
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace native {
+
+// UTF-16 encoding of UTF-8 text; c_str() gives the zero-terminated buffer Windows wants.
+// Malformed UTF-8 becomes U+FFFD rather than being dropped, so a path never silently changes.
+std::wstring w(std::string_view text);
+
+// UTF-8 of UTF-16 units; a lone or misordered surrogate becomes U+FFFD.
+std::string utf8(std::wstring_view text);
+
+// Whether the user's Windows display language is Korean (any sublanguage). Decided once per
+// process, on first use, under a once-only initialisation so that threads agree.
+bool korean();
+
+// The Korean text when the display language is Korean, otherwise the English text.
+std::string_view tr(std::string_view korean_text, std::string_view english_text);
+
+// The operating system's own text for an error code (GetLastError or an HRESULT), without the
+// trailing line break; "Error 0x…" when the system has no text for it.
+std::string system_message(DWORD code);
+
+}  // namespace native
