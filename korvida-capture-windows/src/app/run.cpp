@@ -1,13 +1,59 @@
 #include "app/run.hpp"
 
+#include "app/main_window.hpp"
+#include "desktop/geometry.hpp"
+#include "editor/shortcut.hpp"
+#include "native/controls.hpp"
+
+#include <algorithm>
+
 namespace app {
 
 namespace {
-thread_local HWND MAIN = nullptr;
+
+constexpr wchar_t MAIN_CLASS[] = L"KorvidaCaptureMain";
+
+// A second start hands over to the running copy; nothing is passed to it.
+bool activate_running_copy() {
+    const HWND running = FindWindowW(MAIN_CLASS, nullptr);
+    if (!running) return false;
+    ShowWindow(running, SW_RESTORE);
+    SetForegroundWindow(running);
+    return true;
 }
 
-HWND main_hwnd() { return MAIN; }
+}  // namespace
 
-void run() {}
+RECT initial_rect(const RECT& monitor, UINT system_dpi) {
+    const LONG monitor_width = monitor.right - monitor.left;
+    const LONG monitor_height = monitor.bottom - monitor.top;
+    const LONG width = std::min<LONG>(static_cast<LONG>(system_dpi * 530 / 96), monitor_width);
+    const LONG height = std::min<LONG>(static_cast<LONG>(system_dpi * 500 / 96), monitor_height);
+    const LONG left = monitor.left + (monitor_width - width) / 2;
+    const LONG top = monitor.top + (monitor_height - height) / 2;
+    return RECT{left, top, left + width, top + height};
+}
+
+void dispatch(MSG& message, HWND main) {
+    if (editor::shortcut(message)) return;
+    if (main && GetAncestor(message.hwnd, GA_ROOT) == main && IsDialogMessageW(main, &message)) return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+void run() {
+    if (activate_running_copy()) return;
+    if (!native::register_class("KorvidaCaptureMain", proc, IDC_ARROW)) return;
+
+    // The system DPI, not the monitor's, sizes the first window; WM_DPICHANGED corrects it later.
+    const RECT rect = initial_rect(desktop::monitor_at_cursor(), GetDpiForSystem());
+    const HWND main = native::window("KorvidaCaptureMain", "Korvida Capture", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                     0, rect, nullptr);
+    if (!main) return;
+    ShowWindow(main, SW_SHOW);
+
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) dispatch(message, main);
+}
 
 }  // namespace app

@@ -1,0 +1,75 @@
+#include "desktop/geometry.hpp"
+
+#include "native/controls.hpp"
+
+#include <dwmapi.h>
+
+#include <algorithm>
+
+namespace desktop {
+
+RECT virtual_rect() {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+RECT monitor_at_cursor() {
+    POINT cursor{0, 0};
+    GetCursorPos(&cursor);
+    const HMONITOR monitor = MonitorFromPoint(cursor, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) return virtual_rect();
+    return info.rcMonitor;
+}
+
+RECT region(int x0, int y0, int x1, int y1) {
+    return RECT{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+}
+
+std::optional<RECT> clip(const RECT& a, const RECT& b) {
+    const RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                 std::min(a.bottom, b.bottom)};
+    if (r.right - r.left <= 0 || r.bottom - r.top <= 0) return std::nullopt;
+    return r;
+}
+
+namespace {
+
+// Where DWM does not answer (older systems, Wine), the plain window rectangle stands in.
+RECT visible_frame(HWND hwnd) {
+    RECT rect{};
+    if (FAILED(DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &rect, sizeof rect))) {
+        GetWindowRect(hwnd, &rect);
+    }
+    return rect;
+}
+
+bool cloaked(HWND hwnd) {
+    DWORD value = 0;
+    DwmGetWindowAttribute(hwnd, DWMWA_CLOAKED, &value, sizeof value);
+    return value != 0;
+}
+
+BOOL CALLBACK visit(HWND hwnd, LPARAM param) {
+    auto& targets = *reinterpret_cast<std::vector<Target>*>(param);
+    if (!IsWindowVisible(hwnd) || IsIconic(hwnd) || GetWindowTextLengthW(hwnd) == 0) return TRUE;
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    if (process == GetCurrentProcessId() || cloaked(hwnd)) return TRUE;
+    const RECT rect = visible_frame(hwnd);
+    if (rect.right - rect.left < 9 || rect.bottom - rect.top < 9) return TRUE;
+    targets.push_back(Target{native::text(hwnd), hwnd, rect});
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<Target> windows() {
+    std::vector<Target> targets;
+    EnumWindows(visit, reinterpret_cast<LPARAM>(&targets));
+    return targets;
+}
+
+}  // namespace desktop

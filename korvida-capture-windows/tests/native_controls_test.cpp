@@ -1,0 +1,87 @@
+#include "native/controls.hpp"
+
+#include "native/handles.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NativeScale, RoundsHalfUpAndNeverGoesBelow96Dpi) {
+    struct Case { int value; UINT dpi; int pixels; };
+    const Case cases[] = {
+        {24, 96, 24}, {24, 120, 30}, {24, 144, 36}, {24, 192, 48},
+        {24, 72, 24},   // below 96 DPI counts as 96
+        {1, 144, 2},    // 1.5 rounds up
+        {3, 120, 4},    // 3.75 -> 4
+        {5, 120, 6},    // 6.25 -> 6
+        {530, 144, 795}, {0, 144, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(native::scale_at(c.value, c.dpi), c.pixels) << c.value << " at " << c.dpi;
+}
+
+class NativeWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(native::register_class("KorvidaNativeTest", DefWindowProcW, IDC_ARROW));
+        parent = native::window("KorvidaNativeTest", "parent", WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 300, 200}, nullptr);
+        ASSERT_NE(parent, nullptr);
+    }
+    void TearDown() override { DestroyWindow(parent); }
+    HWND parent = nullptr;
+};
+
+TEST_F(NativeWindow, RegisteringTheSameClassTwiceSucceeds) {
+    EXPECT_TRUE(native::register_class("KorvidaNativeTest", DefWindowProcW, IDC_ARROW));
+}
+
+TEST_F(NativeWindow, PositionKeepsControlsAtLeastOneUnit) {
+    const HWND button = native::child(parent, "BUTTON", "x", 42, WS_TABSTOP, nullptr);
+    ASSERT_EQ(GetDlgCtrlID(button), 42);
+    struct Case { int width; int height; LONG pixels_w; LONG pixels_h; };
+    const Case cases[] = {{0, -5, 1, 1}, {-5, 0, 1, 1}, {120, 33, 120, 33}};
+    for (const auto& c : cases) {
+        native::position(parent, 42, 10, 20, c.width, c.height);
+        RECT r{};
+        GetWindowRect(button, &r);
+        MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.left, 10);
+        EXPECT_EQ(r.top, 20);
+        EXPECT_EQ(r.right - r.left, c.pixels_w) << c.width;
+        EXPECT_EQ(r.bottom - r.top, c.pixels_h) << c.height;
+    }
+}
+
+TEST_F(NativeWindow, TextReadsBackUnpairedSurrogateAsReplacement) {
+    const wchar_t title[] = {L'S', L'h', L'o', L't', wchar_t(0xD83D), 0};
+    SetWindowTextW(parent, title);
+    EXPECT_EQ(native::text(parent), "Shot\xEF\xBF\xBD");
+    native::set_text(parent, "캡처 \xF0\x9F\x93\xB7");
+    EXPECT_EQ(native::text(parent), "캡처 \xF0\x9F\x93\xB7");
+    native::set_text(parent, "");
+    EXPECT_EQ(native::text(parent), "");
+}
+
+TEST_F(NativeWindow, FontHeightFollowsTheWindowDpi) {
+    const native::GdiObject<HFONT> font(native::font(parent, 14, true));
+    LOGFONTW info{};
+    ASSERT_NE(GetObjectW(font, sizeof info, &info), 0);
+    EXPECT_EQ(info.lfHeight, -native::scale(parent, 14));
+    EXPECT_EQ(info.lfWeight, FW_SEMIBOLD);
+    EXPECT_STREQ(info.lfFaceName, L"Segoe UI");
+}
+
+TEST_F(NativeWindow, ClientOfAClosedWindowIsAllZero) {
+    const HWND gone = native::window("KorvidaNativeTest", "gone", WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 50, 50}, nullptr);
+    DestroyWindow(gone);
+    const RECT r = native::client(gone);
+    EXPECT_EQ(r.left | r.top | r.right | r.bottom, 0);
+    EXPECT_GT(native::client(parent).right, 0);
+}
+
+TEST(NativeOpenPath, MissingFileGivesTheShellCode) {
+    const auto result = native::open_path(nullptr, "C:\\korvida-no-such-folder\\nothing.png");
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(), "Windows Shell (2)");
+}
+
+}  // namespace
