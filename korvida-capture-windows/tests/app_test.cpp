@@ -135,6 +135,8 @@ TEST(AppProgram, StartsCentredAtTheSystemDpiAndASecondStartRestoresTheFirst) {
     EXPECT_STREQ(title, L"Korvida Capture");
     EXPECT_TRUE(same(window_rect(main), app::initial_rect(monitor, 96)));
     EXPECT_EQ(window_rect(main).right - window_rect(main).left, 530);
+    EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(main)), DPI_AWARENESS_PER_MONITOR_AWARE)
+        << "the manifest makes the program per-monitor DPI aware";
 
     ShowWindow(main, SW_MINIMIZE);
     ASSERT_TRUE(test_support::pump_until([&] { return IsIconic(main) != FALSE; }));
