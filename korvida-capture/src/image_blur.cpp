@@ -23,7 +23,7 @@
 //
 // Layout. Both passes run the recursion across LANES independent floats at a time so that the
 // inner loops vectorise: the column pass takes strips of LANES / 4 pixels side by side, the row
-// pass transposes strips of LANES / 4 rows first. Colours are premultiplied by alpha while
+// pass runs on blocks of LANES / 4 rows that the first pass stores already turned. Colours are premultiplied by alpha while
 // filtered, so transparent pixels lend no colour.
 
 #include <algorithm>
@@ -32,7 +32,7 @@
 #include <cmath>
 #include <complex>
 #include <cstddef>
-#include <cstring>
+#include <memory>
 
 #include "image_ops.hpp"
 
@@ -99,48 +99,76 @@ std::vector<float> inverse_weights(const Filter& filter, std::size_t n) {
 
 // x and y hold n rows of LANES floats; each lane is one line to filter, zero beyond its ends.
 // y receives the filtered lines, row i scaled by inverse[i].
+// Each section keeps its last two outputs in two rows that take turns: the new output overwrites
+// the older one, so no state is copied along.
 void filter_lanes(const float* x, float* y, std::size_t n, const Filter& f, const float* inverse) {
     static constexpr float zero[LANES] = {};
-    const Section& s = f[0];
-    const Section& t = f[1];
-    // Previous outputs of each section: one and two rows back.
-    alignas(64) float s1[LANES] = {}, s2[LANES] = {}, t1[LANES] = {}, t2[LANES] = {};
+    const Section s = f[0];
+    const Section t = f[1];
+    alignas(64) float s_even[LANES] = {}, s_odd[LANES] = {}, t_even[LANES] = {}, t_odd[LANES] = {};
     for (std::size_t i = 0; i < n; ++i) {
         const float* xi = x + i * LANES;
         const float* xp = i > 0 ? xi - LANES : zero;
         float* yi = y + i * LANES;
+        float* s2 = i % 2 ? s_odd : s_even;  // two rows back, becomes this row
+        const float* s1 = i % 2 ? s_even : s_odd;
+        float* t2 = i % 2 ? t_odd : t_even;
+        const float* t1 = i % 2 ? t_even : t_odd;
         for (std::size_t l = 0; l < LANES; ++l) {
-            const float u = s.b0 * xi[l] + s.b1 * xp[l] + s.c1 * s1[l] + s.c2 * s2[l];
-            const float v = t.b0 * xi[l] + t.b1 * xp[l] + t.c1 * t1[l] + t.c2 * t2[l];
-            s2[l] = s1[l];
-            s1[l] = u;
-            t2[l] = t1[l];
-            t1[l] = v;
+            const float u = s.b0 * xi[l] + s.b1 * xp[l] + s.c2 * s2[l] + s.c1 * s1[l];
+            const float v = t.b0 * xi[l] + t.b1 * xp[l] + t.c2 * t2[l] + t.c1 * t1[l];
+            s2[l] = u;
+            t2[l] = v;
             yi[l] = u + v;
         }
     }
-    std::fill(std::begin(s1), std::end(s1), 0.0f);
-    std::fill(std::begin(s2), std::end(s2), 0.0f);
-    std::fill(std::begin(t1), std::end(t1), 0.0f);
-    std::fill(std::begin(t2), std::end(t2), 0.0f);
+    std::fill(std::begin(s_even), std::end(s_even), 0.0f);
+    std::fill(std::begin(s_odd), std::end(s_odd), 0.0f);
+    std::fill(std::begin(t_even), std::end(t_even), 0.0f);
+    std::fill(std::begin(t_odd), std::end(t_odd), 0.0f);
     for (std::size_t i = n; i-- > 0;) {
         const float* x1 = i + 1 < n ? x + (i + 1) * LANES : zero;
         const float* x2 = i + 2 < n ? x + (i + 2) * LANES : zero;
         float* yi = y + i * LANES;
         const float scale = inverse[i];
+        float* s2 = i % 2 ? s_odd : s_even;
+        const float* s1 = i % 2 ? s_even : s_odd;
+        float* t2 = i % 2 ? t_odd : t_even;
+        const float* t1 = i % 2 ? t_even : t_odd;
         for (std::size_t l = 0; l < LANES; ++l) {
-            const float u = s.a1 * x1[l] + s.a2 * x2[l] + s.c1 * s1[l] + s.c2 * s2[l];
-            const float v = t.a1 * x1[l] + t.a2 * x2[l] + t.c1 * t1[l] + t.c2 * t2[l];
-            s2[l] = s1[l];
-            s1[l] = u;
-            t2[l] = t1[l];
-            t1[l] = v;
+            const float u = s.a1 * x1[l] + s.a2 * x2[l] + s.c2 * s2[l] + s.c1 * s1[l];
+            const float v = t.a1 * x1[l] + t.a2 * x2[l] + t.c2 * t2[l] + t.c1 * t1[l];
+            s2[l] = u;
+            t2[l] = v;
             yi[l] = (yi[l] + u + v) * scale;
         }
     }
 }
 
-std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
+// Premultiplied floats (colour * alpha / 255, alpha) of one pixel into lanes.
+void load_pixel(const std::uint8_t* p, float* lane) {
+    const float a = p[3] * (1.0f / 255.0f);
+    const float scale[4] = {a, a, a, 1.0f};
+    for (std::size_t c = 0; c < 4; ++c) lane[c] = p[c] * scale[c];
+}
+
+// Straight-alpha floats of one pixel from premultiplied lanes; a pixel whose alpha rounds to 0
+// becomes transparent black.
+void unpremultiply(const float* lane, float* straight) {
+    const float a = lane[3];
+    const float k = a >= 0.5f ? 255.0f / a : 0.0f;
+    const float scale[4] = {k, k, k, 1.0f};
+    for (std::size_t c = 0; c < 4; ++c) straight[c] = lane[c] * scale[c];
+}
+
+// Rounded and clamped to bytes, in a plain loop over a row so that it vectorises. The values stay
+// within a few units of 0..255 (the kernel's small negative lobes), far inside the int range.
+void to_bytes(const float* v, std::size_t n, std::uint8_t* out) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const int rounded = static_cast<int>(v[i] + 0.5f);
+        out[i] = static_cast<std::uint8_t>(rounded < 0 ? 0 : rounded > 255 ? 255 : rounded);
+    }
+}
 
 }  // namespace
 
@@ -156,54 +184,41 @@ Image gaussian_blur(const Image& patch, float sigma) {
     const std::vector<float> down = inverse_weights(filter, h);
     const std::vector<float> across = inverse_weights(filter, w);
 
-    // Pass 1, down the columns, strip by strip, into premultiplied floats.
-    std::vector<float> mid(std::size_t{w} * h * 4);
+    // Pass 1, down the columns, strip by strip. Its result is stored the way pass 2 reads it:
+    // block b holds rows 16b to 16b + 15 as w groups of LANES floats, the group of column x
+    // holding that column's pixel of each of the 16 rows. Rows past the bottom stay zero.
+    const std::size_t blocks = (std::size_t{h} + PIXELS_PER_STRIP - 1) / PIXELS_PER_STRIP;
+    const std::size_t block_floats = std::size_t{w} * LANES;
+    // Every float is written before it is read except the padding rows of the last block; the
+    // image-sized buffer is not cleared for nothing.
+    const auto mid = std::make_unique_for_overwrite<float[]>(blocks * block_floats);
+    std::fill_n(mid.get() + (blocks - 1) * block_floats, block_floats, 0.0f);
     std::vector<float> in(std::size_t{h} * LANES);
-    std::vector<float> res(in.size());
+    std::vector<float> res(std::max(in.size(), block_floats));
     for (std::uint32_t x0 = 0; x0 < w; x0 += PIXELS_PER_STRIP) {
         const std::size_t count = std::min<std::size_t>(PIXELS_PER_STRIP, w - x0);
         if (count < PIXELS_PER_STRIP) std::fill(in.begin(), in.end(), 0.0f);
         for (std::uint32_t y = 0; y < h; ++y) {
             const std::uint8_t* p = patch.pixels.data() + offset(patch, x0, y);
             float* lane = in.data() + std::size_t{y} * LANES;
-            for (std::size_t k = 0; k < count; ++k, p += 4, lane += 4) {
-                const float a = p[3] * (1.0f / 255.0f);
-                lane[0] = p[0] * a;
-                lane[1] = p[1] * a;
-                lane[2] = p[2] * a;
-                lane[3] = p[3];
-            }
+            for (std::size_t k = 0; k < count; ++k, p += 4, lane += 4) load_pixel(p, lane);
         }
         filter_lanes(in.data(), res.data(), h, filter, down.data());
         for (std::uint32_t y = 0; y < h; ++y) {
-            std::memcpy(mid.data() + (std::size_t{y} * w + x0) * 4, res.data() + std::size_t{y} * LANES,
-                        count * 4 * sizeof(float));
+            const float* from = res.data() + std::size_t{y} * LANES;
+            float* to = mid.get() + (y / PIXELS_PER_STRIP) * block_floats + std::size_t{x0} * LANES + (y % PIXELS_PER_STRIP) * 4;
+            for (std::size_t k = 0; k < count; ++k, from += 4, to += LANES) std::copy(from, from + 4, to);
         }
     }
 
-    // Pass 2, along the rows: strips of rows turned so that each row runs down one group of lanes.
-    in.assign(std::size_t{w} * LANES, 0.0f);
-    res.resize(in.size());
-    for (std::uint32_t y0 = 0; y0 < h; y0 += PIXELS_PER_STRIP) {
-        const std::size_t count = std::min<std::size_t>(PIXELS_PER_STRIP, h - y0);
-        if (count < PIXELS_PER_STRIP) std::fill(in.begin(), in.end(), 0.0f);
+    // Pass 2, along the rows, block by block: each row now runs down one group of four lanes.
+    std::vector<float> row(std::size_t{w} * 4);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        filter_lanes(mid.get() + b * block_floats, res.data(), w, filter, across.data());
+        const std::size_t count = std::min<std::size_t>(PIXELS_PER_STRIP, h - b * PIXELS_PER_STRIP);
         for (std::size_t r = 0; r < count; ++r) {
-            const float* row = mid.data() + (y0 + r) * w * 4;
-            for (std::uint32_t x = 0; x < w; ++x) std::memcpy(&in[x * LANES + r * 4], row + std::size_t{x} * 4, 4 * sizeof(float));
-        }
-        filter_lanes(in.data(), res.data(), w, filter, across.data());
-        for (std::size_t r = 0; r < count; ++r) {
-            std::uint8_t* p = out.pixels.data() + offset(out, 0, static_cast<std::uint32_t>(y0 + r));
-            for (std::uint32_t x = 0; x < w; ++x, p += 4) {
-                const float* v = &res[x * LANES + r * 4];
-                const std::uint8_t alpha = to_byte(v[3]);
-                p[3] = alpha;
-                if (alpha == 0) continue;  // fully transparent: leave the colour black
-                const float unpremultiply = 255.0f / v[3];
-                p[0] = to_byte(v[0] * unpremultiply);
-                p[1] = to_byte(v[1] * unpremultiply);
-                p[2] = to_byte(v[2] * unpremultiply);
-            }
+            for (std::uint32_t x = 0; x < w; ++x) unpremultiply(&res[x * LANES + r * 4], &row[std::size_t{x} * 4]);
+            to_bytes(row.data(), row.size(), out.pixels.data() + offset(out, 0, static_cast<std::uint32_t>(b * PIXELS_PER_STRIP + r)));
         }
     }
     return out;

@@ -5,7 +5,23 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(_M_X64) || defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace image {
+namespace {
+
+// A hint to start loading the bytes at p; nothing where the hint is not available.
+void prefetch(const std::uint8_t* p) {
+#if defined(_M_X64) || defined(__SSE__)
+    _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
+#else
+    (void)p;
+#endif
+}
+
+}  // namespace
 
 Image crop(const Image& source, std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height) {
     assert(valid(source));
@@ -13,12 +29,13 @@ Image crop(const Image& source, std::uint32_t x, std::uint32_t y, std::uint32_t 
     y = std::min(y, source.height);
     width = std::min(width, source.width - x);
     height = std::min(height, source.height - y);
-    Image out = blank(width, height);
+    // Appended row by row into reserved memory: clearing the buffer first would cost a second copy.
+    Image out{width, height, {}};
+    out.pixels.reserve(static_cast<std::size_t>(byte_size(width, height)));
     const std::size_t row_bytes = std::size_t{width} * 4;
-    if (row_bytes == 0) return out;
-    for (std::uint32_t row = 0; row < height; ++row) {
-        std::memcpy(out.pixels.data() + std::size_t{row} * row_bytes, source.pixels.data() + offset(source, x, y + row),
-                    row_bytes);
+    for (std::uint32_t row = 0; row < height && row_bytes > 0; ++row) {
+        const auto first = source.pixels.begin() + static_cast<std::ptrdiff_t>(offset(source, x, y + row));
+        out.pixels.insert(out.pixels.end(), first, first + static_cast<std::ptrdiff_t>(row_bytes));
     }
     return out;
 }
@@ -27,25 +44,33 @@ Image rotate_cw(const Image& source) {
     assert(valid(source));
     const std::uint32_t w = source.width;
     const std::uint32_t h = source.height;
-    Image out = blank(h, w);
-    // Square tiles keep both the rows read and the rows written in the first-level cache; a
-    // straight double loop strides through memory on one side and runs several times slower.
-    constexpr std::uint32_t tile = 32;
-    const std::uint8_t* src = source.pixels.data();
-    std::uint8_t* dst = out.pixels.data();
-    for (std::uint32_t x0 = 0; x0 < w; x0 += tile) {
-        const std::uint32_t x1 = std::min(w, x0 + tile);
-        for (std::uint32_t y0 = 0; y0 < h; y0 += tile) {
-            const std::uint32_t y1 = std::min(h, y0 + tile);
-            for (std::uint32_t x = x0; x < x1; ++x) {
-                // Source column x becomes target row x, read bottom to top.
-                std::uint8_t* target = dst + (std::size_t{x} * h + (h - y1)) * 4;
-                for (std::uint32_t y = y1; y-- > y0;) {
-                    std::memcpy(target, src + (std::size_t{y} * w + x) * 4, 4);
-                    target += 4;
-                }
+    // Target row x is source column x read bottom to top. The target is built a band of rows at a
+    // time: a band of source columns is gathered into a small buffer (each source row gives one
+    // 256-byte run, four cache lines) and then appended whole, so the large buffer is written
+    // once, in order, and never cleared first. Turning pixel by pixel straight into a cleared
+    // target strides through memory on one side and runs several times slower.
+    constexpr std::uint32_t band = 64;
+    constexpr std::uint32_t ahead = 16;  // rows
+    const std::size_t source_row = std::size_t{w} * 4;
+    Image out{h, w, {}};
+    out.pixels.reserve(static_cast<std::size_t>(byte_size(h, w)));
+    const std::size_t target_row = std::size_t{h} * 4;
+    std::vector<std::uint8_t> rows(band * target_row);
+    for (std::uint32_t x0 = 0; x0 < w; x0 += band) {
+        const std::uint32_t count = std::min(band, w - x0);
+        const std::size_t run = std::size_t{count} * 4;
+        for (std::uint32_t y = 0; y < h; ++y) {
+            const std::uint8_t* from = source.pixels.data() + offset(source, x0, y);
+            // The source rows lie pages apart, beyond what the hardware prefetcher follows.
+            if (y + ahead < h) {
+                const std::uint8_t* later = from + ahead * source_row;
+                for (std::size_t b = 0; b < run; b += 64) prefetch(later + b);
+                prefetch(later + run - 1);
             }
+            std::uint8_t* to = rows.data() + std::size_t{h - 1 - y} * 4;
+            for (std::uint32_t c = 0; c < count; ++c) std::memcpy(to + c * target_row, from + std::size_t{c} * 4, 4);
         }
+        out.pixels.insert(out.pixels.end(), rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(count * target_row));
     }
     return out;
 }

@@ -52,37 +52,54 @@ Taps triangle_taps(std::uint32_t from, std::uint32_t to) {
     return taps;
 }
 
-// in: width x height pixels of `channels` floats; returns new_width x new_height of them.
-std::vector<float> resample(const std::vector<float>& in, std::uint32_t width, std::uint32_t height,
-                            std::uint32_t new_width, std::uint32_t new_height, std::size_t channels) {
-    const Taps across = triangle_taps(width, new_width);
-    std::vector<float> rows(std::size_t{new_width} * height * channels);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        const float* source = in.data() + std::size_t{y} * width * channels;
-        float* target = rows.data() + std::size_t{y} * new_width * channels;
-        for (std::uint32_t x = 0; x < new_width; ++x, target += channels) {
-            const float* tap = source + std::size_t{across.first[x]} * channels;
-            for (std::size_t k = across.begin[x]; k < across.begin[x + 1]; ++k, tap += channels) {
-                for (std::size_t c = 0; c < channels; ++c) target[c] += across.weights[k] * tap[c];
-            }
-        }
-    }
-
-    const Taps down = triangle_taps(height, new_height);
-    const std::size_t row_floats = std::size_t{new_width} * channels;
-    std::vector<float> out(row_floats * new_height);
-    for (std::uint32_t y = 0; y < new_height; ++y) {
-        float* target = out.data() + std::size_t{y} * row_floats;
-        const float* tap = rows.data() + std::size_t{down.first[y]} * row_floats;
-        for (std::size_t k = down.begin[y]; k < down.begin[y + 1]; ++k, tap += row_floats) {
-            const float w = down.weights[k];
-            for (std::size_t i = 0; i < row_floats; ++i) target[i] += w * tap[i];
-        }
-    }
-    return out;
-}
-
 std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
+
+// Resamples width x height pixels of C floats to new_width x new_height. load(y, row) fills row
+// with source row y; store(y, row) takes target row y. Rows go through once, top to bottom: each
+// source row is filtered across once into a ring holding just the rows that the current target
+// row's vertical taps reach, so memory stays a few rows however large the image.
+template <std::size_t C, class Load, class Store>
+void resample(std::uint32_t width, std::uint32_t height, std::uint32_t new_width, std::uint32_t new_height,
+              Load load, Store store) {
+    const Taps across = triangle_taps(width, new_width);
+    const Taps down = triangle_taps(height, new_height);
+    std::size_t ring_rows = 1;
+    for (std::uint32_t y = 0; y < new_height; ++y) ring_rows = std::max(ring_rows, down.begin[y + 1] - down.begin[y]);
+
+    const std::size_t row_floats = std::size_t{new_width} * C;
+    std::vector<float> source(std::size_t{width} * C);
+    std::vector<float> ring(ring_rows * row_floats);
+    std::vector<std::uint32_t> held(ring_rows, height);  // source row in each slot; height = none
+    std::vector<float> target(row_floats);
+
+    const auto filtered_row = [&](std::uint32_t y) -> const float* {
+        const std::size_t slot = y % ring_rows;
+        float* row = ring.data() + slot * row_floats;
+        if (held[slot] == y) return row;
+        held[slot] = y;
+        load(y, source.data());
+        for (std::uint32_t x = 0; x < new_width; ++x) {
+            float acc[C] = {};
+            const float* tap = source.data() + std::size_t{across.first[x]} * C;
+            for (std::size_t k = across.begin[x]; k < across.begin[x + 1]; ++k, tap += C) {
+                for (std::size_t c = 0; c < C; ++c) acc[c] += across.weights[k] * tap[c];
+            }
+            std::copy(acc, acc + C, row + std::size_t{x} * C);
+        }
+        return row;
+    };
+
+    for (std::uint32_t y = 0; y < new_height; ++y) {
+        std::fill(target.begin(), target.end(), 0.0f);
+        std::uint32_t source_y = down.first[y];
+        for (std::size_t k = down.begin[y]; k < down.begin[y + 1]; ++k, ++source_y) {
+            const float w = down.weights[k];
+            const float* row = filtered_row(source_y);
+            for (std::size_t i = 0; i < row_floats; ++i) target[i] += w * row[i];
+        }
+        store(y, target.data());
+    }
+}
 
 }  // namespace
 
@@ -90,21 +107,24 @@ Image resize_triangle(const Image& source, std::uint32_t width, std::uint32_t he
     assert(valid(source));
     Image out = blank(width, height);
     if (width == 0 || height == 0 || source.width == 0 || source.height == 0) return out;
-
-    std::vector<float> premultiplied(source.pixels.size());
-    for (std::size_t i = 0; i < source.pixels.size(); i += 4) {
-        const float a = source.pixels[i + 3];
-        for (std::size_t c = 0; c < 3; ++c) premultiplied[i + c] = source.pixels[i + c] * a / 255.0f;
-        premultiplied[i + 3] = a;
-    }
-    const std::vector<float> result = resample(premultiplied, source.width, source.height, width, height, 4);
-    for (std::size_t i = 0; i < result.size(); i += 4) {
-        const float a = result[i + 3];
-        const std::uint8_t alpha = to_byte(a);
-        out.pixels[i + 3] = alpha;
-        if (alpha == 0) continue;  // fully transparent: the colour is meaningless, leave it black
-        for (std::size_t c = 0; c < 3; ++c) out.pixels[i + c] = to_byte(result[i + c] * 255.0f / a);
-    }
+    const auto load = [&source](std::uint32_t y, float* row) {
+        const std::uint8_t* p = source.pixels.data() + offset(source, 0, y);
+        for (std::uint32_t x = 0; x < source.width; ++x, p += 4, row += 4) {
+            const float a = p[3];
+            for (std::size_t c = 0; c < 3; ++c) row[c] = p[c] * a / 255.0f;
+            row[3] = a;
+        }
+    };
+    const auto store = [&out](std::uint32_t y, const float* row) {
+        std::uint8_t* p = out.pixels.data() + offset(out, 0, y);
+        for (std::uint32_t x = 0; x < out.width; ++x, p += 4, row += 4) {
+            const float a = row[3];
+            p[3] = to_byte(a);
+            if (p[3] == 0) continue;  // fully transparent: the colour is meaningless, leave it black
+            for (std::size_t c = 0; c < 3; ++c) p[c] = to_byte(row[c] * 255.0f / a);
+        }
+    };
+    resample<4>(source.width, source.height, width, height, load, store);
     return out;
 }
 
@@ -114,9 +134,14 @@ std::vector<std::uint8_t> resize_triangle_grey(std::span<const std::uint8_t> gre
     assert(grey.size() == std::size_t{width} * height);
     std::vector<std::uint8_t> out(std::size_t{new_width} * new_height);
     if (out.empty() || grey.empty()) return out;
-    const std::vector<float> source(grey.begin(), grey.end());
-    const std::vector<float> result = resample(source, width, height, new_width, new_height, 1);
-    std::transform(result.begin(), result.end(), out.begin(), to_byte);
+    const auto load = [&](std::uint32_t y, float* row) {
+        const auto first = grey.begin() + static_cast<std::ptrdiff_t>(std::size_t{y} * width);
+        std::copy(first, first + width, row);
+    };
+    const auto store = [&](std::uint32_t y, const float* row) {
+        std::transform(row, row + new_width, out.begin() + static_cast<std::ptrdiff_t>(std::size_t{y} * new_width), to_byte);
+    };
+    resample<1>(width, height, new_width, new_height, load, store);
     return out;
 }
 
