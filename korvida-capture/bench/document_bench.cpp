@@ -34,7 +34,8 @@ document::Document fifty_marks(std::uint32_t width, std::uint32_t height) {
 }
 
 void BM_Checkpoint(benchmark::State& state) {
-    document::Document doc = fifty_marks(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
+    document::Document doc =
+        fifty_marks(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
     for (auto _ : state) {
         doc.checkpoint();
         benchmark::DoNotOptimize(doc.undo_list.data());

@@ -17,7 +17,8 @@ namespace {
 image::Image noise(std::uint32_t width, std::uint32_t height) {
     std::mt19937 rng(42);
     image::Image img = image::blank(width, height);
-    for (std::size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(rng());
+    for (std::size_t i = 0; i < img.pixels.size(); ++i)
+        img.pixels[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(rng());
     return img;
 }
 
@@ -51,7 +52,8 @@ image::Image naive_blur(const image::Image& patch, float sigma) {
                 for (int c = 0; c < 4; ++c) acc[c] += g * p[c];
                 weight += g;
             }
-            for (int c = 0; c < 4; ++c) out.pixels[(std::size_t(y) * w + x) * 4 + c] = static_cast<std::uint8_t>(acc[c] / weight + 0.5f);
+            for (int c = 0; c < 4; ++c)
+                out.pixels[(std::size_t(y) * w + x) * 4 + c] = static_cast<std::uint8_t>(acc[c] / weight + 0.5f);
         }
     }
     return out;
@@ -59,14 +61,16 @@ image::Image naive_blur(const image::Image& patch, float sigma) {
 
 // Arguments: width, height, sigma.
 void BM_GaussianBlur(benchmark::State& state) {
-    const image::Image patch = noise(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
+    const image::Image patch =
+        noise(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
     const auto sigma = static_cast<float>(state.range(2));
     for (auto _ : state) benchmark::DoNotOptimize(image::gaussian_blur(patch, sigma));
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
 }
 
 void BM_NaiveSeparableBlur(benchmark::State& state) {
-    const image::Image patch = noise(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
+    const image::Image patch =
+        noise(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
     const auto sigma = static_cast<float>(state.range(2));
     for (auto _ : state) benchmark::DoNotOptimize(naive_blur(patch, sigma));
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
@@ -109,13 +113,15 @@ BENCHMARK(BM_Crop3840x2160)->Unit(benchmark::kMillisecond);
 // Pixelating a 600 x 400 patch at strength 15: triangle down to 40 x 27, nearest back up.
 void BM_Pixelate600x400(benchmark::State& state) {
     const image::Image patch = noise(600, 400);
-    for (auto _ : state) benchmark::DoNotOptimize(image::resize_nearest(image::resize_triangle(patch, 40, 27), 600, 400));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(image::resize_nearest(image::resize_triangle(patch, 40, 27), 600, 400));
 }
 
 // The text-recognition path for a 7680 x 4320 image and a 2600-pixel engine limit.
 void BM_GreyscaleAndDownscale7680x4320(benchmark::State& state) {
     const image::Image img = noise(7680, 4320);
-    for (auto _ : state) benchmark::DoNotOptimize(image::resize_triangle_grey(image::greyscale(img), 7680, 4320, 2600, 1462));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(image::resize_triangle_grey(image::greyscale(img), 7680, 4320, 2600, 1462));
 }
 
 BENCHMARK(BM_Pixelate600x400)->Unit(benchmark::kMillisecond);

@@ -70,7 +70,8 @@ Image rotate_cw(const Image& source) {
             std::uint8_t* to = rows.data() + std::size_t{h - 1 - y} * 4;
             for (std::uint32_t c = 0; c < count; ++c) std::memcpy(to + c * target_row, from + std::size_t{c} * 4, 4);
         }
-        out.pixels.insert(out.pixels.end(), rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(count * target_row));
+        out.pixels.insert(out.pixels.end(), rows.begin(),
+                          rows.begin() + static_cast<std::ptrdiff_t>(count * target_row));
     }
     return out;
 }

@@ -32,8 +32,7 @@ Image resize_triangle(const Image& source, std::uint32_t width, std::uint32_t he
 // The same triangle filter on a one-byte-per-pixel greyscale buffer of width x height bytes
 // (the text-recognition downscale).
 std::vector<std::uint8_t> resize_triangle_grey(std::span<const std::uint8_t> grey, std::uint32_t width,
-                                               std::uint32_t height, std::uint32_t new_width,
-                                               std::uint32_t new_height);
+                                               std::uint32_t height, std::uint32_t new_width, std::uint32_t new_height);
 
 // Gaussian blur with standard deviation sigma (clamped to 1..80) of the patch as it stands: only
 // the patch's own pixels are sampled, the kernel being renormalised over them near the edges, so

@@ -59,8 +59,8 @@ std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::clamp(v + 
 // source row is filtered across once into a ring holding just the rows that the current target
 // row's vertical taps reach, so memory stays a few rows however large the image.
 template <std::size_t C, class Load, class Store>
-void resample(std::uint32_t width, std::uint32_t height, std::uint32_t new_width, std::uint32_t new_height,
-              Load load, Store store) {
+void resample(std::uint32_t width, std::uint32_t height, std::uint32_t new_width, std::uint32_t new_height, Load load,
+              Store store) {
     const Taps across = triangle_taps(width, new_width);
     const Taps down = triangle_taps(height, new_height);
     std::size_t ring_rows = 1;
@@ -139,7 +139,8 @@ std::vector<std::uint8_t> resize_triangle_grey(std::span<const std::uint8_t> gre
         std::copy(first, first + width, row);
     };
     const auto store = [&](std::uint32_t y, const float* row) {
-        std::transform(row, row + new_width, out.begin() + static_cast<std::ptrdiff_t>(std::size_t{y} * new_width), to_byte);
+        std::transform(row, row + new_width, out.begin() + static_cast<std::ptrdiff_t>(std::size_t{y} * new_width),
+                       to_byte);
     };
     resample<1>(width, height, new_width, new_height, load, store);
     return out;

@@ -61,7 +61,8 @@ const document::Text& text_of(const Item& item) { return std::get<document::Text
 // --- tool table -------------------------------------------------------------------------------
 
 TEST(DocumentTools, TableIsInValueOrder) {
-    for (std::size_t i = 0; i < document::TOOLS.size(); ++i) EXPECT_EQ(static_cast<std::size_t>(document::TOOLS[i].tool), i);
+    for (std::size_t i = 0; i < document::TOOLS.size(); ++i)
+        EXPECT_EQ(static_cast<std::size_t>(document::TOOLS[i].tool), i);
     EXPECT_EQ(document::row(Tool::blur).id, "blur");
     EXPECT_EQ(document::row(Tool::callout).korean, "콜아웃");
     EXPECT_EQ(document::row(Tool::crop).english, "Crop");
@@ -154,7 +155,8 @@ TEST(Document, RemoveSelectedIgnoresAMissingOrStaleSelection) {
         std::string name;
         std::optional<std::size_t> selected;
     };
-    for (const Case& c : std::vector<Case>{{"nothing selected", std::nullopt}, {"one past the end", 2}, {"far past the end", 99}}) {
+    for (const Case& c :
+         std::vector<Case>{{"nothing selected", std::nullopt}, {"one past the end", 2}, {"far past the end", 99}}) {
         SCOPED_TRACE(c.name);
         Document doc(grid(10, 10));
         doc.add(arrow({0, 0}, {5, 5}));

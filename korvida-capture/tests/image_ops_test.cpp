@@ -15,7 +15,8 @@ using Pixel = std::array<std::uint8_t, 4>;
 
 image::Image make(std::uint32_t width, std::uint32_t height, const std::vector<Pixel>& pixels) {
     image::Image img = image::blank(width, height);
-    for (std::size_t i = 0; i < pixels.size(); ++i) std::copy(pixels[i].begin(), pixels[i].end(), img.pixels.begin() + i * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        std::copy(pixels[i].begin(), pixels[i].end(), img.pixels.begin() + i * 4);
     return img;
 }
 
@@ -31,7 +32,9 @@ Pixel at(const image::Image& img, std::uint32_t x, std::uint32_t y) {
 Pixel grey(std::uint8_t v) { return {v, v, v, 255}; }
 
 // Pixel number i of a fixture: every channel tells which pixel it came from.
-Pixel tagged(std::uint8_t i) { return {i, static_cast<std::uint8_t>(i + 100), static_cast<std::uint8_t>(i + 200), 255}; }
+Pixel tagged(std::uint8_t i) {
+    return {i, static_cast<std::uint8_t>(i + 100), static_cast<std::uint8_t>(i + 200), 255};
+}
 
 image::Image random_image(std::uint32_t width, std::uint32_t height, unsigned seed, bool opaque) {
     std::mt19937 rng(seed);
@@ -345,7 +348,8 @@ TEST(ImageGaussianBlur, ClampsTheStrengthToOneThroughEighty) {
 
 TEST(ImageGaussianBlur, TransparentPixelsLendNoColour) {
     std::vector<Pixel> pixels;
-    for (std::uint32_t i = 0; i < 12 * 12; ++i) pixels.push_back((i / 12 + i % 12) % 2 ? Pixel{255, 0, 0, 255} : Pixel{0, 255, 0, 0});
+    for (std::uint32_t i = 0; i < 12 * 12; ++i)
+        pixels.push_back((i / 12 + i % 12) % 2 ? Pixel{255, 0, 0, 255} : Pixel{0, 255, 0, 0});
     const image::Image out = image::gaussian_blur(make(12, 12, pixels), 2.0f);
     for (std::uint32_t y = 0; y < 12; ++y) {
         for (std::uint32_t x = 0; x < 12; ++x) {
@@ -367,8 +371,9 @@ TEST(ImageGaussianBlur, EmptyPatchStaysEmpty) {
 // --- channel conversions ----------------------------------------------------------------------
 
 TEST(ImageGreyscale, UsesBt601LumaAndIgnoresAlpha) {
-    const image::Image img = make(6, 1, {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 0, 0, 255},
-                                         {0, 255, 0, 0}, {0, 0, 255, 255}, {10, 200, 50, 7}});
+    const image::Image img = make(
+        6, 1,
+        {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 0}, {0, 0, 255, 255}, {10, 200, 50, 7}});
     // 0.299 * 255 = 76.2, 0.587 * 255 = 149.7, 0.114 * 255 = 29.1, 3 + 117.4 + 5.7 = 126.1
     EXPECT_EQ(image::greyscale(img), (std::vector<std::uint8_t>{255, 0, 76, 150, 29, 126}));
 }

@@ -74,7 +74,8 @@ void shift(Item& item, float dx, float dy) {
 
 }  // namespace
 
-Document::Document(image::Image base) : current{std::nullopt, {}, std::make_shared<const image::Image>(std::move(base))} {}
+Document::Document(image::Image base)
+    : current{std::nullopt, {}, std::make_shared<const image::Image>(std::move(base))} {}
 
 void Document::checkpoint() {
     redo_list.clear();
