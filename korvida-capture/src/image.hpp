@@ -15,9 +15,11 @@ struct Image {
     std::vector<std::uint8_t> pixels;
 };
 
-// Bytes an image of this size holds; computed in 64 bits so that no size can wrap.
+// Bytes an image of this size holds, in 64 bits. The product of two 32-bit sizes fits; only the
+// factor 4 could wrap, so the result saturates there instead (no buffer can be that large anyway).
 constexpr std::uint64_t byte_size(std::uint32_t width, std::uint32_t height) {
-    return std::uint64_t{width} * height * 4;
+    const std::uint64_t pixels = std::uint64_t{width} * height;
+    return pixels > UINT64_MAX / 4 ? UINT64_MAX : pixels * 4;
 }
 
 // A width x height image with every byte zero (transparent black).

@@ -18,4 +18,5 @@ TEST(Image, ValidRejectsAShortBuffer) {
 
 TEST(Image, ByteSizeDoesNotWrapIn32Bits) {
     EXPECT_EQ(image::byte_size(70000, 70000), 19'600'000'000ull);
+    EXPECT_EQ(image::byte_size(UINT32_MAX, UINT32_MAX), UINT64_MAX) << "saturates instead of wrapping";
 }
