@@ -1,0 +1,36 @@
+#pragma once
+// From finder patterns to decoded symbols: grouping finders into plausible symbols, estimating
+// the version, locating the alignment pattern and sampling the grid until a reading decodes.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "qr/qr_binarize.hpp"
+#include "qr/qr_finder.hpp"
+
+namespace qr {
+
+// Three finders taking the roles of a symbol's corners, oriented so that top-left -> top-right
+// -> bottom-left turns clockwise on screen whatever the symbol's rotation.
+struct Candidate {
+    Finder top_left;
+    Finder top_right;
+    Finder bottom_left;
+    Point centre;
+};
+
+// Every plausible triple of finders (about square, about right-angled, similar module sizes),
+// at most `limit` of the most regular ones, ordered top to bottom, then left to right.
+std::vector<Candidate> group_finders(const std::vector<Finder>& finders, std::size_t limit);
+
+struct Symbol {
+    std::vector<std::uint8_t> bytes;
+    std::array<Point, 4> corners;  // the symbol's outline in the image
+};
+
+// The data bytes of the symbol a candidate outlines. Empty when no reading of it decodes.
+std::optional<Symbol> decode_candidate(const Binary& image, const Candidate& candidate);
+
+}  // namespace qr

@@ -1,0 +1,220 @@
+#include "qr/qr_finder.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace qr {
+namespace {
+
+using Runs = std::array<double, 5>;
+
+double sum(const Runs& r) { return r[0] + r[1] + r[2] + r[3] + r[4]; }
+
+// 1:1:3:1:1 within a tolerance that allows a pixel of blur or anti-aliasing on every edge even
+// at 2-pixel modules, yet keeps the 1:1:1:1:1 alignment pattern out.
+bool finder_ratio(const Runs& r) {
+    const double total = sum(r);
+    if (total < 7) return false;
+    const double m = total / 7;
+    const double tolerance = 0.5 * m + 0.75;
+    for (int i : {0, 1, 3, 4})
+        if (std::abs(r[i] - m) >= tolerance) return false;
+    return std::abs(r[2] - 3 * m) < m + 0.75;
+}
+
+// Runs of dark, light, dark, light, dark through (x, y) along the step (dx, dy), counted in
+// steps, each at most `limit`; the centre run holds (x, y). For a step along an axis, `centre`
+// receives the middle of the centre run as an offset from floor() of the start on that axis.
+std::optional<Runs> cross(const Binary& image, double x, double y, double dx, double dy, int limit, double& centre) {
+    auto dark = [&](int i) {
+        return image.at(static_cast<int>(std::floor(x + i * dx)), static_cast<int>(std::floor(y + i * dy)));
+    };
+    if (!dark(0)) return std::nullopt;
+    Runs r{};
+    int back = 0;
+    while (dark(-back - 1) && back < limit) ++back;
+    int i = -back - 1;
+    for (int state = 1; state >= 0; --state) {
+        const bool want = state == 0;
+        int run = 0;
+        while (dark(i) == want && run <= limit) {
+            ++run;
+            --i;
+        }
+        if (run == 0 || run > limit) return std::nullopt;
+        r[state] = run;
+    }
+    int forward = 0;
+    while (dark(forward + 1) && forward < limit) ++forward;
+    i = forward + 1;
+    for (int state = 3; state <= 4; ++state) {
+        const bool want = state == 4;
+        int run = 0;
+        while (dark(i) == want && run <= limit) {
+            ++run;
+            ++i;
+        }
+        if (run == 0 || run > limit) return std::nullopt;
+        r[state] = run;
+    }
+    r[2] = back + forward + 1;
+    if (r[2] > limit) return std::nullopt;
+    // Step k covers [k, k+1) along the line, so the centre run spans [-back, forward + 1).
+    centre = (forward + 1 - back) / 2.0;
+    return r;
+}
+
+// A confirmed finder at a horizontal hit (centre cx on row y, horizontal runs `total` long).
+std::optional<Finder> confirm(const Binary& image, double cx, double y, double total) {
+    const int limit = static_cast<int>(total * 1.5) + 2;
+    double offset = 0;
+    const auto vertical = cross(image, cx, y + 0.5, 0, 1, limit, offset);
+    if (!vertical || !finder_ratio(*vertical)) return std::nullopt;
+    const double v_total = sum(*vertical);
+    if (5 * std::abs(v_total - total) >= 2 * total) return std::nullopt;
+    const double cy = y + offset;
+
+    const auto horizontal = cross(image, cx, cy, 1, 0, limit, offset);
+    if (!horizontal || !finder_ratio(*horizontal)) return std::nullopt;
+    const double h_total = sum(*horizontal);
+    if (5 * std::abs(h_total - total) >= 2 * total) return std::nullopt;
+    const double x = std::floor(cx) + offset;
+
+    // Both diagonals: text strokes often pass the two straight checks, rarely these.
+    for (double d : {1.0, -1.0}) {
+        double unused = 0;
+        const auto diagonal = cross(image, x, cy, d, 1, limit, unused);
+        if (!diagonal || !finder_ratio(*diagonal)) return std::nullopt;
+    }
+    return Finder{{x, cy}, (h_total + v_total) / 14.0, 1};
+}
+
+void remember(std::vector<Finder>& found, const Finder& f) {
+    for (Finder& known : found) {
+        const double m = std::max(known.module, f.module);
+        if (std::abs(known.centre.x - f.centre.x) <= m && std::abs(known.centre.y - f.centre.y) <= m &&
+            std::abs(known.module - f.module) <= std::max(1.0, 0.5 * m)) {
+            const double n = known.count;
+            known.centre.x = (known.centre.x * n + f.centre.x) / (n + 1);
+            known.centre.y = (known.centre.y * n + f.centre.y) / (n + 1);
+            known.module = (known.module * n + f.module) / (n + 1);
+            ++known.count;
+            return;
+        }
+    }
+    found.push_back(f);
+}
+
+}  // namespace
+
+std::vector<Finder> find_finders(const Binary& image, std::size_t limit) {
+    std::vector<Finder> found;
+    std::vector<int> starts;  // start of every run of the row, then the row's end
+    for (int y = 0; y < image.height; ++y) {
+        starts.clear();
+        bool previous = !image.at(0, y);
+        for (int x = 0; x < image.width; ++x) {
+            const bool d = image.at(x, y);
+            if (d != previous) starts.push_back(x);
+            previous = d;
+        }
+        starts.push_back(image.width);
+        const int runs = static_cast<int>(starts.size()) - 1;
+        const int first_dark = image.at(0, y) ? 0 : 1;
+        for (int i = first_dark; i + 4 < runs; i += 2) {
+            Runs r;
+            for (int k = 0; k < 5; ++k) r[k] = starts[i + k + 1] - starts[i + k];
+            if (!finder_ratio(r)) continue;
+            const double cx = starts[i + 2] + r[2] / 2.0;
+            if (const auto f = confirm(image, cx, y, sum(r))) remember(found, *f);
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Finder& a, const Finder& b) { return a.count > b.count; });
+    if (found.size() > limit) found.resize(limit);
+    return found;
+}
+
+std::optional<double> finder_width(const Binary& image, Point from, double dx, double dy) {
+    double offset = 0;
+    const auto r = cross(image, from.x, from.y, dx, dy, 4096, offset);
+    if (!r || !finder_ratio(*r)) return std::nullopt;
+    return sum(*r);
+}
+
+std::optional<Point> find_alignment(const Binary& image, Point predicted, double module, double radius) {
+    struct Hit {
+        Point centre;
+        int count;
+    };
+    std::vector<Hit> hits;
+    const int x0 = std::max(0, static_cast<int>(predicted.x - radius));
+    const int x1 = std::min(image.width, static_cast<int>(predicted.x + radius) + 1);
+    const int y0 = std::max(0, static_cast<int>(predicted.y - radius));
+    const int y1 = std::min(image.height, static_cast<int>(predicted.y + radius) + 1);
+    if (x0 >= x1 || y0 >= y1) return std::nullopt;
+    const double lo = 0.5 * module - 0.75;
+    const double hi = 1.6 * module + 1.0;
+    // Light, dark, light runs of about one module each, through the centre both ways.
+    auto three = [&](double a, double b, double c) {
+        const double m = (a + b + c) / 3;
+        const double tolerance = 0.5 * m + 0.75;
+        return m >= lo && m <= hi && std::abs(a - m) < tolerance && std::abs(b - m) < tolerance &&
+               std::abs(c - m) < tolerance;
+    };
+    const int limit = static_cast<int>(hi * 2) + 2;
+    for (int y = y0; y < y1; ++y) {
+        int x = x0;
+        while (x < x1 && image.at(x, y)) ++x;
+        while (x < x1) {
+            int a = 0;
+            while (x < x1 && !image.at(x, y)) ++a, ++x;
+            const int start = x;
+            int b = 0;
+            while (x < x1 && image.at(x, y)) ++b, ++x;
+            int c = 0;
+            for (int k = x; k < x1 + limit && !image.at(k, y) && c <= limit; ++k) ++c;
+            if (b == 0 || c == 0 || !three(a, b, c)) continue;
+            const double cx = start + b / 2.0;
+            // Vertical confirmation from the middle of the dark run.
+            auto column = [&](int yy) { return image.at(static_cast<int>(cx), yy); };
+            if (!column(y)) continue;
+            int up = 0;
+            while (column(y - up - 1) && up < limit) ++up;
+            int down = 0;
+            while (column(y + down + 1) && down < limit) ++down;
+            int above = 0;
+            while (!column(y - up - 1 - above) && above <= limit) ++above;
+            int below = 0;
+            while (!column(y + down + 1 + below) && below <= limit) ++below;
+            if (!three(above, up + down + 1, below)) continue;
+            const Point centre{cx, y - up + (up + down + 1) / 2.0};
+            bool merged = false;
+            for (Hit& h : hits) {
+                if (std::abs(h.centre.x - centre.x) <= module && std::abs(h.centre.y - centre.y) <= module) {
+                    h.centre.x = (h.centre.x * h.count + centre.x) / (h.count + 1);
+                    h.centre.y = (h.centre.y * h.count + centre.y) / (h.count + 1);
+                    ++h.count;
+                    merged = true;
+                    break;
+                }
+            }
+            if (!merged) hits.push_back({centre, 1});
+        }
+    }
+    // Prefer patterns seen on several rows, then the one nearest the prediction.
+    const Hit* best = nullptr;
+    double best_score = 0;
+    for (const Hit& h : hits) {
+        const double distance = std::hypot(h.centre.x - predicted.x, h.centre.y - predicted.y) / std::max(module, 1.0);
+        const double score = std::min(h.count, 3) * 2.0 - distance;
+        if (!best || score > best_score) {
+            best = &h;
+            best_score = score;
+        }
+    }
+    if (!best) return std::nullopt;
+    return best->centre;
+}
+
+}  // namespace qr

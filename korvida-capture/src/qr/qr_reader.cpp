@@ -1,0 +1,106 @@
+#include "qr/qr_reader.hpp"
+
+#include <array>
+
+#include "qr/qr_binarize.hpp"
+#include "qr/qr_detect.hpp"
+#include "qr/qr_finder.hpp"
+
+namespace qr {
+namespace {
+
+// Bounds on the work for one image whatever it shows: finders kept per polarity, and triples
+// of them tried (each costs at most a few grid samplings).
+constexpr std::size_t kMaxFinders = 48;
+constexpr std::size_t kMaxCandidates = 96;
+
+// Larger sides are refused rather than risk index arithmetic near int limits.
+constexpr std::uint32_t kMaxSide = 1u << 20;
+
+bool inside(const std::array<Point, 4>& quad, Point p) {
+    bool sign = false;
+    for (int i = 0; i < 4; ++i) {
+        const Point a = quad[i];
+        const Point b = quad[(i + 1) % 4];
+        const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        if (i == 0) sign = cross > 0;
+        else if ((cross > 0) != sign) return false;
+    }
+    return true;
+}
+
+// Calls `found` with each distinct decoded code until it returns true.
+template <typename Found>
+void scan(std::span<const std::uint8_t> grey, std::uint32_t width, std::uint32_t height, Found found) {
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return;
+    if (grey.size() != std::uint64_t{width} * height) return;
+    Binary image = binarize(grey, static_cast<int>(width), static_cast<int>(height));
+    std::vector<std::array<Point, 4>> decoded;
+    for (bool inverted : {false, true}) {
+        image.inverted = inverted;
+        const auto candidates = group_finders(find_finders(image, kMaxFinders), kMaxCandidates);
+        for (const Candidate& c : candidates) {
+            bool seen = false;
+            for (const auto& quad : decoded)
+                seen = seen || inside(quad, c.top_left.centre) || inside(quad, c.top_right.centre) ||
+                       inside(quad, c.bottom_left.centre);
+            if (seen) continue;
+            auto symbol = decode_candidate(image, c);
+            if (!symbol) continue;
+            decoded.push_back(symbol->corners);
+            Code code;
+            code.utf8 = valid_utf8(symbol->bytes);
+            code.bytes = std::move(symbol->bytes);
+            if (found(std::move(code))) return;
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<Code> read(std::span<const std::uint8_t> grey, std::uint32_t width, std::uint32_t height) {
+    std::optional<Code> first;
+    scan(grey, width, height, [&](Code code) {
+        first = std::move(code);
+        return true;
+    });
+    return first;
+}
+
+std::vector<Code> read_all(std::span<const std::uint8_t> grey, std::uint32_t width, std::uint32_t height) {
+    std::vector<Code> all;
+    scan(grey, width, height, [&](Code code) {
+        all.push_back(std::move(code));
+        return false;
+    });
+    return all;
+}
+
+bool valid_utf8(std::span<const std::uint8_t> bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::uint8_t lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        std::uint32_t code = 0;
+        std::uint32_t minimum = 0;
+        if ((lead & 0xE0) == 0xC0) extra = 1, code = lead & 0x1Fu, minimum = 0x80;
+        else if ((lead & 0xF0) == 0xE0) extra = 2, code = lead & 0x0Fu, minimum = 0x800;
+        else if ((lead & 0xF8) == 0xF0) extra = 3, code = lead & 0x07u, minimum = 0x10000;
+        else return false;
+        if (bytes.size() - i <= static_cast<std::size_t>(extra)) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const std::uint8_t next = bytes[i + static_cast<std::size_t>(k)];
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+}  // namespace qr

@@ -1,0 +1,148 @@
+#include "qr_render.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace qr_fixture {
+
+Grey canvas(std::uint32_t width, std::uint32_t height, std::uint8_t fill) {
+    return Grey{width, height, std::vector<std::uint8_t>(std::size_t{width} * height, fill)};
+}
+
+void draw(Grey& image, const Matrix& symbol, const Placement& where) {
+    const double radians = where.degrees * std::numbers::pi / 180;
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    const double half = (symbol.size / 2.0 + where.quiet) * where.module;
+    const double reach = half * (std::abs(c) + std::abs(s)) + 2;
+    const int x0 = std::max(0, static_cast<int>(where.centre_x - reach));
+    const int x1 = std::min(static_cast<int>(image.width), static_cast<int>(where.centre_x + reach) + 1);
+    const int y0 = std::max(0, static_cast<int>(where.centre_y - reach));
+    const int y1 = std::min(static_cast<int>(image.height), static_cast<int>(where.centre_y + reach) + 1);
+    const int grid = where.smooth ? 4 : 1;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            int inside = 0;
+            int darks = 0;
+            for (int sy = 0; sy < grid; ++sy) {
+                for (int sx = 0; sx < grid; ++sx) {
+                    const double px = x + (sx + 0.5) / grid - where.centre_x;
+                    const double py = y + (sy + 0.5) / grid - where.centre_y;
+                    // Undo the clockwise rotation, then scale to modules from the symbol's corner.
+                    const double u = (c * px + s * py) / where.module + symbol.size / 2.0;
+                    const double v = (-s * px + c * py) / where.module + symbol.size / 2.0;
+                    if (u < -where.quiet || v < -where.quiet || u >= symbol.size + where.quiet ||
+                        v >= symbol.size + where.quiet)
+                        continue;
+                    ++inside;
+                    if (symbol.at(static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)))) ++darks;
+                }
+            }
+            if (inside == 0) continue;
+            const double covered = static_cast<double>(inside) / (grid * grid);
+            const double tone = (darks * where.dark + (inside - darks) * where.light) / static_cast<double>(inside);
+            std::uint8_t& px = image.pixels[static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)];
+            px = static_cast<std::uint8_t>(std::lround(px * (1 - covered) + tone * covered));
+        }
+    }
+}
+
+Grey resample(const Grey& image, double factor) {
+    Grey out;
+    out.width = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(image.width * factor));
+    out.height = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(image.height * factor));
+    out.pixels.resize(std::size_t{out.width} * out.height);
+    auto at = [&](int x, int y) {
+        x = std::clamp(x, 0, static_cast<int>(image.width) - 1);
+        y = std::clamp(y, 0, static_cast<int>(image.height) - 1);
+        return static_cast<double>(image.pixels[static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)]);
+    };
+    for (std::uint32_t y = 0; y < out.height; ++y) {
+        for (std::uint32_t x = 0; x < out.width; ++x) {
+            double value = 0;
+            if (factor >= 1) {
+                const double sx = (x + 0.5) / factor - 0.5;
+                const double sy = (y + 0.5) / factor - 0.5;
+                const int ix = static_cast<int>(std::floor(sx));
+                const int iy = static_cast<int>(std::floor(sy));
+                const double ax = sx - ix;
+                const double ay = sy - iy;
+                value = (at(ix, iy) * (1 - ax) + at(ix + 1, iy) * ax) * (1 - ay) +
+                        (at(ix, iy + 1) * (1 - ax) + at(ix + 1, iy + 1) * ax) * ay;
+            } else {
+                // Average the source area the target pixel covers, weighting partial pixels.
+                const double left = x / factor, right = (x + 1) / factor;
+                const double top = y / factor, bottom = (y + 1) / factor;
+                double sum = 0, weight = 0;
+                for (int sy = static_cast<int>(top); sy < static_cast<int>(std::ceil(bottom)); ++sy) {
+                    const double wy = std::min<double>(sy + 1, bottom) - std::max<double>(sy, top);
+                    for (int sx = static_cast<int>(left); sx < static_cast<int>(std::ceil(right)); ++sx) {
+                        const double wx = std::min<double>(sx + 1, right) - std::max<double>(sx, left);
+                        sum += at(sx, sy) * wx * wy;
+                        weight += wx * wy;
+                    }
+                }
+                value = sum / weight;
+            }
+            out.pixels[std::size_t{y} * out.width + x] = static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+        }
+    }
+    return out;
+}
+
+void blur(Grey& image, double sigma) {
+    const int radius = std::max(1, static_cast<int>(std::ceil(sigma * 3)));
+    std::vector<double> kernel(static_cast<std::size_t>(2 * radius + 1));
+    double total = 0;
+    for (int i = -radius; i <= radius; ++i) total += kernel[static_cast<std::size_t>(i + radius)] = std::exp(-i * i / (2 * sigma * sigma));
+    for (double& k : kernel) k /= total;
+    const int w = static_cast<int>(image.width);
+    const int h = static_cast<int>(image.height);
+    std::vector<double> pass(image.pixels.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double v = 0;
+            for (int i = -radius; i <= radius; ++i)
+                v += kernel[static_cast<std::size_t>(i + radius)] * image.pixels[static_cast<std::size_t>(y * w + std::clamp(x + i, 0, w - 1))];
+            pass[static_cast<std::size_t>(y * w + x)] = v;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double v = 0;
+            for (int i = -radius; i <= radius; ++i)
+                v += kernel[static_cast<std::size_t>(i + radius)] * pass[static_cast<std::size_t>(std::clamp(y + i, 0, h - 1) * w + x)];
+            image.pixels[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+        }
+}
+
+void noise(Grey& image, int amplitude, std::mt19937& random) {
+    std::uniform_int_distribution<int> d(-amplitude, amplitude);
+    for (std::uint8_t& p : image.pixels) p = static_cast<std::uint8_t>(std::clamp(p + d(random), 0, 255));
+}
+
+void clutter(Grey& image, std::mt19937& random) {
+    const int w = static_cast<int>(image.width);
+    const int h = static_cast<int>(image.height);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.pixels[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>(150 + 80 * (x + 2 * y) / (w + 2 * h));
+    // Lines of "glyphs": short dark strokes of text height with letter and word gaps.
+    std::uniform_int_distribution<int> glyph(0, 7);
+    for (int line = 6; line + 12 < h; line += 18) {
+        for (int x = 4; x + 8 < w;) {
+            if (glyph(random) == 0) {
+                x += 9;
+                continue;
+            }
+            const int width = 2 + glyph(random) % 3;
+            const int top = line + (glyph(random) % 3 == 0 ? 0 : 4);
+            for (int y = top; y < line + 12; ++y)
+                for (int dx = 0; dx < width; ++dx)
+                    if (glyph(random) != 0 || dx == 0) image.pixels[static_cast<std::size_t>(y * w + x + dx)] = 30;
+            x += width + 2;
+        }
+    }
+}
+
+}  // namespace qr_fixture

@@ -1,0 +1,55 @@
+#pragma once
+// Draws QR module matrices into greyscale test images the way screens show them: any scale,
+// rotation, anti-aliased or nearest-neighbour edges, blur, noise and busy backgrounds.
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace qr_fixture {
+
+struct Matrix {
+    int size = 0;
+    std::vector<std::uint8_t> dark;  // row by row, 1 for a dark module
+
+    bool at(int x, int y) const {
+        return x >= 0 && y >= 0 && x < size && y < size && dark[static_cast<std::size_t>(y * size + x)] != 0;
+    }
+};
+
+struct Grey {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+Grey canvas(std::uint32_t width, std::uint32_t height, std::uint8_t fill);
+
+struct Placement {
+    double centre_x = 0;  // where the symbol's centre lands, in pixels
+    double centre_y = 0;
+    double module = 4;    // pixels per module
+    double degrees = 0;   // clockwise rotation on screen
+    int quiet = 4;        // light modules around the symbol
+    bool smooth = true;   // area-averaged edges; false gives nearest-neighbour pixels
+    std::uint8_t dark = 0;
+    std::uint8_t light = 255;
+};
+
+// Draws the symbol with its quiet zone over the canvas.
+void draw(Grey& image, const Matrix& symbol, const Placement& where);
+
+// The same image scaled by a factor, as image viewers and browsers do, with a box filter over
+// each target pixel's footprint (bilinear for enlargements).
+Grey resample(const Grey& image, double factor);
+
+// Gaussian blur with the given standard deviation in pixels.
+void blur(Grey& image, double sigma);
+
+// Adds uniform noise of +-amplitude to every pixel.
+void noise(Grey& image, int amplitude, std::mt19937& random);
+
+// Fills a rectangle with a busy pattern of text-like strokes and gradients.
+void clutter(Grey& image, std::mt19937& random);
+
+}  // namespace qr_fixture
