@@ -2,6 +2,9 @@
 
 #include "qr/qr_rs.hpp"
 
+#include <algorithm>
+#include <bit>
+
 namespace qr {
 namespace {
 
@@ -23,6 +26,25 @@ void fill(std::vector<std::uint8_t>& modules, int size, int x0, int y0, int widt
         for (int x = x0; x < x0 + width; ++x)
             if (x >= 0 && y >= 0 && x < size && y < size)
                 modules[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)] = 1;
+}
+
+// The format nearest to either reading: a copy with many wrong bits can sit within three bits
+// of another format, so the better copy decides rather than the first that decodes.
+std::optional<Format> nearest_format(const FormatReadings& readings) {
+    std::optional<Format> best;
+    int best_distance = 4;
+    for (int level = 0; level < 4; ++level) {
+        for (int mask = 0; mask < 8; ++mask) {
+            const Format candidate{static_cast<Level>(level), mask};
+            const std::uint32_t word = format_word(candidate);
+            const int distance = std::min(std::popcount(word ^ readings.near_top_left), std::popcount(word ^ readings.split));
+            if (distance < best_distance) {
+                best_distance = distance;
+                best = candidate;
+            }
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -93,9 +115,7 @@ std::optional<Codewords> read_codewords(const Grid& grid) {
     if (n < 21 || n > 177 || (n - 17) % 4 != 0) return std::nullopt;
     const int version = (n - 17) / 4;
 
-    const FormatReadings readings = read_format(grid);
-    std::optional<Format> format = decode_format(readings.near_top_left);
-    if (!format) format = decode_format(readings.split);
+    const std::optional<Format> format = nearest_format(read_format(grid));
     if (!format) return std::nullopt;
 
     const Blocks layout = blocks(version, format->level);

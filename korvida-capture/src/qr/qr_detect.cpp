@@ -45,17 +45,60 @@ std::uint32_t read_version_block(const Binary& image, Point origin, Point ex, Po
     return word;
 }
 
-std::optional<int> read_version_near(const Binary& image, const Candidate& c, Point ex, Point ey) {
-    // Bit i sits at column size - 11 + i % 3, row i / 3 beside the top-right finder, and
+// True when either version word, read in the frame of a symbol of that version, names it.
+bool version_word_says(const Binary& image, const Candidate& c, int version) {
+    const int n = dimension(version);
+    const Point ex = (c.top_right.centre - c.top_left.centre) * (1.0 / (n - 7));
+    const Point ey = (c.bottom_left.centre - c.top_left.centre) * (1.0 / (n - 7));
+    // Bit i sits at column n - 11 + i % 3, row i / 3 beside the top-right finder, and
     // transposed beside the bottom-left one; offsets are from the finder centres.
     const std::uint32_t top_right = read_version_block(image, c.top_right.centre, ex, ey, [](int i) {
         return std::pair<double, double>{i % 3 - 7.0, i / 3 - 3.0};
     });
-    if (const auto v = decode_version(top_right)) return v;
+    if (decode_version(top_right) == version) return true;
     const std::uint32_t bottom_left = read_version_block(image, c.bottom_left.centre, ex, ey, [](int i) {
         return std::pair<double, double>{i / 3 - 3.0, i % 3 - 7.0};
     });
-    return decode_version(bottom_left);
+    return decode_version(bottom_left) == version;
+}
+
+// The symbol size told by a timing pattern: the runs along the line through the finder centres
+// shifted three modules towards the pattern. From finder centre to finder centre the line
+// crosses half a finder, the n - 14 alternating modules between the finders and half a finder,
+// so n = runs + 12. Runs shorter than a quarter of a module are taken for noise.
+std::optional<int> timing_size(const Binary& image, Point from, Point to, double module) {
+    const double len = length(to - from);
+    const int steps = static_cast<int>(std::ceil(len / 0.25));
+    if (steps < 2 || steps > 16384) return std::nullopt;
+    const Point step = (to - from) * (1.0 / steps);
+    const double min_run = module / 4 / 0.25;  // in steps
+    std::vector<int> runs;
+    bool colour = image.sample(from.x, from.y);
+    int run = 0;
+    for (int i = 0; i <= steps; ++i) {
+        const Point p = from + step * i;
+        const bool d = image.sample(p.x, p.y);
+        if (d != colour) {
+            runs.push_back(run);
+            run = 0;
+            colour = d;
+        }
+        ++run;
+    }
+    runs.push_back(run);
+    // Absorb short runs into their neighbours, which then join into one.
+    std::vector<int> merged;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (runs[i] < min_run && !merged.empty() && i + 1 < runs.size()) {
+            merged.back() += runs[i] + runs[i + 1];
+            ++i;
+        } else {
+            merged.push_back(runs[i]);
+        }
+    }
+    const int size = static_cast<int>(merged.size()) + 12;
+    if (size < 21 || size > 177 || (size - 17) % 4 != 0) return std::nullopt;
+    return size;
 }
 
 std::optional<Symbol> try_transform(const Binary& image, const Transform& t, int version) {
@@ -147,24 +190,58 @@ std::vector<Candidate> group_finders(const std::vector<Finder>& finders, std::si
 }
 
 std::optional<Symbol> decode_candidate(const Binary& image, const Candidate& c) {
+    const Point tl = c.top_left.centre;
+    const Point tr = c.top_right.centre;
+    const Point bl = c.bottom_left.centre;
     const double mx = axis_module(image, c.top_left, c.top_right);
     const double my = axis_module(image, c.top_left, c.bottom_left);
-    const double across = length(c.top_right.centre - c.top_left.centre) / mx;
-    const double down = length(c.bottom_left.centre - c.top_left.centre) / my;
+    const double across = length(tr - tl) / mx;
+    const double down = length(bl - tl) / my;
     const double estimate = ((across + down) / 2 + 7 - 17) / 4;  // fractional version
 
-    // Finder distances pin small versions; from version 7 on the version word says it exactly,
-    // since a 2 % error in the module size is already a whole version there.
+    // Finder widths are a pixel out at small module sizes, a whole version for large symbols;
+    // the timing patterns count the modules instead.
+    const Point ux = (tr - tl) * (1.0 / length(tr - tl));
+    const Point uy = (bl - tl) * (1.0 / length(bl - tl));
+    const double estimated_size = estimate * 4 + 17;
+    auto plausible = [&](std::optional<int> size) {
+        return size && std::abs(*size - estimated_size) <= std::max(8.0, estimated_size * 0.25);
+    };
+    std::optional<int> row = timing_size(image, tl + uy * (3 * my), tr + uy * (3 * my), mx);
+    std::optional<int> column = timing_size(image, tl + ux * (3 * mx), bl + ux * (3 * mx), my);
+    if (!plausible(row)) row.reset();
+    if (!plausible(column)) column.reset();
+
     std::vector<int> versions;
-    if (estimate >= 5.5) {
-        const Point ex = (c.top_right.centre - c.top_left.centre) * (1.0 / length(c.top_right.centre - c.top_left.centre)) * mx;
-        const Point ey = (c.bottom_left.centre - c.top_left.centre) * (1.0 / length(c.bottom_left.centre - c.top_left.centre)) * my;
-        if (const auto v = read_version_near(image, c, ex, ey)) versions.push_back(*v);
-    }
-    const int nearest = static_cast<int>(std::lround(estimate));
-    const int second = estimate >= nearest ? nearest + 1 : nearest - 1;
-    for (int v : {nearest, second})
+    auto propose = [&](int v) {
         if (v >= 1 && v <= 40 && std::find(versions.begin(), versions.end(), v) == versions.end()) versions.push_back(v);
+    };
+    // From version 7 on the version word names the version. It is read in the frame of each
+    // plausible size, counted sizes first, and believed only where it names that very size:
+    // a wrong frame rarely reads as a valid word, and almost never as its own.
+    std::vector<int> sizes;
+    for (const auto& counted : {row, column})
+        if (counted) sizes.push_back(*counted);
+    const double spread = std::max(8.0, estimated_size * 0.25);
+    for (int d = 0; d <= static_cast<int>(spread); ++d) {
+        for (int sign : {-1, 1}) {
+            const int size = static_cast<int>(std::lround(estimated_size)) + sign * d;
+            if (size >= dimension(7) && size <= dimension(40) && (size - 17) % 4 == 0 &&
+                std::find(sizes.begin(), sizes.end(), size) == sizes.end())
+                sizes.push_back(size);
+        }
+    }
+    for (int size : sizes) {
+        if (size >= dimension(7) && version_word_says(image, c, (size - 17) / 4)) {
+            propose((size - 17) / 4);
+            break;
+        }
+    }
+    for (const auto& counted : {row, column})
+        if (counted) propose((*counted - 17) / 4);
+    const int nearest = static_cast<int>(std::lround(estimate));
+    propose(nearest);
+    if (versions.size() < 3) propose(estimate >= nearest ? nearest + 1 : nearest - 1);
 
     for (int v : versions)
         if (auto symbol = try_version(image, c, v, (mx + my) / 2)) return symbol;
