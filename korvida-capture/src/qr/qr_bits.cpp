@@ -28,64 +28,7 @@ void fill(std::vector<std::uint8_t>& modules, int size, int x0, int y0, int widt
                 modules[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)] = 1;
 }
 
-// The format nearest to either reading: a copy with many wrong bits can sit within three bits
-// of another format, so the better copy decides rather than the first that decodes.
-std::optional<Format> nearest_format(const FormatReadings& readings) {
-    std::optional<Format> best;
-    int best_distance = 4;
-    for (int level = 0; level < 4; ++level) {
-        for (int mask = 0; mask < 8; ++mask) {
-            const Format candidate{static_cast<Level>(level), mask};
-            const std::uint32_t word = format_word(candidate);
-            const int distance = std::min(std::popcount(word ^ readings.near_top_left), std::popcount(word ^ readings.split));
-            if (distance < best_distance) {
-                best_distance = distance;
-                best = candidate;
-            }
-        }
-    }
-    return best;
-}
-
-}  // namespace
-
-FormatReadings read_format(const Grid& grid) {
-    const int n = grid.size;
-    FormatReadings r;
-    // Bit 0 first: column 8 of rows 0-5, 7, 8, then row 8 of columns 7, 5-0.
-    for (int y = 0; y <= 5; ++y) r.near_top_left = (r.near_top_left << 1) | grid.at(8, y);
-    r.near_top_left = (r.near_top_left << 1) | grid.at(8, 7);
-    r.near_top_left = (r.near_top_left << 1) | grid.at(8, 8);
-    r.near_top_left = (r.near_top_left << 1) | grid.at(7, 8);
-    for (int x = 5; x >= 0; --x) r.near_top_left = (r.near_top_left << 1) | grid.at(x, 8);
-    // Row 8 of the last 8 columns, right to left, then column 8 of the last 7 rows.
-    for (int x = n - 1; x >= n - 8; --x) r.split = (r.split << 1) | grid.at(x, 8);
-    for (int y = n - 7; y < n; ++y) r.split = (r.split << 1) | grid.at(8, y);
-    // Both sequences were read bit 0 first; reverse them into bit order.
-    auto reverse15 = [](std::uint32_t w) {
-        std::uint32_t out = 0;
-        for (int i = 0; i < 15; ++i) out |= ((w >> i) & 1u) << (14 - i);
-        return out;
-    };
-    r.near_top_left = reverse15(r.near_top_left);
-    r.split = reverse15(r.split);
-    return r;
-}
-
-VersionReadings read_version(const Grid& grid) {
-    VersionReadings r;
-    const int n = grid.size;
-    if (n < dimension(7)) return r;
-    for (int i = 17; i >= 0; --i) {
-        const int a = n - 11 + i % 3;
-        const int b = i / 3;
-        r.top_right = (r.top_right << 1) | grid.at(a, b);
-        r.bottom_left = (r.bottom_left << 1) | grid.at(b, a);
-    }
-    return r;
-}
-
-std::vector<std::uint8_t> function_modules(int version) {
+std::vector<std::uint8_t> build_function_modules(int version) {
     const int n = dimension(version);
     std::vector<std::uint8_t> modules(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
     // Finders with separators and the format areas beside them.
@@ -110,6 +53,51 @@ std::vector<std::uint8_t> function_modules(int version) {
     return modules;
 }
 
+}  // namespace
+
+FormatReadings read_format(const Grid& grid) {
+    return read_format(grid.size, [&](int x, int y) { return grid.at(x, y); });
+}
+
+VersionReadings read_version(const Grid& grid) {
+    VersionReadings r;
+    const int n = grid.size;
+    if (n < dimension(7)) return r;
+    for (int i = 17; i >= 0; --i) {
+        const int a = n - 11 + i % 3;
+        const int b = i / 3;
+        r.top_right = (r.top_right << 1) | grid.at(a, b);
+        r.bottom_left = (r.bottom_left << 1) | grid.at(b, a);
+    }
+    return r;
+}
+
+const std::vector<std::uint8_t>& function_modules(int version) {
+    static const std::vector<std::vector<std::uint8_t>> all = [] {
+        std::vector<std::vector<std::uint8_t>> tables;
+        for (int v = 1; v <= 40; ++v) tables.push_back(build_function_modules(v));
+        return tables;
+    }();
+    return all[static_cast<std::size_t>(version - 1)];
+}
+
+std::optional<Format> nearest_format(const FormatReadings& readings) {
+    std::optional<Format> best;
+    int best_distance = 4;
+    for (int level = 0; level < 4; ++level) {
+        for (int mask = 0; mask < 8; ++mask) {
+            const Format candidate{static_cast<Level>(level), mask};
+            const std::uint32_t word = format_word(candidate);
+            const int distance = std::min(std::popcount(word ^ readings.near_top_left), std::popcount(word ^ readings.split));
+            if (distance < best_distance) {
+                best_distance = distance;
+                best = candidate;
+            }
+        }
+    }
+    return best;
+}
+
 std::optional<Codewords> read_codewords(const Grid& grid) {
     const int n = grid.size;
     if (n < 21 || n > 177 || (n - 17) % 4 != 0) return std::nullopt;
@@ -119,7 +107,7 @@ std::optional<Codewords> read_codewords(const Grid& grid) {
     if (!format) return std::nullopt;
 
     const Blocks layout = blocks(version, format->level);
-    const std::vector<std::uint8_t> function = function_modules(version);
+    const std::vector<std::uint8_t>& function = function_modules(version);
 
     // Codeword bits run in two-module columns from the bottom-right corner, upwards and
     // downwards in turn, skipping the vertical timing column (ISO/IEC 18004, 7.7.3).

@@ -29,6 +29,25 @@ struct FormatReadings {
 };
 FormatReadings read_format(const Grid& grid);
 
+// The same readings from any source of modules: `dark(x, y)` for a symbol of `size` modules.
+template <typename Dark>
+FormatReadings read_format(int size, Dark dark) {
+    FormatReadings r;
+    // Both copies are placed bit 0 first: column 8 of rows 0-5, 7, 8, then row 8 of columns 7,
+    // 5-0; and row 8 of the last 8 columns right to left, then column 8 of the last 7 rows.
+    int bit = 0;
+    auto put = [&](std::uint32_t& word, bool d) { word |= static_cast<std::uint32_t>(d) << bit; };
+    for (int y = 0; y <= 5; ++y, ++bit) put(r.near_top_left, dark(8, y));
+    put(r.near_top_left, dark(8, 7)), ++bit;
+    put(r.near_top_left, dark(8, 8)), ++bit;
+    put(r.near_top_left, dark(7, 8)), ++bit;
+    for (int x = 5; x >= 0; --x, ++bit) put(r.near_top_left, dark(x, 8));
+    bit = 0;
+    for (int x = size - 1; x >= size - 8; --x, ++bit) put(r.split, dark(x, 8));
+    for (int y = size - 7; y < size; ++y, ++bit) put(r.split, dark(8, y));
+    return r;
+}
+
 // The two readings of the version word (top-right and bottom-left blocks); zero below size 45.
 struct VersionReadings {
     std::uint32_t top_right = 0;
@@ -36,8 +55,12 @@ struct VersionReadings {
 };
 VersionReadings read_version(const Grid& grid);
 
-// True for the modules of a version that carry no codeword bits.
-std::vector<std::uint8_t> function_modules(int version);
+// True for the modules of a version 1..40 that carry no codeword bits (built once per process).
+const std::vector<std::uint8_t>& function_modules(int version);
+
+// The format nearest to either reading, when one is within 3 bits of a valid word: a copy with
+// many wrong bits can sit near another format, so the better copy decides.
+std::optional<Format> nearest_format(const FormatReadings& readings);
 
 struct Codewords {
     int version = 0;

@@ -101,8 +101,26 @@ std::optional<int> timing_size(const Binary& image, Point from, Point to, double
     return size;
 }
 
+// Cheap evidence, before the whole grid is sampled, that a transform lies on a symbol: most of
+// the timing modules alternate as they should and a format word reads.
+bool looks_like_symbol(const Binary& image, const Transform& t, int n) {
+    auto dark = [&](int x, int y) {
+        const Point p = t.map(x + 0.5, y + 0.5);
+        return image.sample(p.x, p.y);
+    };
+    int wrong = 0;
+    int total = 0;
+    for (int i = 8; i <= n - 9; ++i, total += 2) {
+        const bool expected = i % 2 == 0;
+        wrong += (dark(i, 6) != expected) + (dark(6, i) != expected);
+    }
+    if (wrong * 20 > total * 7) return false;
+    return nearest_format(read_format(n, dark)).has_value();
+}
+
 std::optional<Symbol> try_transform(const Binary& image, const Transform& t, int version) {
     const int n = dimension(version);
+    if (!looks_like_symbol(image, t, n)) return std::nullopt;
     const auto grid = sample_grid(image, t, n);
     if (!grid) return std::nullopt;
     const auto codewords = read_codewords(*grid);

@@ -27,7 +27,15 @@ bool finder_ratio(const Runs& r) {
 // steps, each at most `limit`; the centre run holds (x, y). For a step along an axis, `centre`
 // receives the middle of the centre run as an offset from floor() of the start on that axis.
 std::optional<Runs> cross(const Binary& image, double x, double y, double dx, double dy, int limit, double& centre) {
+    // Whole steps along an axis or diagonal stay on integer pixels; only other directions need
+    // the rounding per step.
+    const bool whole = dx == std::floor(dx) && dy == std::floor(dy);
+    const int x0 = static_cast<int>(std::floor(x));
+    const int y0 = static_cast<int>(std::floor(y));
+    const int ix = static_cast<int>(dx);
+    const int iy = static_cast<int>(dy);
     auto dark = [&](int i) {
+        if (whole) return image.at(x0 + i * ix, y0 + i * iy);
         return image.at(static_cast<int>(std::floor(x + i * dx)), static_cast<int>(std::floor(y + i * dy)));
     };
     if (!dark(0)) return std::nullopt;
@@ -90,8 +98,14 @@ std::optional<Finder> confirm(const Binary& image, double cx, double y, double t
     return Finder{{x, cy}, (h_total + v_total) / 14.0, 1};
 }
 
-void remember(std::vector<Finder>& found, const Finder& f) {
-    for (Finder& known : found) {
+// Merges a confirmation into the finder it belongs to. Rows are scanned downwards, so only
+// finders confirmed since `first_active` can still be near; the rest are never compared again,
+// which keeps the search linear in the image size whatever it shows.
+void remember(std::vector<Finder>& found, std::vector<double>& last_row, std::size_t& first_active, const Finder& f) {
+    while (first_active < found.size() && last_row[first_active] < f.centre.y - 4 * found[first_active].module - 4)
+        ++first_active;
+    for (std::size_t i = first_active; i < found.size(); ++i) {
+        Finder& known = found[i];
         const double m = std::max(known.module, f.module);
         if (std::abs(known.centre.x - f.centre.x) <= m && std::abs(known.centre.y - f.centre.y) <= m &&
             std::abs(known.module - f.module) <= std::max(1.0, 0.5 * m)) {
@@ -100,16 +114,20 @@ void remember(std::vector<Finder>& found, const Finder& f) {
             known.centre.y = (known.centre.y * n + f.centre.y) / (n + 1);
             known.module = (known.module * n + f.module) / (n + 1);
             ++known.count;
+            last_row[i] = f.centre.y;
             return;
         }
     }
     found.push_back(f);
+    last_row.push_back(f.centre.y);
 }
 
 }  // namespace
 
 std::vector<Finder> find_finders(const Binary& image, std::size_t limit) {
     std::vector<Finder> found;
+    std::vector<double> last_row;  // where each finder was last confirmed
+    std::size_t first_active = 0;
     std::vector<int> starts;  // start of every run of the row, then the row's end
     for (int y = 0; y < image.height; ++y) {
         starts.clear();
@@ -127,7 +145,7 @@ std::vector<Finder> find_finders(const Binary& image, std::size_t limit) {
             for (int k = 0; k < 5; ++k) r[k] = starts[i + k + 1] - starts[i + k];
             if (!finder_ratio(r)) continue;
             const double cx = starts[i + 2] + r[2] / 2.0;
-            if (const auto f = confirm(image, cx, y, sum(r))) remember(found, *f);
+            if (const auto f = confirm(image, cx, y, sum(r))) remember(found, last_row, first_active, *f);
         }
     }
     std::stable_sort(found.begin(), found.end(), [](const Finder& a, const Finder& b) { return a.count > b.count; });
