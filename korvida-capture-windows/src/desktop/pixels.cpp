@@ -1,0 +1,125 @@
+#include "desktop/pixels.hpp"
+
+#include "native/byte_order.hpp"
+#include "native/handles.hpp"
+#include "native/text.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+namespace desktop {
+
+namespace {
+
+// Not in every SDK's headers: asks DWM-composed windows (browsers, UWP) for their real content.
+constexpr UINT render_full_content = 0x00000002;
+
+std::unexpected<std::string> failure(std::string_view korean, std::string_view english) {
+    return std::unexpected(std::string(native::tr(korean, english)));
+}
+
+std::unexpected<std::string> unsupported_size() {
+    return failure("화면 크기를 처리할 수 없습니다.", "Unsupported capture dimensions.");
+}
+
+// Top-down rows (negative height), 32 bits per pixel, no compression: the memory layout is then
+// exactly width x height pixels of B, G, R and an unused byte, one row after another.
+BITMAPINFO capture_header(std::int64_t width, std::int64_t height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = static_cast<LONG>(width);
+    info.bmiHeader.biHeight = -static_cast<LONG>(height);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// The intersection of two rectangles, widened to 64 bits so that no difference can overflow.
+struct Span {
+    std::int64_t left, top, right, bottom;
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+Span intersection(const RECT& a, const RECT& b) {
+    return {std::max<std::int64_t>(a.left, b.left), std::max<std::int64_t>(a.top, b.top),
+            std::min<std::int64_t>(a.right, b.right), std::min<std::int64_t>(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+bool grab_size_allowed(std::int64_t width, std::int64_t height) {
+    // Each side is checked against the cap first, so the product cannot overflow.
+    return width > 0 && height > 0 && width <= max_grab_pixels && height <= max_grab_pixels &&
+           width * height <= max_grab_pixels;
+}
+
+std::expected<image::Image, std::string> capture_pixels(std::int64_t width, std::int64_t height, const Draw& draw) {
+    if (!grab_size_allowed(width, height)) return unsupported_size();
+
+    const native::WindowDc screen(nullptr);
+    if (!screen) return std::unexpected("GetDC failed");
+    const native::MemoryDc memory(screen);
+    if (!memory) return std::unexpected("Unable to allocate capture bitmap");
+    const BITMAPINFO header = capture_header(width, height);
+    void* bits = nullptr;
+    const native::GdiObject<HBITMAP> bitmap(CreateDIBSection(screen, &header, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap || !bits) return std::unexpected("Unable to allocate capture bitmap");
+    const native::Selection selected(memory, bitmap);
+
+    if (!draw(memory, screen)) return failure("화면을 읽을 수 없습니다.", "Windows could not read this surface.");
+    GdiFlush();
+
+    // One pass: the conversion writes straight into the image's own buffer, so the DIB memory is
+    // read exactly once.
+    const auto count = static_cast<std::size_t>(width * height);
+    image::Image result{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                        std::vector<std::uint8_t>(count * 4)};
+    native::rgba_from_bgrx(static_cast<const std::uint8_t*>(bits), result.pixels.data(), count);
+    if (!image::valid(result)) return std::unexpected("Bitmap size mismatch");
+    return result;
+}
+
+std::expected<image::Image, std::string> frame(const RECT& rect) {
+    const std::int64_t width = std::int64_t{rect.right} - rect.left;
+    const std::int64_t height = std::int64_t{rect.bottom} - rect.top;
+    return capture_pixels(width, height, [&](HDC memory, HDC screen) {
+        // CAPTUREBLT includes layered windows (tooltips, translucent popups) in the grab.
+        return BitBlt(memory, 0, 0, static_cast<int>(width), static_cast<int>(height), screen, rect.left, rect.top,
+                      SRCCOPY | CAPTUREBLT) != 0;
+    });
+}
+
+std::expected<image::Image, std::string> window_pixels(HWND window, const RECT& rect) {
+    RECT whole{};
+    if (!IsWindow(window) || !GetWindowRect(window, &whole))
+        return failure("윈도우가 닫혔습니다.", "The selected window closed.");
+    auto rendered = capture_pixels(std::int64_t{whole.right} - whole.left, std::int64_t{whole.bottom} - whole.top,
+                                   [&](HDC memory, HDC) { return PrintWindow(window, memory, render_full_content) != 0; });
+    if (!rendered) return rendered;
+    // The window rectangle includes the invisible resize borders and the drop shadow; the visible
+    // frame that the caller asks for leaves them out.
+    auto visible = crop(*rendered, rect, whole);
+    if (!visible) return std::unexpected("The window changed size.");
+    return std::move(*visible);
+}
+
+std::optional<image::Image> crop(const image::Image& image, const RECT& rect, const RECT& bounds) {
+    assert(image::valid(image));
+    const Span inside = intersection(rect, bounds);
+    if (inside.empty()) return std::nullopt;
+    const auto x = static_cast<std::uint32_t>(std::min<std::int64_t>(inside.left - bounds.left, image.width));
+    const auto y = static_cast<std::uint32_t>(std::min<std::int64_t>(inside.top - bounds.top, image.height));
+    const auto width = static_cast<std::uint32_t>(std::min<std::int64_t>(inside.right - inside.left, image.width - x));
+    const auto height = static_cast<std::uint32_t>(std::min<std::int64_t>(inside.bottom - inside.top, image.height - y));
+
+    image::Image part{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(image::byte_size(width, height)))};
+    const std::size_t row = std::size_t{width} * 4;
+    if (row == 0) return part;
+    for (std::uint32_t line = 0; line < height; ++line)
+        std::memcpy(part.pixels.data() + line * row, image.pixels.data() + image::offset(image, x, y + line), row);
+    return part;
+}
+
+}  // namespace desktop

@@ -1,0 +1,34 @@
+#include "native/surface.hpp"
+
+#include "native/byte_order.hpp"
+
+#include <climits>
+
+namespace native {
+
+Surface::Surface(const image::Image& image)
+    : pixels(image.pixels), width(image.width), height(image.height) {
+    // Only whole pixels are swapped; trailing bytes of a malformed buffer stay as they were.
+    swap_red_blue(pixels.data(), pixels.data(), pixels.size() / 4);
+}
+
+void Surface::paint(HDC dc, const RECT& destination) const {
+    if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX) return;
+    if (pixels.size() != image::byte_size(width, height)) return;
+
+    BITMAPINFO header{};
+    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    header.bmiHeader.biWidth = static_cast<LONG>(width);
+    header.bmiHeader.biHeight = -static_cast<LONG>(height);
+    header.bmiHeader.biPlanes = 1;
+    header.bmiHeader.biBitCount = 32;
+    header.bmiHeader.biCompression = BI_RGB;
+
+    // COLORONCOLOR drops rows and columns instead of blending them: fast, and exact at 2x zoom.
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, destination.left, destination.top, destination.right - destination.left,
+                  destination.bottom - destination.top, 0, 0, static_cast<int>(width), static_cast<int>(height),
+                  pixels.data(), &header, DIB_RGB_COLORS, SRCCOPY);
+}
+
+}  // namespace native

@@ -1,0 +1,29 @@
+#pragma once
+// An image in the byte order GDI draws (blue, green, red, alpha), converted once so that repainting
+// while the user drags never converts again. The surface is an independent copy of the image; its
+// alpha bytes are carried along but the drawing is opaque.
+
+#include "image.hpp"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace native {
+
+struct Surface {
+    std::vector<std::uint8_t> pixels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+
+    Surface() = default;
+    explicit Surface(const image::Image& image);
+
+    // Draws the whole surface stretched into destination with one nearest-neighbour StretchDIBits
+    // (no averaging, no blending). A surface whose buffer does not hold width x height pixels,
+    // or one with no pixels, draws nothing rather than reading past its buffer.
+    void paint(HDC dc, const RECT& destination) const;
+};
+
+}  // namespace native

@@ -1,0 +1,283 @@
+#include "native/byte_order.hpp"
+#include "native/notify.hpp"
+#include "native/paint.hpp"
+#include "native/surface.hpp"
+
+#include "desktop/pixels.hpp"
+#include "image_window.hpp"
+#include "native/handles.hpp"
+#include "pump.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct OrderCase {
+    const char* name;
+    std::uint32_t width, height;
+    std::vector<std::uint8_t> rgba, expected;
+};
+
+TEST(Surface, HoldsBlueGreenRedAlphaWithAlphaCarriedAlong) {
+    const OrderCase cases[] = {
+        {"pure red", 1, 1, {255, 0, 0, 255}, {0, 0, 255, 255}},
+        {"half-transparent", 1, 1, {200, 100, 50, 128}, {50, 100, 200, 128}},
+        {"two pixels", 2, 1, {1, 2, 3, 4, 5, 6, 7, 8}, {3, 2, 1, 4, 7, 6, 5, 8}},
+        {"trailing bytes of a malformed buffer stay", 1, 1, {9, 8, 7, 6, 5, 4}, {7, 8, 9, 6, 5, 4}},
+    };
+    for (const auto& c : cases) {
+        const native::Surface surface(image::Image{c.width, c.height, c.rgba});
+        EXPECT_EQ(surface.pixels, c.expected) << c.name;
+        EXPECT_EQ(surface.width, c.width) << c.name;
+        EXPECT_EQ(surface.height, c.height) << c.name;
+    }
+}
+
+// The vector path handles four pixels at a time; every remainder and the in-place use must match
+// the one-pixel-at-a-time reference.
+TEST(ByteOrder, VectorPathMatchesTheScalarReference) {
+    std::mt19937 random(7);
+    for (const std::size_t count : {0u, 1u, 3u, 4u, 5u, 8u, 15u, 16u, 17u, 1027u}) {
+        std::vector<std::uint8_t> from(count * 4);
+        for (auto& byte : from) byte = static_cast<std::uint8_t>(random());
+        std::vector<std::uint8_t> fast(from.size()), slow(from.size());
+
+        native::rgba_from_bgrx(from.data(), fast.data(), count);
+        native::scalar::rgba_from_bgrx(from.data(), slow.data(), count);
+        EXPECT_EQ(fast, slow) << "rgba_from_bgrx, " << count << " pixels";
+
+        native::swap_red_blue(from.data(), fast.data(), count);
+        native::scalar::swap_red_blue(from.data(), slow.data(), count);
+        EXPECT_EQ(fast, slow) << "swap_red_blue, " << count << " pixels";
+
+        std::vector<std::uint8_t> in_place = from;
+        native::swap_red_blue(in_place.data(), in_place.data(), count);
+        EXPECT_EQ(in_place, slow) << "swap_red_blue in place, " << count << " pixels";
+    }
+    const std::uint8_t screen[] = {10, 20, 30, 0};
+    std::uint8_t rgba[4] = {};
+    native::rgba_from_bgrx(screen, rgba, 1);
+    EXPECT_EQ(std::vector<std::uint8_t>(rgba, rgba + 4), (std::vector<std::uint8_t>{30, 20, 10, 255}));
+}
+
+// A 32-bit top-down DIB section to paint into, filled with one colour first.
+class Canvas {
+public:
+    Canvas(int width, int height, std::uint32_t fill)
+        : width_(width), memory_(nullptr), bitmap_(make(width, height)), selected_(memory_, bitmap_) {
+        auto* pixels = static_cast<std::uint32_t*>(bits_);
+        std::fill(pixels, pixels + std::size_t(width) * height, fill);
+    }
+    HDC dc() const { return memory_; }
+    // The pixel as 0x00RRGGBB (the DIB's B, G, R bytes in a little-endian word).
+    std::uint32_t at(int x, int y) const {
+        GdiFlush();
+        return static_cast<const std::uint32_t*>(bits_)[std::size_t(y) * width_ + x] & 0xFFFFFF;
+    }
+
+private:
+    HBITMAP make(int width, int height) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        return CreateDIBSection(memory_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    }
+    int width_;
+    void* bits_ = nullptr;
+    native::MemoryDc memory_;
+    native::GdiObject<HBITMAP> bitmap_;
+    native::Selection selected_;
+};
+
+std::uint32_t rgb_at(const image::Image& image, std::uint32_t x, std::uint32_t y) {
+    const std::uint8_t* p = image.pixels.data() + image::offset(image, x, y);
+    return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+}
+
+TEST(Surface, PaintingAtTwiceTheSizeDoublesEveryPixel) {
+    const image::Image shown = test_support::pattern(100, 50);
+    const native::Surface surface(shown);
+    const std::uint32_t grey = 0x808080;
+    Canvas canvas(240, 120, grey);
+    surface.paint(canvas.dc(), {20, 10, 220, 110});
+
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 240; ++x) {
+            const bool inside = x >= 20 && x < 220 && y >= 10 && y < 110;
+            const std::uint32_t expected = inside ? rgb_at(shown, (x - 20) / 2, (y - 10) / 2) : grey;
+            ASSERT_EQ(canvas.at(x, y), expected) << "at " << x << ", " << y;
+        }
+}
+
+TEST(Surface, PaintingSmallerDropsRowsAndColumnsWithoutAveraging) {
+    const image::Image shown = test_support::pattern(100, 50);
+    const native::Surface surface(shown);
+    Canvas canvas(50, 25, 0);
+    surface.paint(canvas.dc(), {0, 0, 50, 25});
+
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 50; ++x) {
+            bool from_source = false;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    from_source = from_source || canvas.at(x, y) == rgb_at(shown, 2 * x + dx, 2 * y + dy);
+            ASSERT_TRUE(from_source) << "pixel " << x << ", " << y << " is not one of its four source pixels";
+        }
+}
+
+TEST(Surface, PaintingIsOpaqueWhateverTheAlpha) {
+    const image::Image pixels{2, 1, {200, 100, 50, 128, 10, 20, 30, 0}};
+    Canvas canvas(2, 1, 0xFFFFFF);
+    native::Surface(pixels).paint(canvas.dc(), {0, 0, 2, 1});
+    EXPECT_EQ(canvas.at(0, 0), 0xC86432u) << "half-transparent";
+    EXPECT_EQ(canvas.at(1, 0), 0x0A141Eu) << "fully transparent";
+}
+
+// A buffer shorter than width x height pixels must not be read past its end.
+TEST(Surface, MalformedOrEmptySurfaceDrawsNothing) {
+    native::Surface short_buffer(image::Image{2, 2, {1, 2, 3, 4}});
+    native::Surface empty(image::Image{});
+    for (const native::Surface* surface : {&short_buffer, &empty}) {
+        Canvas canvas(4, 4, 0x123456);
+        surface->paint(canvas.dc(), {0, 0, 4, 4});
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) ASSERT_EQ(canvas.at(x, y), 0x123456u);
+    }
+}
+
+// A window whose WM_PAINT paints a surface at twice its size through native::paint.
+struct PaintedWindow {
+    native::Surface surface;
+    int cycles = 0;
+    bool had_dc = false;
+};
+
+LRESULT CALLBACK painted_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* state = reinterpret_cast<PaintedWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_PAINT && state) {
+        native::paint(window, [&](HDC dc) {
+            ++state->cycles;
+            state->had_dc = dc != nullptr;
+            state->surface.paint(dc, {0, 0, static_cast<LONG>(state->surface.width * 2),
+                                      static_cast<LONG>(state->surface.height * 2)});
+        });
+        return 0;
+    }
+    if (message == WM_ERASEBKGND) return 1;
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+TEST(Paint, OneCycleDrawsTheStepAndValidatesTheWindow) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = painted_procedure;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"KorvidaTestPainted";
+    RegisterClassW(&wc);
+
+    const image::Image shown = test_support::pattern(30, 20);
+    PaintedWindow state{native::Surface(shown)};
+    const RECT rect{700, 100, 760, 140};
+    const HWND window = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"painted", WS_POPUP, rect.left, rect.top,
+                                        60, 40, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+
+    image::Image doubled = image::blank(60, 40);
+    for (std::uint32_t y = 0; y < 40; ++y)
+        for (std::uint32_t x = 0; x < 60; ++x)
+            for (int byte = 0; byte < 4; ++byte)
+                doubled.pixels[image::offset(doubled, x, y) + byte] =
+                    shown.pixels[image::offset(shown, x / 2, y / 2) + byte];
+    const bool shows = test_support::pump_until([&] {
+        const auto grabbed = desktop::frame(rect);
+        return grabbed && grabbed->pixels == doubled.pixels;
+    });
+    EXPECT_TRUE(shows) << "the screen shows the surface at twice its size";
+    EXPECT_GE(state.cycles, 1);
+    EXPECT_TRUE(state.had_dc);
+    EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << "the paint cycle validated the window";
+    DestroyWindow(window);
+}
+
+// What a person sees of a message box: found from a second thread, then dismissed with OK.
+struct SeenBox {
+    std::wstring caption, text;
+    HWND owner = nullptr;
+    bool information_icon = false;
+    bool dismissed = false;
+};
+
+BOOL CALLBACK read_child(HWND child, LPARAM seen_pointer) {
+    auto* seen = reinterpret_cast<SeenBox*>(seen_pointer);
+    wchar_t name[32] = {};
+    GetClassNameW(child, name, 32);
+    if (std::wstring(name) != L"Static") return TRUE;
+    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+        const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+        seen->information_icon = seen->information_icon || icon == LoadIconW(nullptr, IDI_INFORMATION);
+        return TRUE;
+    }
+    wchar_t text[256] = {};
+    GetWindowTextW(child, text, 256);
+    if (text[0]) seen->text = text;
+    return TRUE;
+}
+
+SeenBox dismiss_box_of(DWORD thread) {
+    SeenBox seen;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!seen.dismissed && std::chrono::steady_clock::now() < end) {
+        EnumThreadWindows(thread, [](HWND window, LPARAM seen_pointer) -> BOOL {
+            wchar_t name[32] = {};
+            GetClassNameW(window, name, 32);
+            if (std::wstring(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+            auto* seen = reinterpret_cast<SeenBox*>(seen_pointer);
+            wchar_t caption[128] = {};
+            GetWindowTextW(window, caption, 128);
+            seen->caption = caption;
+            seen->owner = GetWindow(window, GW_OWNER);
+            EnumChildWindows(window, read_child, seen_pointer);
+            PostMessageW(window, WM_COMMAND, IDOK, 0);
+            seen->dismissed = true;
+            return FALSE;
+        }, reinterpret_cast<LPARAM>(&seen));
+        Sleep(20);
+    }
+    return seen;
+}
+
+TEST(Notify, ShowsAnInformationBoxCaptionedKorvidaCaptureOverAHiddenOwner) {
+    const HWND owner = CreateWindowExW(0, L"STATIC", L"hidden owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                       GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(owner, nullptr);
+    ASSERT_FALSE(IsWindowVisible(owner));
+
+    SeenBox seen;
+    std::thread watcher([&, thread = GetCurrentThreadId()] { seen = dismiss_box_of(thread); });
+    native::notify(owner, "PNG를 저장했습니다 — saved");
+    watcher.join();
+
+    EXPECT_TRUE(seen.dismissed) << "a message box appeared";
+    EXPECT_EQ(seen.caption, L"Korvida Capture");
+    EXPECT_EQ(seen.text, L"PNG를 저장했습니다 — saved");
+    EXPECT_EQ(seen.owner, owner);
+    EXPECT_TRUE(seen.information_icon);
+    EXPECT_TRUE(IsWindow(owner)) << "the owner survives the box";
+    DestroyWindow(owner);
+}
+
+}  // namespace
