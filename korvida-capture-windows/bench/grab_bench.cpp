@@ -2,6 +2,7 @@
 // the pixel conversion alone (vector and scalar paths), reporting the median of several runs.
 // Run under Wine by grab_bench.sh, once per screen size.
 
+#include "desktop/geometry.hpp"
 #include "desktop/pixels.hpp"
 #include "native/byte_order.hpp"
 #include "native/surface.hpp"
@@ -40,9 +41,7 @@ void report(const char* what, int width, int height, Timing timing) {
 
 int main() {
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-    const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                      GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                      GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    const RECT screen = desktop::virtual_rect();
     const int width = screen.right - screen.left, height = screen.bottom - screen.top;
     const int runs = width * height > 4'000'000 ? 9 : 15;
 

@@ -1,6 +1,7 @@
 #include "storage/clipboard.hpp"
 
 #include "native/handles.hpp"
+#include "process.hpp"
 
 #include <gtest/gtest.h>
 
@@ -185,42 +186,25 @@ class OtherHolder {
 public:
     OtherHolder()
         : held_(CreateEventW(nullptr, TRUE, FALSE, name(L"held").c_str())),
-          release_(CreateEventW(nullptr, TRUE, FALSE, name(L"release").c_str())) {
-        wchar_t own[MAX_PATH] = {};
-        GetModuleFileNameW(nullptr, own, MAX_PATH);
-        std::wstring helper(own);
-        helper = helper.substr(0, helper.find_last_of(L"\\/") + 1) + L"clipboard_holder.exe";
-        std::wstring command = L"\"" + helper + L"\" " + name(L"held") + L" " + name(L"release");
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info{};
-        if (CreateProcessW(helper.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                           &info)) {
-            process_ = native::Handle(info.hProcess);
-            CloseHandle(info.hThread);
-        }
-    }
-    ~OtherHolder() { let_go(); }
+          release_(CreateEventW(nullptr, TRUE, FALSE, name(L"release").c_str())),
+          helper_(L"clipboard_holder.exe", name(L"held") + L" " + name(L"release")) {}
+    ~OtherHolder() { SetEvent(release_); }
     OtherHolder(const OtherHolder&) = delete;
     OtherHolder& operator=(const OtherHolder&) = delete;
 
-    bool holding() const { return process_.valid() && WaitForSingleObject(held_, 10000) == WAIT_OBJECT_0; }
-    // Tells the helper to close the clipboard and waits for it to end; returns its exit code.
-    DWORD let_go() {
-        if (!process_.valid()) return DWORD(-1);
+    bool holding() const { return helper_.started() && WaitForSingleObject(held_, 10000) == WAIT_OBJECT_0; }
+    // Tells the helper to close the clipboard; its exit code once it ended.
+    std::optional<DWORD> let_go() {
         SetEvent(release_);
-        WaitForSingleObject(process_, 10000);
-        DWORD code = DWORD(-1);
-        GetExitCodeProcess(process_, &code);
-        process_.reset();
-        return code;
+        return helper_.wait(std::chrono::seconds(10));
     }
 
 private:
     static std::wstring name(const wchar_t* role) {
         return L"KorvidaClipboardTest-" + std::to_wstring(GetCurrentProcessId()) + L"-" + role;
     }
-    native::Handle held_, release_, process_;
+    native::Handle held_, release_;
+    test_support::Process helper_;
 };
 
 TEST(Clipboard, HeldByAnotherProcessPastTheRetriesFailsAndNothingElseBreaks) {
@@ -235,7 +219,7 @@ TEST(Clipboard, HeldByAnotherProcessPastTheRetriesFailsAndNothingElseBreaks) {
     ASSERT_FALSE(text);
     EXPECT_EQ(text.error(), held_elsewhere);
 
-    EXPECT_EQ(other.let_go(), 0u) << "the helper held the clipboard until told to let go";
+    EXPECT_EQ(other.let_go(), std::optional<DWORD>(0)) << "the helper held the clipboard until told to let go";
     EXPECT_EQ(clipboard_text(), std::optional<std::wstring>(L"before")) << "the failed copies changed nothing";
     const auto after = storage::copy(gradient(3, 3, false));
     ASSERT_TRUE(after) << after.error();
