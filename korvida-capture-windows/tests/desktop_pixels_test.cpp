@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <expected>
 #include <stdexcept>
 #include <string>
@@ -230,6 +231,31 @@ TEST(DesktopPixels, WindowPixelsOfAFramedWindowKeepsOnlyTheRequestedClientArea) 
     const auto width = static_cast<std::uint32_t>(client.right - client.left);
     const auto height = static_cast<std::uint32_t>(client.bottom - client.top);
     EXPECT_TRUE(same(*grabbed, part(shown, 0, 0, width, height)));
+}
+
+// Run once in the default locale and once with LANG=ko_KR.UTF-8 (KORVIDA_EXPECT_KOREAN=1): the
+// messages that have a Korean text follow the display language, the technical ones stay English.
+TEST(DesktopPixels, MessagesFollowTheDisplayLanguage) {
+    const char* expect = std::getenv("KORVIDA_EXPECT_KOREAN");
+    const bool korean = expect && std::string(expect) == "1";
+
+    const auto empty = desktop::frame({0, 0, 0, 10});
+    ASSERT_FALSE(empty);
+    EXPECT_EQ(empty.error(), korean ? "화면 크기를 처리할 수 없습니다." : unsupported);
+
+    const auto unreadable = desktop::capture_pixels(4, 4, [](HDC, HDC) { return false; });
+    ASSERT_FALSE(unreadable);
+    EXPECT_EQ(unreadable.error(), korean ? "화면을 읽을 수 없습니다." : "Windows could not read this surface.");
+
+    const auto closed = desktop::window_pixels(nullptr, {0, 0, 10, 10});
+    ASSERT_FALSE(closed);
+    EXPECT_EQ(closed.error(), korean ? "윈도우가 닫혔습니다." : "The selected window closed.");
+
+    const ImageWindow window({40, 40, 60, 60}, test_support::pattern(20, 20));
+    std::expected<image::Image, std::string> moved;
+    test_support::on_worker([&] { moved = desktop::window_pixels(window.handle(), {100, 100, 120, 120}); });
+    ASSERT_FALSE(moved);
+    EXPECT_EQ(moved.error(), "The window changed size.");
 }
 
 struct CropCase {
