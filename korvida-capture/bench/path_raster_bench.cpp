@@ -1,0 +1,147 @@
+// Rasteriser throughput against cairo: the same fills and strokes into an 8-bit coverage mask.
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "editor/path_raster.hpp"
+
+namespace {
+
+using path_raster::Path;
+using path_raster::Point;
+
+constexpr int width = 1920, height = 1080;
+
+struct Item {
+    Path path;
+    double width;  // 0 fills
+};
+
+Path catmull_rom(const std::vector<Point>& pts) {
+    Path path;
+    const int n = static_cast<int>(pts.size());
+    const auto p = [&](int i) { return pts[std::clamp(i, 0, n - 1)]; };
+    path.move_to(pts[0]);
+    for (int i = 0; i + 1 < n; ++i) {
+        const Point a = p(i - 1), b = p(i), c = p(i + 1), d = p(i + 2);
+        path.cubic_to({b.x + (c.x - a.x) / 6, b.y + (c.y - a.y) / 6}, {c.x - (d.x - b.x) / 6, c.y - (d.y - b.y) / 6}, c);
+    }
+    return path;
+}
+
+Path arrow(Point from, Point to, double w) {
+    Path path;
+    path.move_to(from);
+    path.line_to(to);
+    const double angle = std::atan2(to.y - from.y, to.x - from.x);
+    const double head = std::min(std::hypot(to.x - from.x, to.y - from.y) * 0.45, std::max(w * 4, 10.0));
+    for (const double a : {angle - 0.52, angle + 0.52}) {
+        path.move_to(to);
+        path.line_to({to.x - head * std::cos(a), to.y - head * std::sin(a)});
+    }
+    return path;
+}
+
+// What annotations look like: arrows, outlines, filled shapes and freehand strokes.
+std::vector<Item> scene() {
+    std::vector<Item> items;
+    for (int i = 0; i < 4; ++i) {
+        const double x = 150 + 400 * i, y = 120 + 60 * i;
+        items.push_back({arrow({x, y}, {x + 300, y + 180 - 90 * i}, 4), 4});
+        Path rect;
+        rect.add_rect(x + 10.5, y + 300.5, x + 330.2, y + 520.7);
+        items.push_back({rect, 3});
+        Path ellipse;
+        ellipse.add_ellipse(x + 40, y + 560, x + 280, y + 820);
+        items.push_back({ellipse, 0});
+        items.push_back({ellipse, 6});
+        std::vector<Point> pts;
+        for (int k = 0; k < 120; ++k) {
+            const double t = k * 0.1;
+            pts.push_back({x + 20 + 25 * t + 30 * std::sin(3 * t), y + 150 + 60 * std::sin(t + i)});
+        }
+        items.push_back({catmull_rom(pts), 2.0 + 2 * i});
+    }
+    return items;
+}
+
+void replay(cairo_t* cr, const Path& path) {
+    std::size_t k = 0;
+    for (const Path::Verb verb : path.verbs) {
+        const Point* p = path.points.data() + k;
+        switch (verb) {
+        case Path::Verb::move: cairo_move_to(cr, p[0].x, p[0].y), k += 1; break;
+        case Path::Verb::line: cairo_line_to(cr, p[0].x, p[0].y), k += 1; break;
+        case Path::Verb::cubic: cairo_curve_to(cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y), k += 3; break;
+        case Path::Verb::close: cairo_close_path(cr); break;
+        }
+    }
+}
+
+void ours(benchmark::State& state) {
+    const std::vector<Item> items = scene();
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(width) * height);
+    for (auto _ : state) {
+        for (const Item& item : items) {
+            const auto outline = item.width > 0 ? path_raster::stroke_outline(item.path, item.width)
+                                                : path_raster::fill_outline(item.path);
+            path_raster::Scanner scanner(outline, {0, 0}, width, height);
+            // Only the rows of the padded bounds, as a drawing would.
+            const auto box = path_raster::bounds(item.path);
+            const int top = std::max(0, static_cast<int>(box->top - item.width - 2));
+            const int bottom = std::min(height, static_cast<int>(box->bottom + item.width + 3));
+            for (int y = top; y < bottom; ++y) {
+                const auto row = scanner.row(y);
+                std::uint8_t* out = mask.data() + static_cast<std::size_t>(y) * width;
+                for (std::size_t i = 0; i < row.count; ++i) {
+                    const auto& span = row.spans[i];
+                    if (span.value >= 0) {
+                        const auto v = static_cast<std::uint8_t>(span.value * 255 + 0.5f);
+                        for (int x = span.begin; x < span.end; ++x)
+                            out[x] = std::max(out[x], v);
+                    } else {
+                        for (int x = span.begin; x < span.end; ++x)
+                            out[x] = std::max(out[x], static_cast<std::uint8_t>(row.coverage[x] * 255 + 0.5f));
+                    }
+                }
+            }
+        }
+        benchmark::DoNotOptimize(mask.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(items.size()));
+}
+
+void cairo(benchmark::State& state) {
+    const std::vector<Item> items = scene();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_miter_limit(cr, 4);
+    for (auto _ : state) {
+        for (const Item& item : items) {
+            replay(cr, item.path);
+            if (item.width > 0) {
+                cairo_set_line_width(cr, item.width);
+                cairo_stroke(cr);
+            } else {
+                cairo_fill(cr);
+            }
+        }
+        cairo_surface_flush(surface);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(items.size()));
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+BENCHMARK(ours)->Name("scene/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(cairo)->Name("scene/cairo")->Unit(benchmark::kMicrosecond);
+
+}  // namespace

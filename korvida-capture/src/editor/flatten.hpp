@@ -1,0 +1,24 @@
+#pragma once
+// Turning a path into straight-line pieces.
+
+#include <vector>
+
+#include "path.hpp"
+
+namespace path_raster {
+
+using Contour = std::vector<Point>;
+
+// One subpath as points joined by straight lines. A subpath that had a segment or was closed
+// has at least two points even when they coincide, so that a stroke can draw it as a dot.
+struct Polyline {
+    Contour points;
+    bool closed = false;
+};
+
+// Replaces every cubic by chords that stray at most `tolerance` pixels from the curve. The
+// number of chords of a cubic comes from its control polygon (Wang's formula), so flat curves
+// get one chord and tight ones many, up to 1024.
+std::vector<Polyline> flatten(const Path& path, double tolerance);
+
+}  // namespace path_raster

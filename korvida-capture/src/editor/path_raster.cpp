@@ -1,0 +1,308 @@
+#include "path_raster.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "stroke.hpp"
+
+namespace path_raster {
+
+// How it works. Each pixel row is cut into horizontal strips at every y where an edge starts or
+// ends, so that within a strip every edge present runs from its top to its bottom. The edges of
+// a strip are ordered by x and walked left to right with a running winding number; only those
+// where the winding changes between zero and non-zero bound the covered area, and each of those
+// adds its exact signed area and cover to the cells of the row (the accumulation of font
+// rasterisers). A running sum along the row turns the cells into coverage. Overlapping contours
+// (a stroke's pieces, subpaths meeting at an arrow's tip) are thus united exactly instead of
+// being summed, which would darken the pixels along shared edges. Where two edges cross inside a
+// strip the strip is cut again at the crossing.
+
+namespace {
+
+// Strips thinner than this are not cut at crossings any more: what is left is below any
+// visible difference.
+constexpr double thinnest_strip = 1e-3;
+// Edges closer than this are taken as touching, not crossing.
+constexpr double touching = 1e-9;
+
+}  // namespace
+
+std::vector<Contour> fill_outline(const Path& path) {
+    std::vector<Contour> contours;
+    for (Polyline& line : flatten(path, tolerance))
+        contours.push_back(std::move(line.points));
+    return contours;
+}
+
+std::vector<Contour> stroke_outline(const Path& path, double width) {
+    return stroke(flatten(path, tolerance), width, tolerance);
+}
+
+Scanner::Scanner(const std::vector<Contour>& contours, Point origin, int width, int height)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+    for (const Contour& contour : contours) {
+        for (std::size_t i = 0; i < contour.size(); ++i) {
+            const Point& p = contour[i];
+            const Point& q = contour[i + 1 < contour.size() ? i + 1 : 0];
+            add_edge({p.x - origin.x, p.y - origin.y}, {q.x - origin.x, q.y - origin.y});
+        }
+    }
+    std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    cells_.assign(static_cast<std::size_t>(width_) + 2, 0.0f);
+    coverage_.assign(static_cast<std::size_t>(width_), 0.0f);
+    touched_.assign((static_cast<std::size_t>(width_) + 2 + 63) / 64, 0);
+}
+
+// Clips an edge to the grid's rows. Columns are handled so that coverage stays exact: the part
+// left of the grid still bounds everything to its right, so it is kept as a vertical edge on the
+// left border; the part right of the grid bounds nothing visible and is dropped.
+void Scanner::add_edge(Point p, Point q) {
+    if (p.y == q.y)
+        return;
+    int dir = 1;
+    if (p.y > q.y) {
+        std::swap(p, q);
+        dir = -1;
+    }
+    const double h = height_, w = width_;
+    if (q.y <= 0 || p.y >= h)
+        return;
+    const auto x_at = [&](double y) { return p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y); };
+    const Point top = p.y < 0 ? Point{x_at(0), 0} : p;
+    const Point bottom = q.y > h ? Point{x_at(h), h} : q;
+
+    // Cut where the edge crosses the left or the right border.
+    double ys[4] = {top.y, 0, 0, 0};
+    int count = 1;
+    for (const double border : {0.0, w}) {
+        if ((top.x < border) != (bottom.x < border)) {
+            const double y = top.y + (border - top.x) * (bottom.y - top.y) / (bottom.x - top.x);
+            if (y > top.y && y < bottom.y)
+                ys[count++] = y;
+        }
+    }
+    if (count == 3 && ys[2] < ys[1])
+        std::swap(ys[1], ys[2]);
+    ys[count++] = bottom.y;
+    const auto x_on = [&](double y) {
+        return y == top.y ? top.x : y == bottom.y ? bottom.x : top.x + (y - top.y) * (bottom.x - top.x) / (bottom.y - top.y);
+    };
+    for (int i = 0; i + 1 < count; ++i) {
+        const double ya = ys[i], yb = ys[i + 1];
+        const double middle = x_on((ya + yb) / 2);
+        if (middle > w)
+            continue;
+        if (middle < 0)
+            keep_edge(0, ya, 0, yb, dir);
+        else
+            keep_edge(std::clamp(x_on(ya), 0.0, w), ya, std::clamp(x_on(yb), 0.0, w), yb, dir);
+    }
+}
+
+void Scanner::keep_edge(double x0, double y0, double x1, double y1, int dir) {
+    if (y1 > y0)
+        edges_.push_back({x0, y0, x1, y1, (x1 - x0) / (y1 - y0), dir});
+}
+
+Scanner::Row Scanner::row(int y) {
+    spans_.clear();
+    if (y < 0 || y >= height_)
+        return {};
+    std::erase_if(active_, [&](std::size_t e) { return edges_[e].y1 <= y; });
+    for (; next_edge_ < edges_.size() && edges_[next_edge_].y0 < y + 1; ++next_edge_)
+        if (edges_[next_edge_].y1 > y)
+            active_.push_back(next_edge_);
+    if (active_.empty())
+        return {};
+    scan_row(y);
+    resolve_row();
+    return {spans_.data(), spans_.size(), coverage_.data()};
+}
+
+// Turns the cells into spans. Only cells that edges wrote to need a running sum pixel by pixel;
+// between them the sum, and so the coverage, stays the same.
+void Scanner::resolve_row() {
+    const auto add = [&](int begin, int end, float value) {
+        end = std::min(end, width_);
+        if (begin >= end || value == 0)
+            return;
+        if (value < 0 && !spans_.empty() && spans_.back().value < 0 && spans_.back().end == begin)
+            spans_.back().end = end;
+        else
+            spans_.push_back({begin, end, value});
+    };
+    // Below 1/1024 the float sum is rounding noise of edges that cancelled.
+    const auto uniform = [](float sum) { return sum > 1.0f / 1024 ? std::min(sum, 1.0f) : 0.0f; };
+    float sum = 0;
+    int at = 0;  // cells before this one are summed
+    for (int word = touched_low_; word <= touched_high_; ++word) {
+        std::uint64_t bits = touched_[word];
+        touched_[word] = 0;
+        while (bits != 0) {
+            // A run of touched cells inside this word.
+            const int skip = std::countr_zero(bits);
+            const int length = std::countr_one(bits >> skip);
+            const int first = word * 64 + skip, last = first + length - 1;
+            bits = length + skip == 64 ? 0 : bits & ~((~std::uint64_t{0} >> (64 - length - skip)));
+            add(at, first, uniform(sum));
+            for (int x = first; x <= last; ++x) {
+                sum += cells_[x];
+                cells_[x] = 0;
+                if (x < width_)
+                    coverage_[x] = std::clamp(sum, 0.0f, 1.0f);
+            }
+            add(first, last + 1, -1);
+            at = last + 1;
+        }
+    }
+    touched_low_ = static_cast<int>(touched_.size());
+    touched_high_ = -1;
+    add(at, width_, uniform(sum));
+}
+
+void Scanner::scan_row(int y) {
+    const double top = y, bottom = y + 1.0;
+    const bool whole = std::all_of(active_.begin(), active_.end(), [&](std::size_t e) {
+        return edges_[e].y0 <= top && edges_[e].y1 >= bottom;
+    });
+    if (whole) {
+        strip(top, bottom, active_.data(), active_.size());
+        return;
+    }
+    // Sweep down the row; between consecutive starts and ends the same edges span the strip.
+    starts_.clear();
+    ends_.clear();
+    for (const std::size_t e : active_) {
+        starts_.emplace_back(std::max(edges_[e].y0, top), e);
+        ends_.emplace_back(std::min(edges_[e].y1, bottom), e);
+    }
+    std::sort(starts_.begin(), starts_.end());
+    std::sort(ends_.begin(), ends_.end());
+    present_.clear();
+    std::size_t s = 0, t = 0;
+    for (double at = top;;) {
+        for (; t < ends_.size() && ends_[t].first <= at; ++t) {
+            const auto it = std::find(present_.begin(), present_.end(), ends_[t].second);
+            *it = present_.back();
+            present_.pop_back();
+        }
+        for (; s < starts_.size() && starts_[s].first <= at; ++s)
+            present_.push_back(starts_[s].second);
+        double next = bottom;
+        if (s < starts_.size())
+            next = std::min(next, starts_[s].first);
+        if (t < ends_.size())
+            next = std::min(next, ends_[t].first);
+        if (next > at && !present_.empty())
+            strip(at, next, present_.data(), present_.size());
+        if (next >= bottom)
+            return;
+        at = next;
+    }
+}
+
+void Scanner::strip(double ya, double yb, std::size_t* edges, std::size_t count) {
+    pieces_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Edge& e = edges_[edges[i]];
+        pieces_.push_back({e.x0 + (ya - e.y0) * e.dxdy, e.x0 + (yb - e.y0) * e.dxdy, edges[i]});
+    }
+    const auto left_of = [](const Piece& a, const Piece& b) { return a.xa + a.xb < b.xa + b.xb; };
+    if (pieces_.size() < 16) {
+        for (std::size_t i = 1; i < pieces_.size(); ++i)
+            for (std::size_t j = i; j > 0 && left_of(pieces_[j], pieces_[j - 1]); --j)
+                std::swap(pieces_[j], pieces_[j - 1]);
+    } else {
+        std::sort(pieces_.begin(), pieces_.end(), left_of);
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        edges[i] = pieces_[i].edge;
+
+    if (yb - ya > thinnest_strip) {
+        // Neighbours in the middle whose order differs at the top or the bottom cross; any
+        // crossing shows up between some pair of neighbours.
+        double cuts[8];
+        int cut_count = 0;
+        for (std::size_t i = 1; i < pieces_.size() && cut_count < 8; ++i) {
+            const Piece& a = pieces_[i - 1];
+            const Piece& b = pieces_[i];
+            if (a.xa <= b.xa + touching && a.xb <= b.xb + touching)
+                continue;
+            const double gap_top = b.xa - a.xa, gap_bottom = b.xb - a.xb;
+            double t = gap_top / (gap_top - gap_bottom);
+            if (!(t > 0.01 && t < 0.99))
+                t = 0.5;
+            cuts[cut_count++] = ya + t * (yb - ya);
+        }
+        if (cut_count > 0) {
+            std::sort(cuts, cuts + cut_count);
+            double at = ya;
+            for (int i = 0; i < cut_count; ++i) {
+                if (cuts[i] > at) {
+                    strip(at, cuts[i], edges, count);
+                    at = cuts[i];
+                }
+            }
+            strip(at, yb, edges, count);
+            return;
+        }
+    }
+
+    const double height = yb - ya;
+    int winding = 0;
+    for (const Piece& p : pieces_) {
+        const int before = winding;
+        winding += edges_[p.edge].dir;
+        if (before == 0 && winding != 0)
+            accumulate(p.xa, p.xb, height);
+        else if (before != 0 && winding == 0)
+            accumulate(p.xa, p.xb, -height);
+    }
+}
+
+void Scanner::mark_touched(int first, int last) {
+    const int w0 = first / 64, w1 = last / 64;
+    touched_low_ = std::min(touched_low_, w0);
+    touched_high_ = std::max(touched_high_, w1);
+    for (int w = w0; w <= w1; ++w) {
+        const int lo = w == w0 ? first % 64 : 0, hi = w == w1 ? last % 64 : 63;
+        touched_[w] |= (~std::uint64_t{0} >> (63 - (hi - lo))) << lo;
+    }
+}
+
+// Adds the signed area that a piece of edge (within one row, `height` tall, negative where it
+// ends the covered area) leaves to its right: in each column it crosses, the part right of it;
+// in every column further right, the whole height (carried by the running sum).
+void Scanner::accumulate(double xa, double xb, double height) {
+    const double w = width_;
+    const double lo = std::clamp(std::min(xa, xb), 0.0, w);
+    const double hi = std::clamp(std::max(xa, xb), 0.0, w);
+    const int c0 = static_cast<int>(lo);
+    const int c1 = std::max(static_cast<int>(std::ceil(hi)) - 1, c0);
+    mark_touched(c0, c1 + 1);
+    if (c1 == c0) {
+        const double f = (lo + hi) / 2 - c0;  // mean position inside the column
+        cells_[c0] += static_cast<float>(height * (1 - f));
+        cells_[c0 + 1] += static_cast<float>(height * f);
+        return;
+    }
+    const double slope = height / (hi - lo);  // height per unit of x
+    const double w0 = c0 + 1 - lo;            // width of the piece in the first column
+    const double a0 = slope * w0;
+    cells_[c0] += static_cast<float>(a0 * w0 / 2);
+    cells_[c0 + 1] += static_cast<float>(a0 * (1 - w0 / 2));
+    if (c1 > c0 + 1) {
+        const float half = static_cast<float>(slope / 2);
+        cells_[c0 + 1] += half;
+        for (int c = c0 + 2; c < c1; ++c)
+            cells_[c] += static_cast<float>(slope);
+        cells_[c1] += half;
+    }
+    const double w1 = hi - c1;  // width of the piece in the last column
+    const double a1 = slope * w1;
+    cells_[c1] += static_cast<float>(a1 * (1 - w1 / 2));
+    cells_[c1 + 1] += static_cast<float>(a1 * w1 / 2);
+}
+
+}  // namespace path_raster
