@@ -47,25 +47,32 @@ Path arrow(Point from, Point to, double w) {
     return path;
 }
 
+enum Kind { arrows = 1, outlines = 2, fills = 4, freehand = 8, everything = 15 };
+
 // What annotations look like: arrows, outlines, filled shapes and freehand strokes.
-std::vector<Item> scene() {
+std::vector<Item> scene(int kinds) {
     std::vector<Item> items;
     for (int i = 0; i < 4; ++i) {
         const double x = 150 + 400 * i, y = 120 + 60 * i;
-        items.push_back({arrow({x, y}, {x + 300, y + 180 - 90 * i}, 4), 4});
+        if (kinds & arrows)
+            items.push_back({arrow({x, y}, {x + 300, y + 180 - 90 * i}, 4), 4});
         Path rect;
         rect.add_rect(x + 10.5, y + 300.5, x + 330.2, y + 520.7);
-        items.push_back({rect, 3});
         Path ellipse;
         ellipse.add_ellipse(x + 40, y + 560, x + 280, y + 820);
-        items.push_back({ellipse, 0});
-        items.push_back({ellipse, 6});
+        if (kinds & outlines) {
+            items.push_back({rect, 3});
+            items.push_back({ellipse, 6});
+        }
+        if (kinds & fills)
+            items.push_back({ellipse, 0});
         std::vector<Point> pts;
         for (int k = 0; k < 120; ++k) {
             const double t = k * 0.1;
             pts.push_back({x + 20 + 25 * t + 30 * std::sin(3 * t), y + 150 + 60 * std::sin(t + i)});
         }
-        items.push_back({catmull_rom(pts), 2.0 + 2 * i});
+        if (kinds & freehand)
+            items.push_back({catmull_rom(pts), 2.0 + 2 * i});
     }
     return items;
 }
@@ -84,7 +91,7 @@ void replay(cairo_t* cr, const Path& path) {
 }
 
 void ours(benchmark::State& state) {
-    const std::vector<Item> items = scene();
+    const std::vector<Item> items = scene(static_cast<int>(state.range(0)));
     std::vector<std::uint8_t> mask(static_cast<std::size_t>(width) * height);
     for (auto _ : state) {
         for (const Item& item : items) {
@@ -117,12 +124,14 @@ void ours(benchmark::State& state) {
 }
 
 void cairo(benchmark::State& state) {
-    const std::vector<Item> items = scene();
+    const std::vector<Item> items = scene(static_cast<int>(state.range(0)));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_miter_limit(cr, 4);
+    // The same curve accuracy as ours (cairo's default is 0.1 px).
+    cairo_set_tolerance(cr, path_raster::tolerance);
     for (auto _ : state) {
         for (const Item& item : items) {
             replay(cr, item.path);
@@ -141,7 +150,10 @@ void cairo(benchmark::State& state) {
     cairo_surface_destroy(surface);
 }
 
-BENCHMARK(ours)->Name("scene/ours")->Unit(benchmark::kMicrosecond);
-BENCHMARK(cairo)->Name("scene/cairo")->Unit(benchmark::kMicrosecond);
+// Arguments: everything, then arrows, outlines, fills and freehand strokes alone.
+BENCHMARK(ours)->Name("ours")->Arg(everything)->Arg(arrows)->Arg(outlines)->Arg(fills)->Arg(freehand)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(cairo)->Name("cairo")->Arg(everything)->Arg(arrows)->Arg(outlines)->Arg(fills)->Arg(freehand)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "path_raster.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "stroke.hpp"
@@ -51,7 +50,7 @@ Scanner::Scanner(const std::vector<Contour>& contours, Point origin, int width, 
     std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
     cells_.assign(static_cast<std::size_t>(width_) + 2, 0.0f);
     coverage_.assign(static_cast<std::size_t>(width_), 0.0f);
-    touched_.assign((static_cast<std::size_t>(width_) + 2 + 63) / 64, 0);
+    transitions_.resize(edges_.size());
 }
 
 // Clips an edge to the grid's rows. Columns are handled so that coverage stays exact: the part
@@ -116,6 +115,7 @@ Scanner::Row Scanner::row(int y) {
     if (active_.empty())
         return {};
     scan_row(y);
+    flush_transitions();
     resolve_row();
     return {spans_.data(), spans_.size(), coverage_.data()};
 }
@@ -134,30 +134,26 @@ void Scanner::resolve_row() {
     };
     // Below 1/1024 the float sum is rounding noise of edges that cancelled.
     const auto uniform = [](float sum) { return sum > 1.0f / 1024 ? std::min(sum, 1.0f) : 0.0f; };
+    // Few ranges per row (one per edge that bounds the covered area), so a plain sort is cheap.
+    std::sort(touched_.begin(), touched_.end(), [](const Cells& a, const Cells& b) { return a.first < b.first; });
     float sum = 0;
     int at = 0;  // cells before this one are summed
-    for (int word = touched_low_; word <= touched_high_; ++word) {
-        std::uint64_t bits = touched_[word];
-        touched_[word] = 0;
-        while (bits != 0) {
-            // A run of touched cells inside this word.
-            const int skip = std::countr_zero(bits);
-            const int length = std::countr_one(bits >> skip);
-            const int first = word * 64 + skip, last = first + length - 1;
-            bits = length + skip == 64 ? 0 : bits & ~((~std::uint64_t{0} >> (64 - length - skip)));
-            add(at, first, uniform(sum));
-            for (int x = first; x <= last; ++x) {
-                sum += cells_[x];
-                cells_[x] = 0;
-                if (x < width_)
-                    coverage_[x] = std::clamp(sum, 0.0f, 1.0f);
-            }
-            add(first, last + 1, -1);
-            at = last + 1;
+    for (std::size_t i = 0; i < touched_.size();) {
+        const int first = touched_[i].first;
+        int last = touched_[i].last;
+        for (++i; i < touched_.size() && touched_[i].first <= last + 1; ++i)
+            last = std::max(last, touched_[i].last);
+        add(at, first, uniform(sum));
+        for (int x = first; x <= last; ++x) {
+            sum += cells_[x];
+            cells_[x] = 0;
+            if (x < width_)
+                coverage_[x] = std::clamp(sum, 0.0f, 1.0f);
         }
+        add(first, last + 1, -1);
+        at = last + 1;
     }
-    touched_low_ = static_cast<int>(touched_.size());
-    touched_high_ = -1;
+    touched_.clear();
     add(at, width_, uniform(sum));
 }
 
@@ -249,26 +245,42 @@ void Scanner::strip(double ya, double yb, std::size_t* edges, std::size_t count)
         }
     }
 
-    const double height = yb - ya;
     int winding = 0;
     for (const Piece& p : pieces_) {
         const int before = winding;
         winding += edges_[p.edge].dir;
         if (before == 0 && winding != 0)
-            accumulate(p.xa, p.xb, height);
+            transition(p.edge, ya, yb, 1);
         else if (before != 0 && winding == 0)
-            accumulate(p.xa, p.xb, -height);
+            transition(p.edge, ya, yb, -1);
     }
 }
 
-void Scanner::mark_touched(int first, int last) {
-    const int w0 = first / 64, w1 = last / 64;
-    touched_low_ = std::min(touched_low_, w0);
-    touched_high_ = std::max(touched_high_, w1);
-    for (int w = w0; w <= w1; ++w) {
-        const int lo = w == w0 ? first % 64 : 0, hi = w == w1 ? last % 64 : 63;
-        touched_[w] |= (~std::uint64_t{0} >> (63 - (hi - lo))) << lo;
+// Strips cut an edge into pieces; where it bounds the covered area in consecutive strips with
+// the same sign, those pieces are one line, and accumulating them once costs less.
+void Scanner::transition(std::size_t edge, double ya, double yb, int sign) {
+    Transition& t = transitions_[edge];
+    if (t.sign == sign && t.bottom == ya) {
+        t.bottom = yb;
+        return;
     }
+    if (t.sign == 0) {
+        pending_.push_back(edge);
+    } else {
+        const Edge& e = edges_[edge];
+        accumulate(e.x0 + (t.top - e.y0) * e.dxdy, e.x0 + (t.bottom - e.y0) * e.dxdy, t.sign * (t.bottom - t.top));
+    }
+    t = {ya, yb, sign};
+}
+
+void Scanner::flush_transitions() {
+    for (const std::size_t edge : pending_) {
+        Transition& t = transitions_[edge];
+        const Edge& e = edges_[edge];
+        accumulate(e.x0 + (t.top - e.y0) * e.dxdy, e.x0 + (t.bottom - e.y0) * e.dxdy, t.sign * (t.bottom - t.top));
+        t = {};
+    }
+    pending_.clear();
 }
 
 // Adds the signed area that a piece of edge (within one row, `height` tall, negative where it
@@ -279,8 +291,11 @@ void Scanner::accumulate(double xa, double xb, double height) {
     const double lo = std::clamp(std::min(xa, xb), 0.0, w);
     const double hi = std::clamp(std::max(xa, xb), 0.0, w);
     const int c0 = static_cast<int>(lo);
-    const int c1 = std::max(static_cast<int>(std::ceil(hi)) - 1, c0);
-    mark_touched(c0, c1 + 1);
+    // The column holding hi, taking a piece that ends exactly on a column edge as ending before it.
+    int c1 = static_cast<int>(hi);
+    if (c1 > c0 && c1 == hi)
+        --c1;
+    touched_.push_back({c0, c1 + 1});
     if (c1 == c0) {
         const double f = (lo + hi) / 2 - c0;  // mean position inside the column
         cells_[c0] += static_cast<float>(height * (1 - f));

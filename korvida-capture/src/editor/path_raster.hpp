@@ -2,7 +2,6 @@
 // Anti-aliased coverage of paths: the exact area of every pixel covered under the non-zero rule.
 
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
 #include "flatten.hpp"
@@ -56,14 +55,20 @@ private:
         double xa, xb;  // x at the top and the bottom of a strip
         std::size_t edge;
     };
+    // Where an edge bounds the covered area within the current row: consecutive strips add up.
+    struct Transition {
+        double top = 0, bottom = 0;
+        int sign = 0;  // +1 entering the covered area left to right, -1 leaving, 0 none yet
+    };
 
     void add_edge(Point p, Point q);
     void keep_edge(double x0, double y0, double x1, double y1, int dir);
     void scan_row(int y);
     // Reorders `edges` by x, which keeps the next strip's sort short.
     void strip(double ya, double yb, std::size_t* edges, std::size_t count);
+    void transition(std::size_t edge, double ya, double yb, int sign);
+    void flush_transitions();
     void accumulate(double xa, double xb, double height);
-    void mark_touched(int first, int last);
     void resolve_row();
 
     int width_;
@@ -73,14 +78,17 @@ private:
     std::vector<std::size_t> active_;
     std::vector<float> cells_;     // per column: signed area and cover, summed along the row
     std::vector<float> coverage_;  // per column, inside the varying spans handed out
-    std::vector<std::uint64_t> touched_;  // one bit per cell written in this row
-    int touched_low_ = 1 << 30;           // words of touched_ that may hold bits
-    int touched_high_ = -1;
+    struct Cells {
+        int first, last;
+    };
+    std::vector<Cells> touched_;  // ranges of cells written in this row
     std::vector<Span> spans_;
     // Scratch reused from row to row.
     std::vector<Piece> pieces_;
     std::vector<std::pair<double, std::size_t>> starts_, ends_;
     std::vector<std::size_t> present_;
+    std::vector<Transition> transitions_;  // by edge
+    std::vector<std::size_t> pending_;     // edges with a transition in this row
 };
 
 }  // namespace path_raster
