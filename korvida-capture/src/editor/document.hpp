@@ -136,6 +136,10 @@ struct Document {
 
     // Turns the image, every point, every tail and every bitmap 90 degrees clockwise.
     void rotate();
+
+    // A new image of the base image's size with every mark burned in, in list order. Changes
+    // nothing; degenerate marks (non-finite coordinates, nothing inside the image) draw nothing.
+    image::Image render() const;
 };
 
 }  // namespace document

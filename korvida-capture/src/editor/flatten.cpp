@@ -64,10 +64,7 @@ std::vector<Polyline> flatten(const Path& path, double tolerance) {
             break;
         case Path::Verb::close:
             if (open) {
-                Polyline& line = lines.back();
-                if (line.points.size() == 1)
-                    line.points.push_back(line.points[0]);
-                line.closed = true;
+                lines.back().closed = true;
                 open = false;
                 last = start;
             }

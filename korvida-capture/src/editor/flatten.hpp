@@ -9,8 +9,7 @@ namespace path_raster {
 
 using Contour = std::vector<Point>;
 
-// One subpath as points joined by straight lines. A subpath that had a segment or was closed
-// has at least two points even when they coincide, so that a stroke can draw it as a dot.
+// One subpath as points joined by straight lines; they may repeat.
 struct Polyline {
     Contour points;
     bool closed = false;

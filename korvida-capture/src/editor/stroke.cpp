@@ -48,7 +48,6 @@ private:
     // The turn at `vertex` where segment `in` meets `out` (in path order): forwards along side
     // A from in's offset point to out's, backwards along side B from out's to in's.
     void join(Contour& c, Point vertex, const Segment& in, const Segment& out, bool side_a) const;
-    void dot(Point centre, std::vector<Contour>& out) const;
 
     double half_;
     double step_;
@@ -86,13 +85,6 @@ void Stroker::join(Contour& c, Point vertex, const Segment& in, const Segment& o
     c.push_back(at(vertex, to));
 }
 
-void Stroker::dot(Point centre, std::vector<Contour>& out) const {
-    Contour c{at(centre, {half_, 0})};
-    arc(c, centre, {half_, 0}, 2 * pi);
-    c.pop_back();
-    out.push_back(std::move(c));
-}
-
 void Stroker::add(const Polyline& line, std::vector<Contour>& out) {
     points_.clear();
     for (const Point& p : line.points)
@@ -100,12 +92,7 @@ void Stroker::add(const Polyline& line, std::vector<Contour>& out) {
             points_.push_back(p);
     if (line.closed && points_.size() > 1 && points_.back().x == points_[0].x && points_.back().y == points_[0].y)
         points_.pop_back();
-    if (points_.size() == 1) {
-        if (line.points.size() > 1)
-            dot(points_[0], out);
-        return;
-    }
-    if (points_.empty())
+    if (points_.size() < 2)
         return;
 
     const std::size_t n = points_.size();
