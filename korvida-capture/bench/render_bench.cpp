@@ -1,0 +1,105 @@
+// Rendering a 4K document against the one cost it cannot avoid: copying the base image.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "editor/document.hpp"
+
+namespace {
+
+using document::Item;
+using document::Point;
+using document::Tool;
+
+constexpr std::uint32_t width = 3840, height = 2160;
+
+image::Image screenshot() {
+    image::Image img = image::blank(width, height);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            std::uint8_t* p = img.pixels.data() + image::offset(img, x, y);
+            p[0] = static_cast<std::uint8_t>(x ^ y), p[1] = static_cast<std::uint8_t>(x / 16), p[2] = static_cast<std::uint8_t>(y / 9);
+            p[3] = 255;
+        }
+    return img;
+}
+
+Item mark(Tool kind, std::vector<Point> points, float stroke, document::Colour colour, bool fill = false) {
+    Item item;
+    item.points = std::move(points);
+    item.content = document::Shape{kind};
+    item.colour = colour;
+    item.width = stroke;
+    item.fill = fill;
+    return item;
+}
+
+// Twenty vector marks of the sizes people draw on a 4K screenshot, and two blurred regions.
+document::Document annotated() {
+    document::Document doc(screenshot());
+    const document::Colour red{230, 40, 40, 255}, blue{40, 90, 230, 255}, yellow{250, 210, 30, 128};
+    for (int i = 0; i < 5; ++i) {
+        const float x = 200.0f + 700 * i, y = 150.0f + 80 * i;
+        doc.add(mark(Tool::arrow, {{x, y}, {x + 250 + 60 * i, y + 200 - 70 * i}}, 6, red));
+    }
+    for (int i = 0; i < 4; ++i) {
+        const float x = 300.0f + 850 * i, y = 700;
+        doc.add(mark(Tool::rect, {{x, y}, {x + 420 + 50 * i, y + 260}}, 4, i == 1 ? yellow : blue, i == 1));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const float x = 500.0f + 1100 * i, y = 1150;
+        doc.add(mark(Tool::ellipse, {{x, y}, {x + 380, y + 240}}, 5, i == 2 ? yellow : red, i == 2));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const float x = 250.0f + 1200 * i, y = 1550;
+        doc.add(mark(Tool::line, {{x, y}, {x + 600, y + 40.5f * i}}, 3, blue));
+    }
+    for (int i = 0; i < 5; ++i) {
+        std::vector<Point> points;
+        for (int k = 0; k < 150; ++k) {
+            const float t = k * 0.06f;
+            points.push_back({350.0f + 700 * i + 40 * t + 25 * std::sin(3 * t), 1800.0f + 90 * std::sin(t + i)});
+        }
+        doc.add(mark(Tool::pen, std::move(points), 5, red));
+    }
+    for (const Point at : {Point{2600, 300}, Point{900, 1350}}) {
+        Item blur = mark(Tool::blur, {at, {at.x + 600, at.y + 400}}, 4, red);
+        blur.blur = 15;
+        doc.add(std::move(blur));
+    }
+    return doc;
+}
+
+void copy(benchmark::State& state) {
+    const image::Image base = screenshot();
+    for (auto _ : state) {
+        image::Image flat = base;
+        benchmark::DoNotOptimize(flat.pixels.data());
+    }
+}
+
+void render(benchmark::State& state) {
+    const document::Document doc = annotated();
+    for (auto _ : state) {
+        image::Image flat = doc.render();
+        benchmark::DoNotOptimize(flat.pixels.data());
+    }
+}
+
+void render_vector_marks_only(benchmark::State& state) {
+    document::Document doc = annotated();
+    doc.current.items.resize(20);
+    for (auto _ : state) {
+        image::Image flat = doc.render();
+        benchmark::DoNotOptimize(flat.pixels.data());
+    }
+}
+
+// The target is a whole render within 5 x the copy.
+BENCHMARK(copy)->Name("copy_base_image")->Unit(benchmark::kMillisecond);
+BENCHMARK(render)->Name("render_20_marks_2_blurs")->Unit(benchmark::kMillisecond);
+BENCHMARK(render_vector_marks_only)->Name("render_20_marks")->Unit(benchmark::kMillisecond);
+
+}  // namespace
