@@ -130,15 +130,17 @@ std::vector<Finder> find_finders(const Binary& image, std::size_t limit) {
     std::size_t first_active = 0;
     std::vector<int> starts;  // start of every run of the row, then the row's end
     for (int y = 0; y < image.height; ++y) {
-        starts.clear();
-        bool previous = !image.at(0, y);
-        for (int x = 0; x < image.width; ++x) {
-            const bool d = image.at(x, y);
-            if (d != previous) starts.push_back(x);
-            previous = d;
+        // Branch-free: busy rows change colour at random, which defeats branch prediction.
+        starts.resize(static_cast<std::size_t>(image.width) + 1);
+        const std::uint8_t* row = image.dark.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
+        std::size_t count = 1;
+        starts[0] = 0;
+        for (int x = 1; x < image.width; ++x) {
+            starts[count] = x;
+            count += row[x] != row[x - 1] ? 1 : 0;
         }
-        starts.push_back(image.width);
-        const int runs = static_cast<int>(starts.size()) - 1;
+        starts[count] = image.width;
+        const int runs = static_cast<int>(count);
         const int first_dark = image.at(0, y) ? 0 : 1;
         for (int i = first_dark; i + 4 < runs; i += 2) {
             Runs r;
