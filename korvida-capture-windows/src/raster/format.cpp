@@ -1,0 +1,59 @@
+#include "raster/format.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace raster {
+
+namespace {
+
+struct Selector {
+    std::string_view extension;
+    Format format;
+};
+
+constexpr std::array<Selector, 9> SELECTORS{{
+    {"png", Format::png},   {"apng", Format::png},  {"jpg", Format::jpeg},
+    {"jpeg", Format::jpeg}, {"jfif", Format::jpeg}, {"gif", Format::gif},
+    {"tif", Format::tiff},  {"tiff", Format::tiff}, {"bmp", Format::bmp},
+}};
+
+// Extensions of image formats that image codecs commonly know but the program does not write.
+// They get the plainer "Unsupported image format" rather than the unknown-extension message.
+constexpr std::array<std::string_view, 24> OTHER_IMAGE_EXTENSIONS{
+    "avif", "cur", "dds", "dib", "exr", "ff",  "hdp", "hdr", "heic", "heif", "ico", "jpe",
+    "jxl",  "jxr", "pam", "pbm", "pgm", "pnm", "ppm", "qoi", "rle",  "tga",  "wdp", "webp",
+};
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+}  // namespace
+
+std::string_view extension(std::string_view path) {
+    const std::size_t slash = path.find_last_of("\\/:");
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return {};
+    return name.substr(dot + 1);
+}
+
+std::expected<Format, std::string> format_for(std::string_view path) {
+    const std::string_view written = extension(path);
+    if (written.empty()) return std::unexpected(std::string("The file name has no extension to choose an image format"));
+    const std::string key = lower(written);
+    for (const auto& selector : SELECTORS) {
+        if (selector.extension == key) return selector.format;
+    }
+    if (std::find(OTHER_IMAGE_EXTENSIONS.begin(), OTHER_IMAGE_EXTENSIONS.end(), key) != OTHER_IMAGE_EXTENSIONS.end()) {
+        return std::unexpected(std::string("Unsupported image format"));
+    }
+    return std::unexpected("No image format has the extension \"." + std::string(written) + "\"");
+}
+
+}  // namespace raster

@@ -1,0 +1,58 @@
+#include "storage/choose.hpp"
+
+#include "native/handles.hpp"
+#include "native/text.hpp"
+#include "storage/config.hpp"
+#include "storage/paths.hpp"
+
+#include <shobjidl.h>
+
+#include <memory>
+
+namespace storage {
+
+namespace {
+
+struct CoTaskFree {
+    void operator()(wchar_t* text) const { CoTaskMemFree(text); }
+};
+
+// Starts the picker in the current capture folder; a folder that cannot be shown is no reason
+// not to show the picker, so failures here are ignored.
+void start_in_current_folder(IFileOpenDialog* dialog) {
+    const auto current = folder();
+    if (!current || !is_folder(*current)) return;
+    native::ComPtr<IShellItem> item;
+    if (SUCCEEDED(SHCreateItemFromParsingName(native::w(*current).c_str(), nullptr, IID_IShellItem, item.put_void()))) {
+        dialog->SetFolder(item.get());
+    }
+}
+
+}  // namespace
+
+std::expected<std::optional<std::string>, std::string> choose(HWND owner) {
+    native::ComScope com(COINIT_APARTMENTTHREADED);
+    native::ComPtr<IFileOpenDialog> dialog;
+    HRESULT hr = CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
+                                  dialog.put_void());
+    FILEOPENDIALOGOPTIONS options = 0;
+    if (SUCCEEDED(hr)) hr = dialog->GetOptions(&options);
+    if (SUCCEEDED(hr)) hr = dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+    if (SUCCEEDED(hr)) hr = dialog->SetTitle(native::w(native::tr("캡처 저장 폴더 선택", "Choose capture folder")).c_str());
+    if (FAILED(hr)) return std::unexpected(native::system_message(static_cast<DWORD>(hr)));
+    start_in_current_folder(dialog.get());
+
+    hr = dialog->Show(owner);
+    if (hr == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::optional<std::string>{};
+    native::ComPtr<IShellItem> picked;
+    wchar_t* raw = nullptr;
+    if (SUCCEEDED(hr)) hr = dialog->GetResult(picked.put());
+    if (SUCCEEDED(hr)) hr = picked->GetDisplayName(SIGDN_FILESYSPATH, &raw);
+    const std::unique_ptr<wchar_t, CoTaskFree> path(raw);
+    if (FAILED(hr)) return std::unexpected(native::system_message(static_cast<DWORD>(hr)));
+
+    if (auto stored = remember(path.get()); !stored) return std::unexpected(stored.error());
+    return std::optional<std::string>(native::utf8(path.get()));
+}
+
+}  // namespace storage
