@@ -68,8 +68,8 @@ bool version_word_says(const Binary& image, const Candidate& c, int version) {
 // so n = runs + 12. Runs shorter than a quarter of a module are taken for noise.
 std::optional<int> timing_size(const Binary& image, Point from, Point to, double module) {
     const double len = length(to - from);
+    if (!(len >= 0.5 && len <= 4096)) return std::nullopt;
     const int steps = static_cast<int>(std::ceil(len / 0.25));
-    if (steps < 2 || steps > 16384) return std::nullopt;
     const Point step = (to - from) * (1.0 / steps);
     const double min_run = module / 4 / 0.25;  // in steps
     std::vector<int> runs;

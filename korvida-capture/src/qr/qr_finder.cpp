@@ -168,10 +168,13 @@ std::optional<Point> find_alignment(const Binary& image, Point predicted, double
         int count;
     };
     std::vector<Hit> hits;
-    const int x0 = std::max(0, static_cast<int>(predicted.x - radius));
-    const int x1 = std::min(image.width, static_cast<int>(predicted.x + radius) + 1);
-    const int y0 = std::max(0, static_cast<int>(predicted.y - radius));
-    const int y1 = std::min(image.height, static_cast<int>(predicted.y + radius) + 1);
+    // Clamped as doubles first: a wild prediction must not overflow the conversion to int.
+    auto clamped = [](double v, int hi) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(hi))); };
+    if (!(radius > 0 && radius < 4096) || !std::isfinite(predicted.x) || !std::isfinite(predicted.y)) return std::nullopt;
+    const int x0 = clamped(predicted.x - radius, image.width);
+    const int x1 = clamped(predicted.x + radius + 1, image.width);
+    const int y0 = clamped(predicted.y - radius, image.height);
+    const int y1 = clamped(predicted.y + radius + 1, image.height);
     if (x0 >= x1 || y0 >= y1) return std::nullopt;
     const double lo = 0.5 * module - 0.75;
     const double hi = 1.6 * module + 1.0;
