@@ -237,6 +237,20 @@ TEST(QrReader, DamageWithinTheCorrectionCapacityIsRepaired) {
     EXPECT_EQ(read_text(scene(m, 3)), text);
 }
 
+TEST(QrReader, ACoveredFinderIsCompletedFromTheOtherTwo) {
+    const char* corners[] = {"top_left", "top_right", "bottom_left"};
+    for (int corner = 0; corner < 3; ++corner) {
+        const std::string text = sample_text(6);
+        Matrix m = qr_fixture::encode(text, 6, QR_ECLEVEL_H);
+        // Paint over the finder with its separator, as a mark drawn in the editor would.
+        const int x0 = corner == 1 ? m.size - 8 : 0;
+        const int y0 = corner == 2 ? m.size - 8 : 0;
+        for (int y = y0; y < y0 + 8; ++y)
+            for (int x = x0; x < x0 + 8; ++x) m.dark[static_cast<std::size_t>(y * m.size + x)] = 0;
+        EXPECT_EQ(read_text(scene(m, 3, 90.0 * corner)), text) << corners[corner];
+    }
+}
+
 TEST(QrReader, DamageBeyondTheCapacityReadsAsNoCode) {
     Matrix m = qr_fixture::encode(sample_text(7), 7, QR_ECLEVEL_L);
     blot(m, 24);

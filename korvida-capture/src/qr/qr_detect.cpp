@@ -155,6 +155,35 @@ std::optional<Symbol> try_version(const Binary& image, const Candidate& c, int v
     return std::nullopt;
 }
 
+// The roles of three finders: top-left faces the longest side, and top-right to bottom-left
+// turns clockwise on screen (image y grows downwards). Empty when they are no plausible symbol.
+std::optional<Candidate> assign_roles(const Finder& p, const Finder& q, const Finder& r) {
+    const Finder* f[3] = {&p, &q, &r};
+    const double side[3] = {length(q.centre - r.centre), length(p.centre - r.centre), length(p.centre - q.centre)};
+    const int corner = static_cast<int>(std::max_element(side, side + 3) - side);
+    const Finder* tl = f[corner];
+    const Finder* tr = f[(corner + 1) % 3];
+    const Finder* bl = f[(corner + 2) % 3];
+    const Point a = tr->centre - tl->centre;
+    const Point b = bl->centre - tl->centre;
+    const double la = length(a);
+    const double lb = length(b);
+    if (la <= 0 || lb <= 0 || std::max(la, lb) > 1.5 * std::min(la, lb)) return std::nullopt;
+    if (std::abs((a.x * b.x + a.y * b.y) / (la * lb)) > 0.35) return std::nullopt;
+    const double module = (tl->module + tr->module + bl->module) / 3;
+    const double span = (la + lb) / (2 * module);
+    if (span < 8 || span > 200) return std::nullopt;
+    if (a.x * b.y - a.y * b.x < 0) std::swap(tr, bl);
+    return Candidate{*tl, *tr, *bl, (tr->centre + bl->centre) * 0.5};
+}
+
+// Reading order of candidates: by their centre, top to bottom, then left to right.
+void sort_by_position(std::vector<Candidate>& candidates) {
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
+        return x.centre.y != y.centre.y ? x.centre.y < y.centre.y : x.centre.x < y.centre.x;
+    });
+}
+
 }  // namespace
 
 std::vector<Candidate> group_finders(const std::vector<Finder>& finders, std::size_t limit) {
@@ -167,32 +196,20 @@ std::vector<Candidate> group_finders(const std::vector<Finder>& finders, std::si
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
             for (std::size_t k = j + 1; k < n; ++k) {
-                const Finder* f[3] = {&finders[i], &finders[j], &finders[k]};
-                const double lo = std::min({f[0]->module, f[1]->module, f[2]->module});
-                const double hi = std::max({f[0]->module, f[1]->module, f[2]->module});
+                const Finder& a = finders[i];
+                const Finder& b = finders[j];
+                const Finder& c = finders[k];
+                const double lo = std::min({a.module, b.module, c.module});
+                const double hi = std::max({a.module, b.module, c.module});
                 if (hi > 1.6 * lo) continue;
-                // The top-left finder faces the longest side.
-                const double side[3] = {length(f[1]->centre - f[2]->centre), length(f[0]->centre - f[2]->centre),
-                                        length(f[0]->centre - f[1]->centre)};
-                const int corner = static_cast<int>(std::max_element(side, side + 3) - side);
-                const Finder* tl = f[corner];
-                const Finder* tr = f[(corner + 1) % 3];
-                const Finder* bl = f[(corner + 2) % 3];
-                const Point a = tr->centre - tl->centre;
-                const Point b = bl->centre - tl->centre;
-                const double la = length(a);
-                const double lb = length(b);
-                if (la <= 0 || lb <= 0 || std::max(la, lb) > 1.5 * std::min(la, lb)) continue;
-                const double cosine = (a.x * b.x + a.y * b.y) / (la * lb);
-                if (std::abs(cosine) > 0.35) continue;
-                const double module = (tl->module + tr->module + bl->module) / 3;
-                const double span = (la + lb) / (2 * module);
-                if (span < 8 || span > 200) continue;
-                // Image y grows downwards: top-right to bottom-left turns clockwise.
-                if (a.x * b.y - a.y * b.x < 0) std::swap(tr, bl);
-                Candidate c{*tl, *tr, *bl, (tr->centre + bl->centre) * 0.5};
-                const double irregularity = std::abs(la - lb) / std::max(la, lb) + std::abs(cosine) + (hi - lo) / hi;
-                scored.push_back({c, irregularity});
+                const auto candidate = assign_roles(a, b, c);
+                if (!candidate) continue;
+                const Point x = candidate->top_right.centre - candidate->top_left.centre;
+                const Point y = candidate->bottom_left.centre - candidate->top_left.centre;
+                const double cosine = (x.x * y.x + x.y * y.y) / (length(x) * length(y));
+                const double irregularity =
+                    std::abs(length(x) - length(y)) / std::max(length(x), length(y)) + std::abs(cosine) + (hi - lo) / hi;
+                scored.push_back({*candidate, irregularity});
             }
         }
     }
@@ -201,9 +218,37 @@ std::vector<Candidate> group_finders(const std::vector<Finder>& finders, std::si
     std::vector<Candidate> out;
     out.reserve(scored.size());
     for (const Scored& s : scored) out.push_back(s.candidate);
-    std::stable_sort(out.begin(), out.end(), [](const Candidate& x, const Candidate& y) {
-        return x.centre.y != y.centre.y ? x.centre.y < y.centre.y : x.centre.x < y.centre.x;
-    });
+    sort_by_position(out);
+    return out;
+}
+
+std::vector<Candidate> complete_pairs(const std::vector<Finder>& finders, std::size_t limit) {
+    // Finders arrive strongest first; a pair needs both seen on several lines.
+    std::vector<Candidate> out;
+    std::size_t pairs = 0;
+    for (std::size_t i = 0; i < finders.size() && pairs < limit; ++i) {
+        for (std::size_t j = i + 1; j < finders.size() && pairs < limit; ++j) {
+            const Finder& p = finders[i];
+            const Finder& q = finders[j];
+            if (p.count < 2 || q.count < 2) continue;
+            if (std::max(p.module, q.module) > 1.3 * std::min(p.module, q.module)) continue;
+            const Point d = q.centre - p.centre;
+            const double modules = length(d) / ((p.module + q.module) / 2);
+            if (modules < 10 || modules > 240) continue;
+            ++pairs;
+            const Point normal{-d.y, d.x};
+            const Point mid = (p.centre + q.centre) * 0.5;
+            // As a side, the third sits a side's length away square to it at either end; as the
+            // diagonal, half of it away from the middle.
+            const Point thirds[] = {p.centre + normal, p.centre - normal, q.centre + normal,
+                                    q.centre - normal, mid + normal * 0.5, mid - normal * 0.5};
+            for (const Point& t : thirds) {
+                const Finder third{t, (p.module + q.module) / 2, 0};
+                if (auto c = assign_roles(p, q, third)) out.push_back(*c);
+            }
+        }
+    }
+    sort_by_position(out);
     return out;
 }
 

@@ -25,6 +25,11 @@ struct Candidate {
 // at most `limit` of the most regular ones, ordered top to bottom, then left to right.
 std::vector<Candidate> group_finders(const std::vector<Finder>& finders, std::size_t limit);
 
+// Symbols completed from two finders whose third is hidden (blurred, covered, cut by a mark):
+// for each pair of well-confirmed finders of one size, the places the third would take if the
+// pair were a side or the diagonal. At most `limit` pairs, strongest first, ordered as above.
+std::vector<Candidate> complete_pairs(const std::vector<Finder>& finders, std::size_t limit);
+
 struct Symbol {
     std::vector<std::uint8_t> bytes;
     std::array<Point, 4> corners;  // the symbol's outline in the image

@@ -13,6 +13,7 @@ namespace {
 // of them tried (each costs at most a few grid samplings).
 constexpr std::size_t kMaxFinders = 48;
 constexpr std::size_t kMaxCandidates = 96;
+constexpr std::size_t kMaxPairs = 12;  // each gives up to six guesses at the hidden finder
 
 // Larger sides are refused rather than risk index arithmetic near int limits.
 constexpr std::uint32_t kMaxSide = 1u << 20;
@@ -36,9 +37,8 @@ void scan(std::span<const std::uint8_t> grey, std::uint32_t width, std::uint32_t
     if (grey.size() != std::uint64_t{width} * height) return;
     Binary image = binarize(grey, static_cast<int>(width), static_cast<int>(height));
     std::vector<std::array<Point, 4>> decoded;
-    for (bool inverted : {false, true}) {
-        image.inverted = inverted;
-        const auto candidates = group_finders(find_finders(image, kMaxFinders), kMaxCandidates);
+    // Returns true when `found` wants no more codes.
+    auto try_all = [&](const std::vector<Candidate>& candidates) {
         for (const Candidate& c : candidates) {
             bool seen = false;
             for (const auto& quad : decoded)
@@ -51,11 +51,19 @@ void scan(std::span<const std::uint8_t> grey, std::uint32_t width, std::uint32_t
             Code code;
             code.utf8 = valid_utf8(symbol->bytes);
             code.bytes = std::move(symbol->bytes);
-            if (found(std::move(code))) return;
+            if (found(std::move(code))) return true;
         }
+        return false;
+    };
+    for (bool inverted : {false, true}) {
+        image.inverted = inverted;
+        const std::vector<Finder> finders = find_finders(image, kMaxFinders);
+        if (try_all(group_finders(finders, kMaxCandidates))) return;
+        // Completing symbols from two finders costs more guesses; only worth it while nothing
+        // has been read.
+        if (decoded.empty() && try_all(complete_pairs(finders, kMaxPairs))) return;
     }
 }
-
 }  // namespace
 
 std::optional<Code> read(std::span<const std::uint8_t> grey, std::uint32_t width, std::uint32_t height) {
