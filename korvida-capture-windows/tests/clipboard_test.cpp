@@ -1,6 +1,8 @@
 #include "storage/clipboard.hpp"
 
 #include "native/handles.hpp"
+#include "native/text.hpp"
+#include "raster/read.hpp"
 #include "process.hpp"
 
 #include <gtest/gtest.h>
@@ -80,6 +82,31 @@ std::optional<image::Image> clipboard_dib() {
     return bytes ? decode_dib_v5(*bytes) : std::nullopt;
 }
 
+// The "PNG" stream decoded through a file by the program's own reader (the X-side check in
+// e2e/clipboard_x11.sh reads it with ImageMagick instead).
+std::optional<image::Image> clipboard_png() {
+    std::optional<std::vector<std::uint8_t>> bytes;
+    {
+        const Reader reader;
+        if (!reader.open()) return std::nullopt;
+        bytes = reader.bytes(RegisterClipboardFormatW(L"PNG"));
+    }
+    if (!bytes) return std::nullopt;
+    wchar_t folder[MAX_PATH] = {}, path[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    if (!GetTempFileNameW(folder, L"kvc", 0, path)) return std::nullopt;
+    std::optional<image::Image> decoded;
+    {
+        const native::Handle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        DWORD written = 0;
+        if (!file.valid() || !WriteFile(file, bytes->data(), static_cast<DWORD>(bytes->size()), &written, nullptr))
+            return std::nullopt;
+    }
+    if (auto read = raster::read(native::utf8(path))) decoded = std::move(*read);
+    DeleteFileW(path);
+    return decoded;
+}
+
 std::optional<std::wstring> clipboard_text() {
     const Reader reader;
     if (!reader.open()) return std::nullopt;
@@ -128,6 +155,11 @@ TEST(Clipboard, ImageComesBackWithItsAlpha) {
         EXPECT_EQ(dib->width, c.image.width) << c.name;
         EXPECT_EQ(dib->height, c.image.height) << c.name;
         EXPECT_EQ(dib->pixels, c.image.pixels) << c.name;
+        const auto png = clipboard_png();
+        ASSERT_TRUE(png) << c.name << ": a readable \"PNG\" stream";
+        EXPECT_EQ(png->width, c.image.width) << c.name;
+        EXPECT_EQ(png->height, c.image.height) << c.name;
+        EXPECT_EQ(png->pixels, c.image.pixels) << c.name;
     }
 }
 
@@ -157,6 +189,7 @@ TEST(Clipboard, EachCopyReplacesWhatWasThere) {
     ASSERT_TRUE(storage::copy(gradient(2, 2, false)));
     ASSERT_TRUE(storage::copy_text("text now"));
     EXPECT_FALSE(available(CF_DIBV5)) << "the image is gone after a text copy";
+    EXPECT_FALSE(available(RegisterClipboardFormatW(L"PNG"))) << "so is its PNG stream";
     ASSERT_TRUE(storage::copy(gradient(2, 2, false)));
     EXPECT_FALSE(available(CF_UNICODETEXT)) << "the text is gone after an image copy";
 }

@@ -2,6 +2,7 @@
 
 #include "native/byte_order.hpp"
 #include "native/text.hpp"
+#include "raster/write.hpp"
 
 #include <windows.h>
 
@@ -130,6 +131,16 @@ std::expected<Payload, std::string> dib_v5(const image::Image& image) {
     });
 }
 
+// The PNG stream under the registered "PNG" format, which programs that honour alpha prefer.
+std::expected<Payload, std::string> png(const image::Image& image) {
+    const UINT format = RegisterClipboardFormatW(L"PNG");
+    if (!format) return unknown("RegisterClipboardFormatW", GetLastError());
+    const auto stream = raster::MemoryStream::create();
+    if (!raster::write(image, *stream.get(), raster::Format::png)) return std::unexpected(not_convertible);
+    const std::vector<std::uint8_t>& bytes = stream->bytes();
+    return payload(format, bytes.size(), [&](std::uint8_t* target) { std::memcpy(target, bytes.data(), bytes.size()); });
+}
+
 // The DIB header holds signed sizes and a 32-bit byte count.
 bool describable(const image::Image& image) {
     return image.width > 0 && image.height > 0 && image.width <= INT_MAX && image.height <= INT_MAX &&
@@ -140,10 +151,13 @@ bool describable(const image::Image& image) {
 
 std::expected<void, std::string> copy(const image::Image& image) {
     if (!describable(image)) return std::unexpected(not_convertible);
-    std::vector<Payload> payloads;
     auto dib = dib_v5(image);
     if (!dib) return std::unexpected(dib.error());
+    auto stream = png(image);
+    if (!stream) return std::unexpected(stream.error());
+    std::vector<Payload> payloads;
     payloads.push_back(std::move(*dib));
+    payloads.push_back(std::move(*stream));
     return replace_contents(std::move(payloads));
 }
 
