@@ -1,0 +1,92 @@
+#include "capture/stitch.hpp"
+
+#include "capture/align.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace stitch {
+
+namespace {
+
+// Removes `count` rows from the bottom of the pieces, dropping pieces that end up empty.
+void trim_bottom(std::vector<image::Image>& pieces, std::uint32_t count) {
+    while (count > 0) {
+        assert(!pieces.empty() && "footer belongs to collected frame");
+        if (pieces.empty()) return;
+        image::Image& last = pieces.back();
+        if (last.height > count) {
+            last.height -= count;
+            last.pixels.resize(static_cast<std::size_t>(image::byte_size(last.width, last.height)));
+            return;
+        }
+        count -= last.height;
+        pieces.pop_back();
+    }
+}
+
+// Rows first .. frame.height - 1 of frame as an image of their own.
+image::Image bottom_rows(const image::Image& frame, std::uint32_t first) {
+    image::Image piece{frame.width, frame.height - first, {}};
+    const auto from = frame.pixels.begin() + static_cast<std::ptrdiff_t>(image::offset(frame, 0, first));
+    piece.pixels.assign(from, frame.pixels.end());
+    return piece;
+}
+
+}  // namespace
+
+std::expected<bool, std::string> Stitcher::push(image::Image frame) {
+    const std::uint32_t w = frame.width;
+    const std::uint32_t n = frame.height;
+    if (w == 0 || n == 0) return std::unexpected("Empty capture frame.");
+    if (previous && (w != width || n != previous->rows.size())) {
+        return std::unexpected("Capture dimensions changed.");
+    }
+    Rows cur = Rows::build(frame);
+    const Alignment found = previous ? align(cur, *previous, overlap_ratio) : Alignment{n, 0};
+    if (found.new_rows == 0) return false;
+
+    const std::uint64_t new_height = std::uint64_t{height} + found.new_rows;
+    if (new_height > std::numeric_limits<std::uint32_t>::max()) {
+        return std::unexpected("Capture image is too tall.");
+    }
+    if (image::byte_size(w, static_cast<std::uint32_t>(new_height)) > max_image_bytes) {
+        return std::unexpected("The scrolling capture reached its image size limit.");
+    }
+
+    previous = std::move(cur);
+    width = w;
+    height = static_cast<std::uint32_t>(new_height);
+    // The rows fixed at the bottom of the rectangle were collected with the previous frame; they
+    // move down below the new rows, so they end up once, at the very bottom.
+    const std::uint32_t footer = std::min(n - found.new_rows, found.footer);
+    trim_bottom(frames, footer);
+    if (found.new_rows == n) {
+        frames.push_back(std::move(frame));
+    } else {
+        frames.push_back(bottom_rows(frame, n - found.new_rows - footer));
+    }
+    return true;
+}
+
+std::optional<image::Image> Stitcher::compose() && {
+    if (frames.empty()) return std::nullopt;
+    image::Image result{width, height, {}};
+    const std::size_t size = static_cast<std::size_t>(image::byte_size(width, height));
+    result.pixels.reserve(size);
+    for (const image::Image& piece : frames) {
+        assert(piece.width == width);
+        const std::size_t room = size - result.pixels.size();
+        const std::size_t take = std::min(piece.pixels.size(), room);
+        result.pixels.insert(result.pixels.end(), piece.pixels.begin(),
+                             piece.pixels.begin() + static_cast<std::ptrdiff_t>(take));
+    }
+    result.pixels.resize(size);
+    *this = Stitcher{};
+    return result;
+}
+
+}  // namespace stitch

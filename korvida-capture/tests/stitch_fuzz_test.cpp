@@ -1,0 +1,231 @@
+// A bounded random driver: random and adversarial frame sequences pushed into a stitcher, with its
+// invariants checked after every push. Fixed seeds, so a failure names the sequence that shows it.
+#include "capture/stitch.hpp"
+#include "scroll_page.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::array<const char*, 4> messages = {
+    "Empty capture frame.",
+    "Capture dimensions changed.",
+    "Capture image is too tall.",
+    "The scrolling capture reached its image size limit.",
+};
+
+// What a push that appends nothing must leave as it was. Pieces are compared by buffer identity
+// and size, the last one (the only one a footer trim could touch) also by content: a deep copy of
+// everything on every push would cost more than the stitching itself.
+struct Snapshot {
+    struct Piece {
+        const std::uint8_t* data;
+        std::uint32_t width, height;
+        std::size_t bytes;
+        bool operator==(const Piece&) const = default;
+    };
+    std::uint32_t width, height;
+    std::optional<stitch::Rows> previous;
+    std::vector<Piece> pieces;
+    image::Image last;
+
+    explicit Snapshot(const stitch::Stitcher& s)
+        : width(s.width), height(s.height), previous(s.previous),
+          last(s.frames.empty() ? image::Image{} : s.frames.back()) {
+        for (const image::Image& piece : s.frames) {
+            pieces.push_back({piece.pixels.data(), piece.width, piece.height, piece.pixels.size()});
+        }
+    }
+
+    std::string difference(const stitch::Stitcher& s) const {
+        if (s.width != width || s.height != height) return "width or height";
+        if (s.previous != previous) return "previous rows";
+        if (Snapshot(s).pieces != pieces) return "pieces";
+        if (!s.frames.empty()) return scroll_page::difference(s.frames.back(), last);
+        return {};
+    }
+};
+
+// Invariants of any stitcher state.
+void check_state(const stitch::Stitcher& s, const std::string& where) {
+    std::uint64_t rows = 0;
+    for (const image::Image& piece : s.frames) {
+        ASSERT_EQ(piece.width, s.width) << where;
+        ASSERT_TRUE(image::valid(piece)) << where;
+        ASSERT_GT(piece.height, 0u) << where;
+        rows += piece.height;
+    }
+    ASSERT_EQ(rows, s.height) << where << ": height is the sum of the pieces";
+    ASSERT_LE(image::byte_size(s.width, s.height), stitch::max_image_bytes) << where;
+    ASSERT_EQ(s.overlap_ratio, 0.25) << where;
+    if (s.previous) {
+        ASSERT_EQ(s.previous->rows.size(), s.previous->hashes.size()) << where;
+        ASSERT_GE(s.height, s.previous->rows.size()) << where << ": pieces hold a whole frame";
+    } else {
+        ASSERT_TRUE(s.frames.empty()) << where;
+    }
+}
+
+// Picks frames for one sequence: views of one page, damaged and adversarial variants, and frames
+// of the wrong size.
+class Frames {
+public:
+    explicit Frames(std::uint64_t seed) : random_(seed) {
+        constexpr std::array<std::uint32_t, 6> widths = {1, 2, 23, 64, 97, 150};
+        constexpr std::array<std::uint32_t, 12> heights = {1, 2, 3, 5, 8, 13, 40, 40, 97, 97, 160, 160};
+        width_ = widths[pick(widths.size())];
+        height_ = heights[pick(heights.size())];
+        scroll_page::Layout layout;
+        layout.width = width_;
+        layout.header = pick(3) == 0 ? pick(height_ / 3 + 1) : 0;
+        layout.footer = pick(3) == 0 ? pick((height_ - layout.header) / 2 + 1) : 0;
+        if (layout.header + layout.footer >= height_) layout.header = layout.footer = 0;
+        layout.body = 4 * height_ + pick(200);
+        if (pick(4) == 0) layout.period = 1 + pick(height_ + 2);
+        if (pick(3) == 0) {
+            const std::uint32_t first = pick(layout.body);
+            layout.blanks.push_back({first, std::min(layout.body - first, 1 + pick(2 * height_))});
+        }
+        layout.seed = seed;
+        page_ = scroll_page::make(layout);
+        visible_ = height_ - layout.header - layout.footer;
+    }
+
+    image::Image next() {
+        image::Image frame = choose();
+        if (frame.width == width_ && frame.height == height_) seen_.push_back(frame);
+        return frame;
+    }
+
+private:
+    std::uint32_t pick(std::uint64_t bound) { return static_cast<std::uint32_t>(random_() % std::max<std::uint64_t>(bound, 1)); }
+
+    image::Image view() {
+        const std::uint32_t last = page_.body.height - visible_;
+        switch (pick(5)) {
+            case 0: scroll_ = std::min(last, scroll_ + pick(4)); break;
+            case 1: scroll_ = std::min(last, scroll_ + pick(visible_ + 1)); break;
+            case 2: scroll_ = std::min(last, scroll_ + visible_ + pick(3 * height_)); break;
+            case 3: scroll_ -= std::min(scroll_, pick(height_)); break;
+            default: break;  // no scroll at all
+        }
+        return scroll_page::frame(page_, height_, scroll_);
+    }
+
+    image::Image choose() {
+        switch (pick(16)) {  // half of the frames are plain views
+            case 0: {
+                image::Image frame = view();
+                scroll_page::add_noise(frame, 1 + static_cast<int>(pick(4)), random_());
+                return frame;
+            }
+            case 1: {
+                image::Image frame = view();  // every odd sample disturbed: hashes differ, colours agree
+                for (std::uint32_t y = 0; y < frame.height; ++y) {
+                    for (std::uint32_t k = 1; k < stitch::signature_samples; k += 2) {
+                        frame.pixels[image::offset(frame, stitch::sample_column(width_, k), y)] ^= 0x20;
+                    }
+                }
+                return frame;
+            }
+            case 2: {
+                const auto grey = static_cast<std::uint8_t>(pick(3) * 100);
+                return scroll_page::plain(width_, height_, grey, grey, grey);
+            }
+            case 3: return scroll_page::text(width_, height_, random_());
+            case 4:
+                if (!seen_.empty()) return seen_[pick(seen_.size())];
+                return view();
+            case 5: {
+                image::Image frame = seen_.empty() ? view() : seen_.back();
+                const std::uint32_t first = pick(height_);
+                image::Image damaged = scroll_page::rows(frame, first, 1 + pick(std::min<std::uint32_t>(4, height_ - first)));
+                scroll_page::add_noise(damaged, 3, random_());
+                std::copy(damaged.pixels.begin(), damaged.pixels.end(),
+                          frame.pixels.begin() + static_cast<std::ptrdiff_t>(image::offset(frame, 0, first)));
+                return frame;
+            }
+            case 6: {
+                // Stripes of a few alternating rows: long runs of repeated hashes.
+                const image::Image stripes = scroll_page::text(width_, 1 + pick(3), random_());
+                image::Image frame = image::blank(width_, height_);
+                for (std::uint32_t y = 0; y < height_; ++y) {
+                    std::copy_n(stripes.pixels.begin() + static_cast<std::ptrdiff_t>(image::offset(stripes, 0, y % stripes.height)),
+                                std::size_t{width_} * 4,
+                                frame.pixels.begin() + static_cast<std::ptrdiff_t>(image::offset(frame, 0, y)));
+                }
+                return frame;
+            }
+            case 7:
+                switch (pick(4)) {
+                    case 0: return image::blank(0, height_);
+                    case 1: return image::blank(width_, 0);
+                    case 2: return scroll_page::text(width_ + 1, height_, 1);
+                    default: return scroll_page::text(width_, height_ + 1 + pick(3), 1);
+                }
+            default: return view();
+        }
+    }
+
+    std::mt19937_64 random_;
+    std::uint32_t width_ = 0, height_ = 0, visible_ = 0, scroll_ = 0;
+    scroll_page::Page page_;
+    std::vector<image::Image> seen_;
+};
+
+void run_sequence(std::uint64_t seed, int pushes) {
+    Frames frames(seed);
+    stitch::Stitcher s;
+    for (int i = 0; i < pushes; ++i) {
+        const std::string where = "seed " + std::to_string(seed) + ", push " + std::to_string(i);
+        image::Image frame = frames.next();
+        const image::Image copy = frame;
+        const Snapshot before(s);
+        const auto pushed = s.push(std::move(frame));
+
+        if (!pushed) {
+            ASSERT_NE(std::find(messages.begin(), messages.end(), pushed.error()), messages.end())
+                << where << ": " << pushed.error();
+            ASSERT_EQ(before.difference(s), "") << where << ": a refused push changed the stitcher";
+        } else if (!*pushed) {
+            ASSERT_TRUE(before.previous.has_value()) << where << ": the first frame is always new";
+            ASSERT_EQ(before.difference(s), "") << where << ": a frame with nothing new changed the stitcher";
+        } else {
+            ASSERT_GT(s.height, before.height) << where;
+            ASSERT_LE(s.height - before.height, copy.height) << where << ": grew by more than a frame";
+            ASSERT_EQ(s.width, copy.width) << where;
+            ASSERT_EQ(s.previous, stitch::Rows::build(copy)) << where;
+            const image::Image& last = s.frames.back();
+            ASSERT_LE(last.height, copy.height) << where;
+            ASSERT_EQ(scroll_page::difference(last, scroll_page::rows(copy, copy.height - last.height, last.height)), "")
+                << where << ": the new piece is the bottom of the frame";
+        }
+        check_state(s, where);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    const std::optional<image::Image> composed = stitch::Stitcher(s).compose();
+    ASSERT_EQ(composed.has_value(), !s.frames.empty()) << "seed " << seed;
+    if (!composed) return;
+    ASSERT_EQ(composed->width, s.width);
+    ASSERT_EQ(composed->height, s.height);
+    auto at = composed->pixels.begin();
+    for (const image::Image& piece : s.frames) {
+        ASSERT_TRUE(std::equal(piece.pixels.begin(), piece.pixels.end(), at)) << "seed " << seed;
+        at += static_cast<std::ptrdiff_t>(piece.pixels.size());
+    }
+}
+
+TEST(StitchFuzz, RandomSequencesKeepTheInvariants) {
+    for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+        run_sequence(seed, 30);
+        if (HasFatalFailure()) return;
+    }
+}
+
+}  // namespace
