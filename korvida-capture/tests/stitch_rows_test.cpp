@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -185,6 +188,43 @@ TEST(StitchRows, AlignmentErrorIsTheMeanSquaredChannelDifference) {
     other.rows[1][62] = 255;
     EXPECT_DOUBLE_EQ(self.alignment_error(other, 0, 2, 0, 1), (9.0 + 65025.0) / 66.0);
     EXPECT_DOUBLE_EQ(other.alignment_error(self, 0, 2, 0, 1), (9.0 + 65025.0) / 66.0);
+}
+
+}  // namespace
+
+namespace {
+
+struct BoundCase {
+    const char* name;
+    double bound;
+    bool below;
+};
+
+TEST(StitchRows, BoundedErrorIsTheErrorWhenBelowTheBound) {
+    // Ten rows compare rows 3 to 6; row 3 differs by 255 on every channel, so its partial sum
+    // alone is four times the final mean of 16,256.25.
+    const stitch::Rows self = marked(10, 10, 0);
+    const stitch::Rows other = marked(10, 3, 255);
+    const double error = 65025.0 / 4;
+    ASSERT_EQ(self.alignment_error(other, 0, 10, 0, 1), error);
+    const std::vector<BoundCase> cases = {
+        {"bound just above the error", std::nextafter(error, 1e9), true},
+        {"bound equal to the error", error, false},
+        {"bound just below the error", std::nextafter(error, 0.0), false},
+        {"bound far above", 65025.0, true},
+        {"bound above any error", 1e300, true},
+        {"infinite bound", std::numeric_limits<double>::infinity(), true},
+        {"bound 0", 0.0, false},
+    };
+    for (const BoundCase& c : cases) {
+        const std::optional<double> found = self.alignment_error_below(other, 0, 10, 0, 1, c.bound);
+        EXPECT_EQ(found.has_value(), c.below) << c.name;
+        if (found) {
+            EXPECT_EQ(*found, error) << c.name;
+        }
+    }
+    EXPECT_EQ(self.alignment_error_below(other, 0, 0, 0, 1, 0.5), 0.0) << "nothing compared";
+    EXPECT_EQ(self.alignment_error_below(other, 0, 0, 0, 1, 0.0), std::nullopt) << "nothing compared";
 }
 
 }  // namespace

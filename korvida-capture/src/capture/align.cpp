@@ -65,19 +65,20 @@ std::uint32_t tolerant_new_rows(const Rows& cur, const Rows& prev, std::uint32_t
     const std::uint32_t skip = std::min(body / 3, header);
     if (limit <= 1) return n;
 
+    // A shift is kept only when its error is below 65 and strictly below the best so far (ties go
+    // to the smaller shift), so every other shift can be abandoned as soon as it reaches that bound.
     std::uint32_t best_shift = 0;
-    double best_error = 0.0;
+    double bound = 65.0;
     for (std::uint32_t k = 1; k < limit; ++k) {
         const std::uint32_t overlap = body > skip + k ? body - skip - k : 0;
         if (overlap < least) break;
-        const double error = cur.alignment_error(prev, skip, overlap, k, std::max<std::uint32_t>(1, overlap / 32));
-        // Strictly smaller only: ties go to the smaller shift.
-        if (best_shift == 0 || error < best_error) {
+        const std::uint32_t step = std::max<std::uint32_t>(1, overlap / 32);
+        if (const auto error = cur.alignment_error_below(prev, skip, overlap, k, step, bound)) {
             best_shift = k;
-            best_error = error;
+            bound = *error;
         }
     }
-    if (best_shift == 0 || !(best_error < 65.0)) return n;
+    if (best_shift == 0) return n;
 
     const std::uint32_t overlap = body - skip - best_shift;
     if (!has_distinct(Hashes{cur.hashes}.subspan(skip, overlap), 5)) return n;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -39,6 +40,12 @@ struct Rows {
     // index inside both lists.
     double alignment_error(const Rows& other, std::uint32_t start, std::uint32_t count,
                            std::uint32_t offset, std::uint32_t step) const;
+
+    // The same error when it is below `bound`; nothing otherwise, decided as soon as the rows
+    // read so far already reach the bound, so a search can drop a hopeless shift after a row or two.
+    std::optional<double> alignment_error_below(const Rows& other, std::uint32_t start,
+                                                std::uint32_t count, std::uint32_t offset,
+                                                std::uint32_t step, double bound) const;
 
     bool operator==(const Rows&) const = default;
 };
