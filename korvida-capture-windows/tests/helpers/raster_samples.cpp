@@ -1,0 +1,165 @@
+// The program's side of the independent-decoder check (e2e/raster_formats.sh):
+//   raster_samples write <folder>      writes sample images in every format, the way a capture
+//                                      is saved (buffered file) and the way an export is (memory,
+//                                      then rename), with the source pixels and a manifest
+//   raster_samples read <file> <out>   decodes a file written by another program and stores the
+//                                      RGBA result as "<width> <height>\n" and the raw bytes
+#include "image.hpp"
+#include "native/handles.hpp"
+#include "native/text.hpp"
+#include "raster/export.hpp"
+#include "raster/read.hpp"
+#include "raster/write.hpp"
+#include "storage/temp_file.hpp"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool store(const std::string& path, const std::string& header, const std::vector<std::uint8_t>& bytes) {
+    native::Handle file(CreateFileW(native::w(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    return file.valid() && WriteFile(file, header.data(), static_cast<DWORD>(header.size()), &written, nullptr) &&
+           WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+// Every channel varies and alpha takes every value, so channel order, row order and alpha show.
+image::Image translucent(std::uint32_t width, std::uint32_t height) {
+    image::Image out = image::blank(width, height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::size_t at = image::offset(out, x, y);
+            out.pixels[at] = static_cast<std::uint8_t>(x * 7 + y * 3);
+            out.pixels[at + 1] = static_cast<std::uint8_t>(255 - x * 5 + y * 11);
+            out.pixels[at + 2] = static_cast<std::uint8_t>(x * y + 40);
+            out.pixels[at + 3] = static_cast<std::uint8_t>((x * 13 + y * 17) % 256);
+        }
+    }
+    return out;
+}
+
+image::Image smooth(std::uint32_t width, std::uint32_t height) {
+    image::Image out = image::blank(width, height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::size_t at = image::offset(out, x, y);
+            out.pixels[at] = static_cast<std::uint8_t>(x * 255 / width);
+            out.pixels[at + 1] = static_cast<std::uint8_t>(y * 255 / height);
+            out.pixels[at + 2] = static_cast<std::uint8_t>(128 + (x + y) % 64);
+            out.pixels[at + 3] = static_cast<std::uint8_t>(x < width / 2 ? 255 : 0);  // JPEG ignores it
+        }
+    }
+    return out;
+}
+
+image::Image flat_colours(std::uint32_t width, std::uint32_t height, int colours) {
+    image::Image out = image::blank(width, height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::size_t at = image::offset(out, x, y);
+            const int c = static_cast<int>((x / 4 + (y / 4) * 7) % colours);
+            out.pixels[at] = static_cast<std::uint8_t>(c * 37);
+            out.pixels[at + 1] = static_cast<std::uint8_t>(c * 91);
+            out.pixels[at + 2] = static_cast<std::uint8_t>(c * 13);
+            out.pixels[at + 3] = 255;
+        }
+    }
+    return out;
+}
+
+// The capture path: a buffered file writer, flushed, then renamed into place.
+std::string save_buffered(const image::Image& image, raster::Format format, const std::string& path) {
+    const std::string folder = path.substr(0, path.find_last_of('\\'));
+    auto temp = storage::TempFile::create(folder);
+    if (!temp) return temp.error();
+    {
+        auto stream = raster::FileStream::create(temp->handle());
+        if (auto written = raster::write(image, *stream.get(), format); !written) return written.error();
+        if (auto flushed = stream->flush(); !flushed) return flushed.error();
+    }
+    if (auto moved = temp->move_to(path, storage::Placement::replace_existing); !moved) return native::system_message(moved.error());
+    return {};
+}
+
+// The export path: the format from the extension, encoded in memory, renamed into place.
+std::string export_to(const image::Image& image, const std::string& path) {
+    const auto exported = raster::export_image(image, path);
+    return exported ? std::string() : exported.error();
+}
+
+int write_samples(const std::string& folder) {
+    struct Source {
+        const char* name;
+        image::Image image;
+    };
+    const Source sources[] = {
+        {"translucent", translucent(61, 37)},
+        {"smooth", smooth(160, 120)},
+        {"flat", flat_colours(64, 48, 200)},
+        {"many", translucent(80, 60)},
+    };
+    for (const auto& source : sources) {
+        const std::string header = std::to_string(source.image.width) + " " + std::to_string(source.image.height) + "\n";
+        if (!store(folder + "\\" + source.name + ".rgba", header, source.image.pixels)) return 3;
+    }
+    // file, source, format, what the checker expects of it
+    const struct {
+        const char* file;
+        int source;
+        raster::Format format;
+        const char* check;
+    } samples[] = {
+        {"translucent.png", 0, raster::Format::png, "exact-rgba"},
+        {"translucent.tif", 0, raster::Format::tiff, "exact-rgba"},
+        {"translucent.bmp", 0, raster::Format::bmp, "exact-rgb"},
+        {"smooth.jpg", 1, raster::Format::jpeg, "jpeg"},
+        {"flat.gif", 2, raster::Format::gif, "exact-rgb"},
+        {"many.gif", 3, raster::Format::gif, "palette"},
+    };
+    std::string manifest;
+    for (const auto& sample : samples) {
+        const image::Image& image = sources[sample.source].image;
+        for (const char* way : {"saved", "exported"}) {
+            const std::string file = std::string(way) + "-" + sample.file;
+            const std::string path = folder + "\\" + file;
+            const std::string failure = std::string(way) == "saved" ? save_buffered(image, sample.format, path)
+                                                                     : export_to(image, path);
+            if (!failure.empty()) {
+                std::fprintf(stderr, "%s: %s\n", file.c_str(), failure.c_str());
+                return 4;
+            }
+            manifest += file + " " + sources[sample.source].name + " " + sample.check + "\n";
+        }
+    }
+    return store(folder + "\\manifest.txt", manifest, {}) ? 0 : 3;
+}
+
+int read_sample(const std::string& path, const std::string& out) {
+    const auto image = raster::read(path);
+    if (!image) {
+        std::fprintf(stderr, "%s\n", image.error().c_str());
+        return 5;
+    }
+    return store(out, std::to_string(image->width) + " " + std::to_string(image->height) + "\n", image->pixels) ? 0 : 3;
+}
+
+}  // namespace
+
+int main() {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (!argv) return 2;
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) args.push_back(native::utf8(argv[i]));
+    LocalFree(argv);
+    if (args.size() == 3 && args[1] == "write") return write_samples(args[2]);
+    if (args.size() == 4 && args[1] == "read") return read_sample(args[2], args[3]);
+    std::fprintf(stderr, "usage: raster_samples write <folder> | read <file> <out>\n");
+    return 2;
+}
