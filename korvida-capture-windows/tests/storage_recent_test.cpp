@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -28,7 +28,7 @@ WIN32_FIND_DATAW entry(const wchar_t* name, DWORD attributes, DWORD tag = 0) {
     WIN32_FIND_DATAW data{};
     data.dwFileAttributes = attributes;
     data.dwReserved0 = tag;
-    wcsncpy(data.cFileName, name, MAX_PATH - 1);
+    std::wstring_view(name).copy(data.cFileName, MAX_PATH - 1);
     return data;
 }
 

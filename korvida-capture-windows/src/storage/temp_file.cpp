@@ -3,6 +3,7 @@
 #include "native/text.hpp"
 #include "storage/paths.hpp"
 
+#include <algorithm>
 #include <random>
 
 namespace storage {
