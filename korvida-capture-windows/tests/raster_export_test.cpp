@@ -135,6 +135,19 @@ TEST(RasterExport, FailuresLeaveTheDestinationAndFolderUntouched) {
     }
 }
 
+// A bare file name goes to the current folder, and so does its temporary file.
+TEST(RasterExport, ABareNameIsWrittenInTheCurrentFolder) {
+    ScratchFolder folder;
+    wchar_t previous[MAX_PATH];
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_GT(length, 0u);
+    ASSERT_TRUE(SetCurrentDirectoryW(native::w(folder.path()).c_str()));
+    const auto exported = raster::export_image(test_support::pattern(8, 8, true), "bare.gif");
+    SetCurrentDirectoryW(previous);
+    ASSERT_TRUE(exported.has_value()) << exported.error();
+    EXPECT_EQ(test_support::names_in(folder.path()), std::vector<std::string>{"bare.gif"});
+}
+
 TEST(RasterExport, ADestinationHeldByAnotherProcessStaysAsItWas) {
     ScratchFolder folder;
     const std::string path = folder / "held.jpg";

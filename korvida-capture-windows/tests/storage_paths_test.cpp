@@ -1,0 +1,72 @@
+// Path text as the storage module composes it: a wrong separator rule would send a file to the
+// root of a drive or to a drive-relative place.
+#include "storage/paths.hpp"
+
+#include "files.hpp"
+#include "native/text.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test_support::ScratchFolder;
+
+TEST(StoragePaths, JoinAddsOneSeparatorWhereNeeded) {
+    const struct {
+        const char* folder;
+        const char* name;
+        const char* joined;
+    } cases[] = {
+        {"C:\\Shots", "a.png", "C:\\Shots\\a.png"},
+        {"C:\\Shots\\", "a.png", "C:\\Shots\\a.png"},
+        {"C:/Shots/", "a.png", "C:/Shots/a.png"},
+        {"C:\\", "a.png", "C:\\a.png"},
+        {"C:", "a.png", "C:a.png"},
+        {"", "a.png", "a.png"},
+        {"\\\\server\\share", "a.png", "\\\\server\\share\\a.png"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(storage::join(c.folder, c.name), c.joined) << c.folder;
+}
+
+TEST(StoragePaths, FolderOfKeepsTheSeparator) {
+    const struct {
+        const char* path;
+        const char* folder;
+    } cases[] = {
+        {"C:\\Shots\\a.png", "C:\\Shots\\"},
+        {"C:/Shots/a.png", "C:/Shots/"},
+        {"C:\\a.png", "C:\\"},
+        {"C:a.png", "C:"},
+        {"a.png", ""},
+        {"dir\\a.png", "dir\\"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(storage::folder_of(c.path), c.folder) << c.path;
+        EXPECT_EQ(storage::join(storage::folder_of(c.path), "x"), std::string(c.folder) + "x") << c.path;
+    }
+}
+
+TEST(StoragePaths, CreateFoldersMakesMissingAncestorsAndAcceptsExistingOnes) {
+    ScratchFolder scratch;
+    test_support::write_bytes(scratch / "file", {1});
+    const struct {
+        const char* name;
+        std::string folder;
+        bool succeeds;
+    } cases[] = {
+        {"three missing levels", scratch / "a\\b\\c", true},
+        {"the same again", scratch / "a\\b\\c", true},
+        {"a trailing separator", scratch / "d\\e\\", true},
+        {"forward slashes", scratch / "f/g", true},
+        {"a file in the way", scratch / "file", false},
+        {"a folder under a file", scratch / "file\\h", false},
+    };
+    for (const auto& c : cases) {
+        const auto made = storage::create_folders(c.folder);
+        EXPECT_EQ(made.has_value(), c.succeeds) << c.name;
+        if (c.succeeds) EXPECT_TRUE(storage::is_folder(c.folder)) << c.name;
+        else EXPECT_FALSE(made.error().empty()) << c.name;
+    }
+}
+
+}  // namespace
