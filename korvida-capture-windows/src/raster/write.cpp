@@ -8,16 +8,16 @@
 #include <unordered_set>
 #include <vector>
 
-namespace raster {
-
-namespace {
-
-// Early returns on a failed HRESULT inside encode().
+// Returns a failed HRESULT from the function at once; the chain of codec calls reads top to bottom.
 #define KORVIDA_TRY(call)                    \
     do {                                     \
         const HRESULT result_ = (call);      \
         if (FAILED(result_)) return result_; \
     } while (0)
+
+namespace raster {
+
+namespace {
 
 // The alpha-free copy JPEG is encoded from: the stored colour of every pixel, transparent or not.
 std::vector<std::uint8_t> rgb(const image::Image& image) {
