@@ -1,6 +1,7 @@
 #include "desktop/pixels.hpp"
 
 #include "native/byte_order.hpp"
+#include "native/dib.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
 
@@ -21,19 +22,6 @@ std::unexpected<std::string> failure(std::string_view korean, std::string_view e
 
 std::unexpected<std::string> unsupported_size() {
     return failure("화면 크기를 처리할 수 없습니다.", "Unsupported capture dimensions.");
-}
-
-// Top-down rows (negative height), 32 bits per pixel, no compression: the memory layout is then
-// exactly width x height pixels of B, G, R and an unused byte, one row after another.
-BITMAPINFO capture_header(std::int64_t width, std::int64_t height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = static_cast<LONG>(width);
-    info.bmiHeader.biHeight = -static_cast<LONG>(height);
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
 }
 
 // The intersection of two rectangles, widened to 64 bits so that no difference can overflow.
@@ -62,7 +50,7 @@ std::expected<image::Image, std::string> capture_pixels(std::int64_t width, std:
     if (!screen) return std::unexpected("GetDC failed");
     const native::MemoryDc memory(screen);
     if (!memory) return std::unexpected("Unable to allocate capture bitmap");
-    const BITMAPINFO header = capture_header(width, height);
+    const BITMAPINFO header = native::top_down_dib(static_cast<LONG>(width), static_cast<LONG>(height));
     void* bits = nullptr;
     const native::GdiObject<HBITMAP> bitmap(CreateDIBSection(screen, &header, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || !bits) return std::unexpected("Unable to allocate capture bitmap");

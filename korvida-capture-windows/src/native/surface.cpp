@@ -1,6 +1,7 @@
 #include "native/surface.hpp"
 
 #include "native/byte_order.hpp"
+#include "native/dib.hpp"
 
 #include <climits>
 
@@ -16,13 +17,7 @@ void Surface::paint(HDC dc, const RECT& destination) const {
     if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX) return;
     if (pixels.size() != image::byte_size(width, height)) return;
 
-    BITMAPINFO header{};
-    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    header.bmiHeader.biWidth = static_cast<LONG>(width);
-    header.bmiHeader.biHeight = -static_cast<LONG>(height);
-    header.bmiHeader.biPlanes = 1;
-    header.bmiHeader.biBitCount = 32;
-    header.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO header = top_down_dib(static_cast<LONG>(width), static_cast<LONG>(height));
 
     // COLORONCOLOR drops rows and columns instead of blending them: fast, and exact at 2x zoom.
     SetStretchBltMode(dc, COLORONCOLOR);
