@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "editor/path_raster.hpp"
@@ -107,7 +108,9 @@ void ours(benchmark::State& state) {
                 std::uint8_t* out = mask.data() + static_cast<std::size_t>(y) * width;
                 for (std::size_t i = 0; i < row.count; ++i) {
                     const auto& span = row.spans[i];
-                    if (span.value >= 0) {
+                    if (span.value >= 1) {
+                        std::memset(out + span.begin, 255, static_cast<std::size_t>(span.end - span.begin));
+                    } else if (span.value >= 0) {
                         const auto v = static_cast<std::uint8_t>(span.value * 255 + 0.5f);
                         for (int x = span.begin; x < span.end; ++x)
                             out[x] = std::max(out[x], v);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "stroke.hpp"
 
@@ -22,8 +23,20 @@ namespace {
 // Strips thinner than this are not cut at crossings any more: what is left is below any
 // visible difference.
 constexpr double thinnest_strip = 1e-3;
-// Edges closer than this are taken as touching, not crossing.
-constexpr double touching = 1e-9;
+// Edges closer than this are taken as touching, not crossing (strip positions are floats).
+constexpr float touching = 1e-3f;
+
+// Insertion sort: the lists sorted here are short and mostly in order already.
+template <typename T, typename Less>
+void sort_small(std::vector<T>& v, Less less) {
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        T item = v[i];
+        std::size_t j = i;
+        for (; j > 0 && less(item, v[j - 1]); --j)
+            v[j] = v[j - 1];
+        v[j] = item;
+    }
+}
 
 }  // namespace
 
@@ -47,9 +60,19 @@ Scanner::Scanner(const std::vector<Contour>& contours, Point origin, int width, 
             add_edge({p.x - origin.x, p.y - origin.y}, {q.x - origin.x, q.y - origin.y});
         }
     }
-    std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    // Order the edges by the row they start in, which is all that taking them in needs.
+    std::vector<std::uint32_t> first(static_cast<std::size_t>(height_) + 1, 0);
+    for (const Edge& e : edges_)
+        ++first[static_cast<std::size_t>(e.y0)];
+    std::uint32_t total = 0;
+    for (std::uint32_t& n : first)
+        total += std::exchange(n, total);
+    std::vector<Edge> sorted(edges_.size());
+    for (const Edge& e : edges_)
+        sorted[first[static_cast<std::size_t>(e.y0)]++] = e;
+    edges_ = std::move(sorted);
     cells_.assign(static_cast<std::size_t>(width_) + 2, 0.0f);
-    coverage_.assign(static_cast<std::size_t>(width_), 0.0f);
+    coverage_.resize(static_cast<std::size_t>(width_));
     transitions_.resize(edges_.size());
 }
 
@@ -135,7 +158,7 @@ void Scanner::resolve_row() {
     // Below 1/1024 the float sum is rounding noise of edges that cancelled.
     const auto uniform = [](float sum) { return sum > 1.0f / 1024 ? std::min(sum, 1.0f) : 0.0f; };
     // Few ranges per row (one per edge that bounds the covered area), so a plain sort is cheap.
-    std::sort(touched_.begin(), touched_.end(), [](const Cells& a, const Cells& b) { return a.first < b.first; });
+    sort_small(touched_, [](const Cells& a, const Cells& b) { return a.first < b.first; });
     float sum = 0;
     int at = 0;  // cells before this one are summed
     for (std::size_t i = 0; i < touched_.size();) {
@@ -144,11 +167,16 @@ void Scanner::resolve_row() {
         for (++i; i < touched_.size() && touched_[i].first <= last + 1; ++i)
             last = std::max(last, touched_[i].last);
         add(at, first, uniform(sum));
-        for (int x = first; x <= last; ++x) {
+        // The last cell of a row may lie one or two past its last pixel.
+        const int shown = std::min(last, width_ - 1);
+        for (int x = first; x <= shown; ++x) {
             sum += cells_[x];
             cells_[x] = 0;
-            if (x < width_)
-                coverage_[x] = std::clamp(sum, 0.0f, 1.0f);
+            coverage_[x] = std::clamp(sum, 0.0f, 1.0f);
+        }
+        for (int x = std::max(first, shown + 1); x <= last; ++x) {
+            sum += cells_[x];
+            cells_[x] = 0;
         }
         add(first, last + 1, -1);
         at = last + 1;
@@ -173,8 +201,8 @@ void Scanner::scan_row(int y) {
         starts_.emplace_back(std::max(edges_[e].y0, top), e);
         ends_.emplace_back(std::min(edges_[e].y1, bottom), e);
     }
-    std::sort(starts_.begin(), starts_.end());
-    std::sort(ends_.begin(), ends_.end());
+    sort_small(starts_, std::less<>{});
+    sort_small(ends_, std::less<>{});
     present_.clear();
     std::size_t s = 0, t = 0;
     for (double at = top;;) {
@@ -202,16 +230,15 @@ void Scanner::strip(double ya, double yb, std::size_t* edges, std::size_t count)
     pieces_.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const Edge& e = edges_[edges[i]];
-        pieces_.push_back({e.x0 + (ya - e.y0) * e.dxdy, e.x0 + (yb - e.y0) * e.dxdy, edges[i]});
+        const auto xa = static_cast<float>(e.x0 + (ya - e.y0) * e.dxdy);
+        const auto xb = static_cast<float>(e.x0 + (yb - e.y0) * e.dxdy);
+        pieces_.push_back({xa + xb, xa, xb, static_cast<std::uint32_t>(edges[i])});
     }
-    const auto left_of = [](const Piece& a, const Piece& b) { return a.xa + a.xb < b.xa + b.xb; };
-    if (pieces_.size() < 16) {
-        for (std::size_t i = 1; i < pieces_.size(); ++i)
-            for (std::size_t j = i; j > 0 && left_of(pieces_[j], pieces_[j - 1]); --j)
-                std::swap(pieces_[j], pieces_[j - 1]);
-    } else {
+    const auto left_of = [](const Piece& a, const Piece& b) { return a.key < b.key; };
+    if (pieces_.size() < 32)
+        sort_small(pieces_, left_of);
+    else
         std::sort(pieces_.begin(), pieces_.end(), left_of);
-    }
     for (std::size_t i = 0; i < count; ++i)
         edges[i] = pieces_[i].edge;
 
@@ -225,7 +252,7 @@ void Scanner::strip(double ya, double yb, std::size_t* edges, std::size_t count)
             const Piece& b = pieces_[i];
             if (a.xa <= b.xa + touching && a.xb <= b.xb + touching)
                 continue;
-            const double gap_top = b.xa - a.xa, gap_bottom = b.xb - a.xb;
+            const double gap_top = static_cast<double>(b.xa) - a.xa, gap_bottom = static_cast<double>(b.xb) - a.xb;
             double t = gap_top / (gap_top - gap_bottom);
             if (!(t > 0.01 && t < 0.99))
                 t = 0.5;

@@ -2,6 +2,7 @@
 // Anti-aliased coverage of paths: the exact area of every pixel covered under the non-zero rule.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "flatten.hpp"
@@ -52,8 +53,9 @@ private:
         int dir;  // +1 where the contour runs downwards
     };
     struct Piece {
-        double xa, xb;  // x at the top and the bottom of a strip
-        std::size_t edge;
+        float key;      // xa + xb: twice the x in the middle of the strip
+        float xa, xb;   // x at the top and the bottom of the strip
+        std::uint32_t edge;
     };
     // Where an edge bounds the covered area within the current row: consecutive strips add up.
     struct Transition {
