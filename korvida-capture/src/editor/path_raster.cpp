@@ -191,7 +191,9 @@ void Scanner::scan_row(int y) {
         return edges_[e].y0 <= top && edges_[e].y1 >= bottom;
     });
     if (whole) {
+        one_strip_ = true;
         strip(top, bottom, active_.data(), active_.size());
+        one_strip_ = false;
         return;
     }
     // Sweep down the row; between consecutive starts and ends the same edges span the strip.
@@ -206,11 +208,9 @@ void Scanner::scan_row(int y) {
     present_.clear();
     std::size_t s = 0, t = 0;
     for (double at = top;;) {
-        for (; t < ends_.size() && ends_[t].first <= at; ++t) {
-            const auto it = std::find(present_.begin(), present_.end(), ends_[t].second);
-            *it = present_.back();
-            present_.pop_back();
-        }
+        // Erased in place: the order left by the last strip makes the next one's sort short.
+        for (; t < ends_.size() && ends_[t].first <= at; ++t)
+            present_.erase(std::find(present_.begin(), present_.end(), ends_[t].second));
         for (; s < starts_.size() && starts_[s].first <= at; ++s)
             present_.push_back(starts_[s].second);
         double next = bottom;
@@ -259,7 +259,9 @@ void Scanner::strip(double ya, double yb, std::size_t* edges, std::size_t count)
             cuts[cut_count++] = ya + t * (yb - ya);
         }
         if (cut_count > 0) {
-            std::sort(cuts, cuts + cut_count);
+            for (int i = 1; i < cut_count; ++i)
+                for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j)
+                    std::swap(cuts[j], cuts[j - 1]);
             double at = ya;
             for (int i = 0; i < cut_count; ++i) {
                 if (cuts[i] > at) {
@@ -284,8 +286,14 @@ void Scanner::strip(double ya, double yb, std::size_t* edges, std::size_t count)
 }
 
 // Strips cut an edge into pieces; where it bounds the covered area in consecutive strips with
-// the same sign, those pieces are one line, and accumulating them once costs less.
+// the same sign, those pieces are one line, and accumulating them once costs less. A row that
+// is one strip has nothing to merge.
 void Scanner::transition(std::size_t edge, double ya, double yb, int sign) {
+    if (one_strip_) {
+        const Edge& e = edges_[edge];
+        accumulate(e.x0 + (ya - e.y0) * e.dxdy, e.x0 + (yb - e.y0) * e.dxdy, sign * (yb - ya));
+        return;
+    }
     Transition& t = transitions_[edge];
     if (t.sign == sign && t.bottom == ya) {
         t.bottom = yb;

@@ -91,6 +91,7 @@ private:
     std::vector<std::size_t> present_;
     std::vector<Transition> transitions_;  // by edge
     std::vector<std::size_t> pending_;     // edges with a transition in this row
+    bool one_strip_ = false;               // the row is a single strip: accumulate at once
 };
 
 }  // namespace path_raster
