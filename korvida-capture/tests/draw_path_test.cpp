@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "editor/composite.hpp"
 #include "editor/draw_path.hpp"

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "editor/composite.hpp"
