@@ -7,11 +7,12 @@
 namespace path_raster {
 
 // Each subpath becomes its two offset sides joined by round caps (or, closed, two loops). At a
-// vertex the outer side turns along an arc around the vertex; the inner side either goes straight
-// to the next offset segment or, when the segments are too short for that, through the vertex
+// vertex the outer side turns along an arc around the vertex (at a slight bend, the corner of
+// the offset lines, within the tolerance of the arc); the inner side cuts the corner where the
+// offset lines cross or, when the segments are too short for that, goes through the vertex
 // itself. Read as a sum of oriented loops, such a contour is every segment's rectangle, every
-// outer arc's pie slice and every cap, all wound the same way, plus (for straight inner joins)
-// small opposite triangles that lie inside two of those rectangles: the winding number is
+// outer arc's pie slice and every cap, all wound the same way, plus (for cut inner corners)
+// small opposite quadrilaterals that lie inside two of those rectangles: the winding number is
 // non-zero exactly on the stroke, with no seams between the pieces.
 
 namespace {
@@ -33,7 +34,7 @@ struct Segment {
 
 class Stroker {
 public:
-    Stroker(double half_width, double tolerance) : half_(half_width) {
+    Stroker(double half_width, double tolerance) : half_(half_width), tolerance_(tolerance) {
         // Angle per chord that keeps a chord within `tolerance` of an arc of this radius.
         const double cosine = 1 - std::min(tolerance / half_width, 1.0);
         step_ = std::max(2 * std::acos(cosine), 1e-3);
@@ -50,6 +51,7 @@ private:
     void join(Contour& c, Point vertex, const Segment& in, const Segment& out, bool side_a) const;
 
     double half_;
+    double tolerance_;
     double step_;
     std::vector<Point> points_;
     std::vector<Segment> segments_;
@@ -68,20 +70,37 @@ void Stroker::join(Contour& c, Point vertex, const Segment& in, const Segment& o
     const double dot = in.dir.x * out.dir.x + in.dir.y * out.dir.y;
     if (cross == 0 && dot > 0)
         return;  // straight on: the offset segments meet
+    const double side = side_a ? half_ : -half_;
     const Vec from = side_a ? half_ * in.normal : -half_ * out.normal;
     const Vec to = side_a ? half_ * out.normal : -half_ * in.normal;
+    // Where the two offset lines of this side meet.
+    const auto meet = [&] {
+        const double k = side / (1 + dot);
+        return at(vertex, {k * (in.normal.x + out.normal.x), k * (in.normal.y + out.normal.y)});
+    };
     // Side A is outside a turn with negative cross; a full reversal is given to side A, whose arc
     // then passes in front of the vertex like a cap.
     const bool a_outer = cross < 0 || (cross == 0 && dot < 0);
     if (a_outer == side_a) {
+        // A slight bend: the corner of the offset lines lies within the tolerance outside the
+        // arc, and one point does instead of two.
+        if (dot > 0 && half_ * (1 / std::sqrt((1 + dot) / 2) - 1) <= tolerance_) {
+            c.back() = meet();
+            return;
+        }
         const double turn = cross == 0 ? -pi : std::atan2(cross, dot);
         arc(c, vertex, from, side_a ? turn : -turn);
         return;
     }
-    // Inside the turn the offset segments overlap. Joining them straight is exact when each
-    // reaches past the other's offset point; otherwise go through the vertex.
-    if (half_ * std::abs(cross) > std::min(in.length, out.length))
-        c.push_back(vertex);
+    // Inside the turn the offset segments overlap. When each reaches past the other's offset
+    // point and past their crossing, the crossing is the exact corner; otherwise go through
+    // the vertex.
+    const double reach = half_ * std::abs(cross) * std::max(1.0, 1 / (1 + dot));
+    if (dot > -1 && reach <= std::min(in.length, out.length)) {
+        c.back() = meet();
+        return;
+    }
+    c.push_back(vertex);
     c.push_back(at(vertex, to));
 }
 
