@@ -22,7 +22,7 @@ namespace {
 
 // The benchmark copies whole stitchers between iterations. Left alone, glibc hands the freed
 // megabytes back to the kernel and faults them in again, and those page faults land at random in
-// the timed pushes. Keeping freed memory in the process measures the steady state of a long capture.
+// the timed pushes. Keeping freed memory in the process measures a long capture's steady state.
 [[maybe_unused]] const bool steady_heap = [] {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
@@ -34,11 +34,14 @@ namespace {
 constexpr std::uint32_t width = 1920, height = 1080;
 
 const scroll_page::Page& page() {
-    static const scroll_page::Page p = scroll_page::make({.width = width, .body = 9000, .seed = 11});
+    static const scroll_page::Page p =
+        scroll_page::make({.width = width, .body = 9000, .seed = 11});
     return p;
 }
 
-image::Image view(std::uint32_t scroll) { return scroll_page::frame(page(), height, scroll); }
+image::Image view(std::uint32_t scroll) {
+    return scroll_page::frame(page(), height, scroll);
+}
 
 using Clock = std::chrono::steady_clock;
 

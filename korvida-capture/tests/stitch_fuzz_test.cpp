@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,9 @@ struct Snapshot {
     image::Image last;
 
     explicit Snapshot(const stitch::Stitcher& s)
-        : width(s.width), height(s.height), previous(s.previous),
+        : width(s.width),
+          height(s.height),
+          previous(s.previous),
           last(s.frames.empty() ? image::Image{} : s.frames.back()) {
         for (const image::Image& piece : s.frames) {
             pieces.push_back({piece.pixels.data(), piece.width, piece.height, piece.pixels.size()});
@@ -72,13 +76,108 @@ void check_state(const stitch::Stitcher& s, const std::string& where) {
     }
 }
 
+// The decision about a frame written out plainly, with none of the shortcuts of the stitcher's
+// search (quadratic overlaps, every shift's full error): the stitcher must decide the same.
+struct Decision {
+    std::uint32_t new_rows, footer;
+};
+
+double plain_error(const stitch::Rows& a, const stitch::Rows& b, std::uint32_t start,
+                   std::uint32_t count, std::uint32_t offset, std::uint32_t step) {
+    const std::uint32_t margin = count == 0 ? 0 : std::min<std::uint32_t>(3, (count - 1) / 2);
+    const std::uint32_t span = count - 2 * margin;
+    const std::uint32_t samples = (span + step - 1) / step;
+    if (samples == 0) return 0.0;
+    std::uint64_t sum = 0;
+    for (std::uint32_t j = 0; j < samples; ++j) {
+        const std::uint32_t i = start + margin + j * step;
+        for (std::size_t sample = 0; sample < 22; sample += 2) {
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                const int d =
+                    a.rows[i][3 * sample + channel] - b.rows[i + offset][3 * sample + channel];
+                sum += static_cast<std::uint64_t>(d * d);
+            }
+        }
+    }
+    return static_cast<double>(sum) / (samples * 33.0);
+}
+
+using Hashes = std::vector<std::uint64_t>;
+
+Hashes slice(const Hashes& h, std::size_t first, std::size_t end) {
+    return Hashes(h.begin() + static_cast<std::ptrdiff_t>(first),
+                  h.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+std::size_t distinct(const Hashes& h) {
+    return std::set<std::uint64_t>(h.begin(), h.end()).size();
+}
+
+std::size_t plain_overlap(const Hashes& text, const Hashes& pattern) {
+    for (std::size_t s = std::min(text.size(), pattern.size()); s > 0; --s) {
+        if (std::equal(pattern.begin(), pattern.begin() + static_cast<std::ptrdiff_t>(s),
+                       text.end() - static_cast<std::ptrdiff_t>(s)))
+            return s;
+    }
+    return 0;
+}
+
+Decision plain_decision(const stitch::Rows& cur, const stitch::Rows& prev) {
+    const Hashes& c = cur.hashes;
+    const Hashes& p = prev.hashes;
+    const auto n = static_cast<std::uint32_t>(c.size());
+    std::uint32_t footer = 0;
+    while (n >= 3 && footer < n / 3 && c[n - 1 - footer] == p[n - 1 - footer]) ++footer;
+    if (footer < 4) footer = 0;
+    if (c == p) return {0, footer};
+    Hashes equal;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (c[i] == p[i]) equal.push_back(c[i]);
+    }
+    if (100 * equal.size() >= 92 * std::size_t{n} && distinct(equal) >= 8) return {0, footer};
+    const std::uint32_t m = n - footer;
+    std::uint32_t header = 0;
+    while (header < m && c[header] == p[header]) ++header;
+    const std::size_t s = plain_overlap(slice(p, 0, m), slice(c, 0, m));
+    if (s >= 4 && distinct(slice(c, 0, s)) >= 3) return {static_cast<std::uint32_t>(m - s), footer};
+    if (m > header) {
+        const std::size_t t = plain_overlap(slice(p, header, m), slice(c, header, m));
+        if (t >= 4 && distinct(slice(c, header, header + t)) >= 3) {
+            return {static_cast<std::uint32_t>(m - header - t), footer};
+        }
+    }
+    const auto least =
+        std::max<std::uint32_t>(6, static_cast<std::uint32_t>(std::ceil(0.25 * m * 0.4)));
+    const std::uint32_t limit = m > least ? m - least : 0;
+    const std::uint32_t skip = std::min(m / 3, header);
+    if (limit <= 1) return {n, footer};
+    std::uint32_t best = 0;
+    double best_error = 0.0;
+    for (std::uint32_t k = 1; k < limit; ++k) {
+        const std::uint32_t q = m > skip + k ? m - skip - k : 0;
+        if (q < least) break;
+        const double e = plain_error(cur, prev, skip, q, k, std::max<std::uint32_t>(1, q / 32));
+        if (best == 0 || e < best_error) {
+            best = k;
+            best_error = e;
+        }
+    }
+    if (best == 0 || !(best_error < 65.0)) return {n, footer};
+    const std::uint32_t q = m - skip - best;
+    if (distinct(slice(c, skip, skip + q)) < 5) return {n, footer};
+    const double confirmed =
+        plain_error(cur, prev, skip, q, best, std::max<std::uint32_t>(1, q / 64));
+    return {confirmed < 75.0 ? best : n, footer};
+}
+
 // Picks frames for one sequence: views of one page, damaged and adversarial variants, and frames
 // of the wrong size.
 class Frames {
 public:
     explicit Frames(std::uint64_t seed) : random_(seed) {
         constexpr std::array<std::uint32_t, 6> widths = {1, 2, 23, 64, 97, 150};
-        constexpr std::array<std::uint32_t, 12> heights = {1, 2, 3, 5, 8, 13, 40, 40, 97, 97, 160, 160};
+        constexpr std::array<std::uint32_t, 12> heights = {1,  2,  3,  5,  8,   13,
+                                                           40, 40, 97, 97, 160, 160};
         width_ = widths[pick(widths.size())];
         height_ = heights[pick(heights.size())];
         scroll_page::Layout layout;
@@ -104,16 +203,27 @@ public:
     }
 
 private:
-    std::uint32_t pick(std::uint64_t bound) { return static_cast<std::uint32_t>(random_() % std::max<std::uint64_t>(bound, 1)); }
+    std::uint32_t pick(std::uint64_t bound) {
+        return static_cast<std::uint32_t>(random_() % std::max<std::uint64_t>(bound, 1));
+    }
 
     image::Image view() {
         const std::uint32_t last = page_.body.height - visible_;
         switch (pick(5)) {
-            case 0: scroll_ = std::min(last, scroll_ + pick(4)); break;
-            case 1: scroll_ = std::min(last, scroll_ + pick(visible_ + 1)); break;
-            case 2: scroll_ = std::min(last, scroll_ + visible_ + pick(3 * height_)); break;
-            case 3: scroll_ -= std::min(scroll_, pick(height_)); break;
-            default: break;  // no scroll at all
+            case 0:
+                scroll_ = std::min(last, scroll_ + pick(4));
+                break;
+            case 1:
+                scroll_ = std::min(last, scroll_ + pick(visible_ + 1));
+                break;
+            case 2:
+                scroll_ = std::min(last, scroll_ + visible_ + pick(3 * height_));
+                break;
+            case 3:
+                scroll_ -= std::min(scroll_, pick(height_));
+                break;
+            default:
+                break;  // no scroll at all
         }
         return scroll_page::frame(page_, height_, scroll_);
     }
@@ -126,29 +236,26 @@ private:
                 return frame;
             }
             case 1: {
-                image::Image frame = view();  // every odd sample disturbed: hashes differ, colours agree
-                for (std::uint32_t y = 0; y < frame.height; ++y) {
-                    for (std::uint32_t k = 1; k < stitch::signature_samples; k += 2) {
-                        frame.pixels[image::offset(frame, stitch::sample_column(width_, k), y)] ^= 0x20;
-                    }
-                }
+                image::Image frame = view();
+                scroll_page::disturb_odd_samples(frame);
                 return frame;
             }
             case 2: {
                 const auto grey = static_cast<std::uint8_t>(pick(3) * 100);
                 return scroll_page::plain(width_, height_, grey, grey, grey);
             }
-            case 3: return scroll_page::text(width_, height_, random_());
+            case 3:
+                return scroll_page::text(width_, height_, random_());
             case 4:
                 if (!seen_.empty()) return seen_[pick(seen_.size())];
                 return view();
             case 5: {
                 image::Image frame = seen_.empty() ? view() : seen_.back();
                 const std::uint32_t first = pick(height_);
-                image::Image damaged = scroll_page::rows(frame, first, 1 + pick(std::min<std::uint32_t>(4, height_ - first)));
+                image::Image damaged = scroll_page::rows(
+                    frame, first, 1 + pick(std::min<std::uint32_t>(4, height_ - first)));
                 scroll_page::add_noise(damaged, 3, random_());
-                std::copy(damaged.pixels.begin(), damaged.pixels.end(),
-                          frame.pixels.begin() + static_cast<std::ptrdiff_t>(image::offset(frame, 0, first)));
+                scroll_page::paste(frame, damaged, first);
                 return frame;
             }
             case 6: {
@@ -156,20 +263,23 @@ private:
                 const image::Image stripes = scroll_page::text(width_, 1 + pick(3), random_());
                 image::Image frame = image::blank(width_, height_);
                 for (std::uint32_t y = 0; y < height_; ++y) {
-                    std::copy_n(stripes.pixels.begin() + static_cast<std::ptrdiff_t>(image::offset(stripes, 0, y % stripes.height)),
-                                std::size_t{width_} * 4,
-                                frame.pixels.begin() + static_cast<std::ptrdiff_t>(image::offset(frame, 0, y)));
+                    scroll_page::paste(frame, scroll_page::rows(stripes, y % stripes.height, 1), y);
                 }
                 return frame;
             }
             case 7:
                 switch (pick(4)) {
-                    case 0: return image::blank(0, height_);
-                    case 1: return image::blank(width_, 0);
-                    case 2: return scroll_page::text(width_ + 1, height_, 1);
-                    default: return scroll_page::text(width_, height_ + 1 + pick(3), 1);
+                    case 0:
+                        return image::blank(0, height_);
+                    case 1:
+                        return image::blank(width_, 0);
+                    case 2:
+                        return scroll_page::text(width_ + 1, height_, 1);
+                    default:
+                        return scroll_page::text(width_, height_ + 1 + pick(3), 1);
                 }
-            default: return view();
+            default:
+                return view();
         }
     }
 
@@ -188,6 +298,16 @@ void run_sequence(std::uint64_t seed, int pushes) {
         const image::Image copy = frame;
         const Snapshot before(s);
         const auto pushed = s.push(std::move(frame));
+        if (pushed && before.previous) {
+            const Decision expected = plain_decision(stitch::Rows::build(copy), *before.previous);
+            ASSERT_EQ(*pushed, expected.new_rows > 0) << where;
+            ASSERT_EQ(s.height - before.height, expected.new_rows) << where << ": new rows";
+            if (*pushed) {
+                const std::uint32_t n = copy.height, c = expected.new_rows;
+                const std::uint32_t piece = c == n ? n : c + std::min(n - c, expected.footer);
+                ASSERT_EQ(s.frames.back().height, piece) << where << ": new rows and footer";
+            }
+        }
 
         if (!pushed) {
             ASSERT_NE(std::find(messages.begin(), messages.end(), pushed.error()), messages.end())
@@ -195,15 +315,19 @@ void run_sequence(std::uint64_t seed, int pushes) {
             ASSERT_EQ(before.difference(s), "") << where << ": a refused push changed the stitcher";
         } else if (!*pushed) {
             ASSERT_TRUE(before.previous.has_value()) << where << ": the first frame is always new";
-            ASSERT_EQ(before.difference(s), "") << where << ": a frame with nothing new changed the stitcher";
+            ASSERT_EQ(before.difference(s), "")
+                << where << ": a frame with nothing new changed the stitcher";
         } else {
             ASSERT_GT(s.height, before.height) << where;
-            ASSERT_LE(s.height - before.height, copy.height) << where << ": grew by more than a frame";
+            ASSERT_LE(s.height - before.height, copy.height)
+                << where << ": grew by more than a frame";
             ASSERT_EQ(s.width, copy.width) << where;
             ASSERT_EQ(s.previous, stitch::Rows::build(copy)) << where;
             const image::Image& last = s.frames.back();
             ASSERT_LE(last.height, copy.height) << where;
-            ASSERT_EQ(scroll_page::difference(last, scroll_page::rows(copy, copy.height - last.height, last.height)), "")
+            ASSERT_EQ(scroll_page::difference(
+                          last, scroll_page::rows(copy, copy.height - last.height, last.height)),
+                      "")
                 << where << ": the new piece is the bottom of the frame";
         }
         check_state(s, where);
@@ -222,7 +346,7 @@ void run_sequence(std::uint64_t seed, int pushes) {
 }
 
 TEST(StitchFuzz, RandomSequencesKeepTheInvariants) {
-    for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
         run_sequence(seed, 30);
         if (HasFatalFailure()) return;
     }

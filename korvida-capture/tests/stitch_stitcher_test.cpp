@@ -74,8 +74,16 @@ TEST(Stitcher, ReproducesTheScrolledPage) {
          800,
          {0, 1, 5, 125, 126, 600, 1396, 1400, 2200},
          {true, true, true, true, true, true, true, true, true}},
-        {"fixed 50-row footer", {.width = 400, .body = 2000, .footer = 50}, 800, {0, 120, 240, 250}, {true, true, true, true}},
-        {"fixed 60-row header", {.width = 400, .body = 2000, .header = 60}, 800, {0, 120, 240}, {true, true, true}},
+        {"fixed 50-row footer",
+         {.width = 400, .body = 2000, .footer = 50},
+         800,
+         {0, 120, 240, 250},
+         {true, true, true, true}},
+        {"fixed 60-row header",
+         {.width = 400, .body = 2000, .header = 60},
+         800,
+         {0, 120, 240},
+         {true, true, true}},
         {"fixed header, then 40 rows of overlap below it",
          {.width = 300, .body = 2000, .header = 60},
          800,
@@ -108,7 +116,9 @@ TEST(Stitcher, ReproducesTheScrolledPage) {
             if (c.appended[i]) last = std::max(last, c.scrolls[i]);
         }
         EXPECT_EQ(piece_rows(s), s.height) << c.name;
-        EXPECT_EQ(scroll_page::difference(compose(std::move(s)), scroll_page::stitched(page, c.height, last)), "")
+        EXPECT_EQ(scroll_page::difference(compose(std::move(s)),
+                                          scroll_page::stitched(page, c.height, last)),
+                  "")
             << c.name;
     }
 }
@@ -148,10 +158,19 @@ struct WholeCase {
 // When nothing establishes an alignment the whole frame is appended, fixed rows and all.
 TEST(Stitcher, FrameWithoutProvenAlignmentIsAppendedWhole) {
     const std::vector<WholeCase> cases = {
-        {"scrolled further than a frame height", {.width = 600, .body = 3000, .footer = 40}, 800, 900},
+        {"scrolled further than a frame height",
+         {.width = 600, .body = 3000, .footer = 40},
+         800,
+         900},
         {"an overlap of only 3 rows", {.width = 300, .body = 3000}, 800, 797},
-        {"an overlap of 10 blank rows", {.width = 300, .body = 3000, .blanks = {{780, 20}}}, 800, 790},
-        {"a footer taller than a third of the frame", {.width = 300, .body = 3000, .footer = 300}, 800, 120},
+        {"an overlap of 10 blank rows",
+         {.width = 300, .body = 3000, .blanks = {{780, 20}}},
+         800,
+         790},
+        {"a footer taller than a third of the frame",
+         {.width = 300, .body = 3000, .footer = 300},
+         800,
+         120},
     };
     for (const WholeCase& c : cases) {
         const Page page = scroll_page::make(c.layout);
@@ -161,7 +180,8 @@ TEST(Stitcher, FrameWithoutProvenAlignmentIsAppendedWhole) {
         ASSERT_TRUE(s.push(first).has_value()) << c.name;
 
         EXPECT_EQ(s.push(second), true) << c.name;
-        EXPECT_EQ(scroll_page::difference(compose(std::move(s)), scroll_page::stack({first, second})), "")
+        EXPECT_EQ(
+            scroll_page::difference(compose(std::move(s)), scroll_page::stack({first, second})), "")
             << c.name;
     }
 }
@@ -175,15 +195,16 @@ TEST(Stitcher, FooterNeedsAtLeastFourFixedRows) {
         ASSERT_TRUE(s.push(first).has_value());
         ASSERT_EQ(s.push(second), true);
         // Three fixed rows are ordinary content, so they stay where they were collected.
-        const image::Image expected = footer == 3
-                                          ? scroll_page::stack({first, scroll_page::rows(second, 300, 100)})
-                                          : scroll_page::stitched(page, 400, 100);
-        EXPECT_EQ(scroll_page::difference(compose(std::move(s)), expected), "") << footer << " rows";
+        const image::Image expected =
+            footer == 3 ? scroll_page::stack({first, scroll_page::rows(second, 300, 100)})
+                        : scroll_page::stitched(page, 400, 100);
+        EXPECT_EQ(scroll_page::difference(compose(std::move(s)), expected), "")
+            << footer << " rows";
     }
 }
 
-// Subtracts r, g, b from the colours of the rows y with y % 15 == 3 (when `third` is true) or of the
-// other rows (false).
+// Subtracts r, g, b from the colours of the rows y with y % 15 == 3 (when `third` is true) or of
+// the other rows (false).
 void darken(image::Image& img, int r, int g, int b, std::optional<bool> third = std::nullopt) {
     const int by[3] = {r, g, b};
     for (std::uint32_t y = 0; y < img.height; ++y) {
@@ -193,15 +214,6 @@ void darken(image::Image& img, int r, int g, int b, std::optional<bool> third = 
                 std::uint8_t& v = img.pixels[image::offset(img, x, y) + c];
                 v = static_cast<std::uint8_t>(std::max(0, v - by[c]));
             }
-        }
-    }
-}
-
-// Flips a bit of every odd sample: the hash of every row changes, the alignment error does not.
-void disturb_odd_samples(image::Image& img) {
-    for (std::uint32_t y = 0; y < img.height; ++y) {
-        for (std::uint32_t k = 1; k < stitch::signature_samples; k += 2) {
-            img.pixels[image::offset(img, stitch::sample_column(img.width, k), y)] ^= 0x40;
         }
     }
 }
@@ -217,37 +229,65 @@ struct TolerantCase {
 // Colours that no longer match exactly are lined up by the tolerant search, within its limits.
 TEST(Stitcher, TolerantSearchPlacesFramesThatOnlyAlmostMatch) {
     const std::vector<TolerantCase> cases = {
-        {"noise of 2 levels", {.width = 800, .body = 2000}, 600, 120,
-         [](image::Image& f) { scroll_page::add_noise(f, 2, 99); }, 120},
-        {"colours 8 levels darker: error 64", {.width = 300, .body = 2000}, 600, 120,
-         [](image::Image& f) { darken(f, 8, 8, 8); }, 120},
-        {"colours 8, 8 and 9 levels darker: error 69.7", {.width = 300, .body = 2000}, 600, 120,
-         [](image::Image& f) { darken(f, 8, 8, 9); }, 600},
-        {"noise below a fixed header", {.width = 400, .body = 2000, .header = 60}, 800, 120,
+        {"noise of 2 levels",
+         {.width = 800, .body = 2000},
+         600,
+         120,
+         [](image::Image& f) { scroll_page::add_noise(f, 2, 99); },
+         120},
+        {"colours 8 levels darker: error 64",
+         {.width = 300, .body = 2000},
+         600,
+         120,
+         [](image::Image& f) { darken(f, 8, 8, 8); },
+         120},
+        {"colours 8, 8 and 9 levels darker: error 69.7",
+         {.width = 300, .body = 2000},
+         600,
+         120,
+         [](image::Image& f) { darken(f, 8, 8, 9); },
+         600},
+        {"noise below a fixed header",
+         {.width = 400, .body = 2000, .header = 60},
+         800,
+         120,
          [](image::Image& f) {
              image::Image body = scroll_page::rows(f, 60, f.height - 60);
              scroll_page::add_noise(body, 2, 5);
-             std::copy(body.pixels.begin(), body.pixels.end(),
-                       f.pixels.begin() + static_cast<std::ptrdiff_t>(image::offset(f, 0, 60)));
+             scroll_page::paste(f, body, 60);
          },
          120},
         // 600 rows need an overlap of 60: shifts 1 to 539 are tried.
-        {"the largest shift tried", {.width = 300, .body = 2000}, 600, 539,
-         [](image::Image& f) { scroll_page::add_noise(f, 2, 7); }, 539},
-        {"one more than the largest shift tried", {.width = 300, .body = 2000}, 600, 540,
-         [](image::Image& f) { scroll_page::add_noise(f, 2, 7); }, 600},
+        {"the largest shift tried",
+         {.width = 300, .body = 2000},
+         600,
+         539,
+         [](image::Image& f) { scroll_page::add_noise(f, 2, 7); },
+         539},
+        {"one more than the largest shift tried",
+         {.width = 300, .body = 2000},
+         600,
+         540,
+         [](image::Image& f) { scroll_page::add_noise(f, 2, 7); },
+         600},
         // At shift 100 the search reads every 15th row from row 3 on, the confirmation every 7th:
         // the rows that only the confirmation reads are 11 levels off.
-        {"the confirmation on twice the rows fails", {.width = 300, .body = 2000}, 600, 100,
+        {"the confirmation on twice the rows fails",
+         {.width = 300, .body = 2000},
+         600,
+         100,
          [](image::Image& f) {
              darken(f, 8, 8, 8, true);
              darken(f, 11, 11, 11, false);
          },
          600},
-        {"the rows the search reads are 9 levels off", {.width = 300, .body = 2000}, 600, 100,
+        {"the rows the search reads are 9 levels off",
+         {.width = 300, .body = 2000},
+         600,
+         100,
          [](image::Image& f) {
              darken(f, 9, 9, 9, true);
-             disturb_odd_samples(f);
+             scroll_page::disturb_odd_samples(f);
          },
          600},
     };
@@ -271,7 +311,7 @@ TEST(Stitcher, TiesInTheTolerantSearchGoToTheSmallerShift) {
     // The body repeats every 40 rows and the view moved by 50: shifts 10, 50, 90, ... fit equally.
     const Page page = scroll_page::make({.width = 460, .body = 1000, .period = 40});
     image::Image second = scroll_page::frame(page, 200, 50);
-    disturb_odd_samples(second);
+    scroll_page::disturb_odd_samples(second);
     const stitch::Rows cur = stitch::Rows::build(second);
     stitch::Stitcher s;
     ASSERT_TRUE(s.push(scroll_page::frame(page, 200, 0)).has_value());
@@ -299,8 +339,7 @@ TEST(Stitcher, BlankFramesNeverGrow) {
 image::Image with_changed_rows(image::Image img, std::uint32_t first, std::uint32_t count) {
     image::Image changed = scroll_page::rows(img, first, count);
     scroll_page::add_noise(changed, 3, first);
-    std::copy(changed.pixels.begin(), changed.pixels.end(),
-              img.pixels.begin() + static_cast<std::ptrdiff_t>(image::offset(img, 0, first)));
+    scroll_page::paste(img, changed, first);
     return img;
 }
 
@@ -319,7 +358,8 @@ TEST(Stitcher, MostlyUnchangedFrameCountsAsNotMoved) {
         {"caret blinks in 5 of 800 rows", scroll_page::text(300, 800, 4), 100, 5, false},
         {"92 of 100 rows agree", text100, 40, 8, false},
         {"91 of 100 rows agree", text100, 40, 9, true},
-        {"the agreeing rows are all alike", scroll_page::plain(300, 400, 250, 250, 250), 0, 1, true},
+        {"the agreeing rows are all alike", scroll_page::plain(300, 400, 250, 250, 250), 0, 1,
+         true},
     };
     for (const UnmovedCase& c : cases) {
         stitch::Stitcher s;
@@ -364,7 +404,8 @@ TEST(Stitcher, RefusedFramesChangeNothing) {
     }
     // The capture goes on with frames of the right size.
     EXPECT_EQ(s.push(scroll_page::frame(page, 800, 120)), true);
-    EXPECT_EQ(scroll_page::difference(compose(std::move(s)), scroll_page::stitched(page, 800, 120)), "");
+    EXPECT_EQ(scroll_page::difference(compose(std::move(s)), scroll_page::stitched(page, 800, 120)),
+              "");
 }
 
 // A transparent frame whose sampled pixels are random: it lines up with no other such frame.
@@ -409,8 +450,8 @@ TEST(Stitcher, StopsAtTheImageSizeLimit) {
 
         // The last frame scrolled by a single row: one row too many.
         const image::Image last = unrelated(c.width, rows, c.frames);
-        const auto pushed = s.push(
-            scroll_page::stack({scroll_page::rows(last, 1, rows - 1), scroll_page::text(c.width, 1, 5)}));
+        const auto pushed = s.push(scroll_page::stack(
+            {scroll_page::rows(last, 1, rows - 1), scroll_page::text(c.width, 1, 5)}));
         ASSERT_FALSE(pushed.has_value()) << c.name;
         EXPECT_EQ(pushed.error(), "The scrolling capture reached its image size limit.") << c.name;
         EXPECT_EQ(s.height, c.frames * rows) << c.name;
@@ -439,7 +480,26 @@ TEST(Stitcher, FooterTrimReachesIntoEarlierPieces) {
     ASSERT_EQ(s.frames.size(), 2u);
     EXPECT_EQ(s.frames[0].height, 350u);
     EXPECT_EQ(s.frames[1].height, 170u);
-    EXPECT_EQ(scroll_page::difference(compose(std::move(s)), scroll_page::stitched(page, 400, 120)), "");
+    EXPECT_EQ(scroll_page::difference(compose(std::move(s)), scroll_page::stitched(page, 400, 120)),
+              "");
+}
+
+TEST(Stitcher, SlowScrollUnderATallFooterKeepsLittleSpareMemory) {
+    // Every push appends 2 new rows plus the 120-row footer, and the next push cuts the footer off
+    // again: the pieces must not keep the room of the rows they lost.
+    const Page page = scroll_page::make({.width = 200, .body = 1000, .footer = 120});
+    stitch::Stitcher s;
+    for (std::uint32_t scroll = 0; scroll <= 120; scroll += 2) {
+        ASSERT_EQ(s.push(scroll_page::frame(page, 400, scroll)), true) << scroll;
+    }
+    std::size_t held = 0, used = 0;
+    for (std::size_t i = 1; i < s.frames.size(); ++i) {
+        held += s.frames[i].pixels.capacity();
+        used += s.frames[i].pixels.size();
+    }
+    EXPECT_LE(held, 2 * used);
+    EXPECT_EQ(scroll_page::difference(compose(std::move(s)), scroll_page::stitched(page, 400, 120)),
+              "");
 }
 
 TEST(Stitcher, ComposeWithoutFramesGivesNothing) {

@@ -36,14 +36,16 @@ bool unmoved(Hashes cur, Hashes prev) {
            has_distinct(equal, 8);
 }
 
+// Equal rows from the top down to the first difference, within the body.
 std::uint32_t header_length(Hashes cur, Hashes prev, std::uint32_t body) {
     std::uint32_t h = 0;
     while (h < body && cur[h] == prev[h]) ++h;
     return h;
 }
 
-// New rows when the top of cur [from, body) repeats the bottom of prev [from, body) exactly. An
-// overlap of fewer than 4 rows, or of fewer than 3 different rows (a blank stretch), proves nothing.
+// New rows when the top of cur [from, body) repeats the bottom of prev [from, body) exactly.
+// An overlap of fewer than 4 rows, or of fewer than 3 different rows (a blank stretch), proves
+// nothing.
 std::optional<std::uint32_t> exact_new_rows(Hashes cur, Hashes prev, std::uint32_t from,
                                             std::uint32_t body) {
     const Hashes pattern = cur.subspan(from, body - from);
@@ -60,13 +62,14 @@ std::uint32_t tolerant_new_rows(const Rows& cur, const Rows& prev, std::uint32_t
                                 std::uint32_t header, double overlap_ratio) {
     const auto n = static_cast<std::uint32_t>(cur.rows.size());
     const double share = std::min(0.4, std::max(0.1, overlap_ratio));
-    const auto least = std::max<std::uint32_t>(6, static_cast<std::uint32_t>(std::ceil(share * body * 0.4)));
+    const auto least =
+        std::max<std::uint32_t>(6, static_cast<std::uint32_t>(std::ceil(share * body * 0.4)));
     const std::uint32_t limit = body > least ? body - least : 0;
     const std::uint32_t skip = std::min(body / 3, header);
     if (limit <= 1) return n;
 
-    // A shift is kept only when its error is below 65 and strictly below the best so far (ties go
-    // to the smaller shift), so every other shift can be abandoned as soon as it reaches that bound.
+    // A shift is kept only when its error is below 65 and strictly below the best so far (ties
+    // go to the smaller shift), so any other shift is abandoned as soon as it reaches that bound.
     std::uint32_t best_shift = 0;
     double bound = 65.0;
     for (std::uint32_t k = 1; k < limit; ++k) {
@@ -82,7 +85,8 @@ std::uint32_t tolerant_new_rows(const Rows& cur, const Rows& prev, std::uint32_t
 
     const std::uint32_t overlap = body - skip - best_shift;
     if (!has_distinct(Hashes{cur.hashes}.subspan(skip, overlap), 5)) return n;
-    const double confirmed = cur.alignment_error(prev, skip, overlap, best_shift, std::max<std::uint32_t>(1, overlap / 64));
+    const double confirmed = cur.alignment_error(prev, skip, overlap, best_shift,
+                                                 std::max<std::uint32_t>(1, overlap / 64));
     return confirmed < 75.0 ? best_shift : n;
 }
 

@@ -31,7 +31,8 @@ constexpr std::uint64_t compared_bytes_per_row = 3 * (signature_samples / 2);
 std::uint32_t even_sample_distance(const Signature& a, const Signature& b) {
     std::int32_t sum = 0;
     for (std::size_t i = 0; i < even_samples.size(); ++i) {
-        const auto d = static_cast<std::int16_t>((a[i] & even_samples[i]) - (b[i] & even_samples[i]));
+        const auto d =
+            static_cast<std::int16_t>((a[i] & even_samples[i]) - (b[i] & even_samples[i]));
         sum += d * d;
     }
     return static_cast<std::uint32_t>(sum);
@@ -95,7 +96,8 @@ Rows Rows::build(const image::Image& frame) {
     for (std::uint32_t y = 0; y < frame.height; ++y) {
         const std::uint8_t* row = frame.pixels.data() + y * stride;
         if (frame.height - y > prefetch_rows_ahead) {
-            for (const std::size_t column : columns) prefetch(row + prefetch_rows_ahead * stride + column);
+            const std::uint8_t* ahead = row + prefetch_rows_ahead * stride;
+            for (const std::size_t column : columns) prefetch(ahead + column);
         }
         std::uint8_t* signature = result.rows[y].data();
         for (std::uint32_t k = 0; k < signature_samples; ++k) {

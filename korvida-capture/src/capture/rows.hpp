@@ -23,7 +23,8 @@ using Signature = std::array<std::uint8_t, signature_bytes>;
 // The published 64-bit FNV-1a hash of bytes.
 std::uint64_t fnv1a(std::span<const std::uint8_t> bytes);
 
-// Column of sample k (0..21) in a row of the given width (>= 1): min(width - 1, (k + 1) * width / 23).
+// Column of sample k (0..21) in a row `width` >= 1 pixels wide:
+// min(width - 1, (k + 1) * width / 23).
 std::uint32_t sample_column(std::uint32_t width, std::uint32_t k);
 
 struct Rows {
@@ -42,7 +43,7 @@ struct Rows {
                            std::uint32_t offset, std::uint32_t step) const;
 
     // The same error when it is below `bound`; nothing otherwise, decided as soon as the rows
-    // read so far already reach the bound, so a search can drop a hopeless shift after a row or two.
+    // read so far reach the bound, so a search can drop a hopeless shift after a row or two.
     std::optional<double> alignment_error_below(const Rows& other, std::uint32_t start,
                                                 std::uint32_t count, std::uint32_t offset,
                                                 std::uint32_t step, double bound) const;

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -12,15 +13,28 @@ namespace stitch {
 
 namespace {
 
-// Removes `count` rows from the bottom of the pieces, dropping pieces that end up empty.
+// The collected pieces always hold a whole frame, so a footer of at most a third of one is always
+// found in them; running out means the stitcher's state is broken, in any build.
+void require_rows(const std::vector<image::Image>& pieces) {
+    if (!pieces.empty()) return;
+    std::fputs("footer belongs to collected frame\n", stderr);
+    std::abort();
+}
+
+// Removes `count` rows from the bottom of the pieces, dropping pieces that end up empty. A cut
+// piece gives its memory back once it keeps less than half of it: with a tall footer and slow
+// scrolling every piece loses most of its rows, and keeping the spare room would multiply the
+// memory of a long capture. Only the kept rows are copied, and only in that case.
 void trim_bottom(std::vector<image::Image>& pieces, std::uint32_t count) {
     while (count > 0) {
-        assert(!pieces.empty() && "footer belongs to collected frame");
-        if (pieces.empty()) return;
+        require_rows(pieces);
         image::Image& last = pieces.back();
         if (last.height > count) {
             last.height -= count;
             last.pixels.resize(static_cast<std::size_t>(image::byte_size(last.width, last.height)));
+            if (2 * last.pixels.size() < last.pixels.capacity()) {
+                last.pixels = std::vector<std::uint8_t>(last.pixels.begin(), last.pixels.end());
+            }
             return;
         }
         count -= last.height;
@@ -31,7 +45,8 @@ void trim_bottom(std::vector<image::Image>& pieces, std::uint32_t count) {
 // Rows first .. frame.height - 1 of frame as an image of their own.
 image::Image bottom_rows(const image::Image& frame, std::uint32_t first) {
     image::Image piece{frame.width, frame.height - first, {}};
-    const auto from = frame.pixels.begin() + static_cast<std::ptrdiff_t>(image::offset(frame, 0, first));
+    const auto from =
+        frame.pixels.begin() + static_cast<std::ptrdiff_t>(image::offset(frame, 0, first));
     piece.pixels.assign(from, frame.pixels.end());
     return piece;
 }

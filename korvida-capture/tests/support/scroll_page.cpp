@@ -1,5 +1,7 @@
 #include "scroll_page.hpp"
 
+#include "capture/rows.hpp"
+
 #include <algorithm>
 #include <cassert>
 #include <cstring>
@@ -10,7 +12,8 @@ namespace {
 
 constexpr std::uint8_t paper[3] = {250, 248, 245};
 
-void fill(std::uint8_t* pixel, std::uint32_t count, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+void fill(std::uint8_t* pixel, std::uint32_t count, std::uint8_t r, std::uint8_t g,
+          std::uint8_t b) {
     for (std::uint32_t i = 0; i < count; ++i, pixel += 4) {
         pixel[0] = r;
         pixel[1] = g;
@@ -25,7 +28,8 @@ void text_row(std::uint8_t* row, std::uint32_t width, std::uint64_t seed) {
     std::uint32_t x = 0;
     while (x < width) {
         state = mix(state, x);
-        const auto run = std::min<std::uint32_t>(width - x, 1 + static_cast<std::uint32_t>(state % 7));
+        const auto run =
+            std::min<std::uint32_t>(width - x, 1 + static_cast<std::uint32_t>(state % 7));
         if ((state >> 8) % 100 < 45) {
             fill(row + std::size_t{x} * 4, run, static_cast<std::uint8_t>(10 + (state >> 16) % 120),
                  static_cast<std::uint8_t>(10 + (state >> 24) % 120),
@@ -88,9 +92,25 @@ Page make(const Layout& layout) {
 image::Image rows(const image::Image& source, std::uint32_t first, std::uint32_t count) {
     assert(first + count <= source.height);
     image::Image result{source.width, count, {}};
-    const auto begin = source.pixels.begin() + static_cast<std::ptrdiff_t>(image::offset(source, 0, first));
-    result.pixels.assign(begin, begin + static_cast<std::ptrdiff_t>(image::byte_size(source.width, count)));
+    const auto begin =
+        source.pixels.begin() + static_cast<std::ptrdiff_t>(image::offset(source, 0, first));
+    result.pixels.assign(
+        begin, begin + static_cast<std::ptrdiff_t>(image::byte_size(source.width, count)));
     return result;
+}
+
+void paste(image::Image& target, const image::Image& part, std::uint32_t first) {
+    assert(part.width == target.width && first + part.height <= target.height);
+    std::copy(part.pixels.begin(), part.pixels.end(),
+              target.pixels.begin() + static_cast<std::ptrdiff_t>(image::offset(target, 0, first)));
+}
+
+void disturb_odd_samples(image::Image& target) {
+    for (std::uint32_t y = 0; y < target.height; ++y) {
+        for (std::uint32_t k = 1; k < stitch::signature_samples; k += 2) {
+            target.pixels[image::offset(target, stitch::sample_column(target.width, k), y)] ^= 0x40;
+        }
+    }
 }
 
 image::Image stack(const std::vector<image::Image>& parts) {
@@ -123,7 +143,8 @@ std::string difference(const image::Image& a, const image::Image& b) {
     const auto at = std::mismatch(a.pixels.begin(), a.pixels.end(), b.pixels.begin()).first;
     if (at == a.pixels.end()) return {};
     const auto index = static_cast<std::size_t>(at - a.pixels.begin()) / 4;
-    return "pixel (" + std::to_string(index % a.width) + ", " + std::to_string(index / a.width) + ")";
+    return "pixel (" + std::to_string(index % a.width) + ", " + std::to_string(index / a.width) +
+           ")";
 }
 
 void add_noise(image::Image& target, int amplitude, std::uint64_t seed) {

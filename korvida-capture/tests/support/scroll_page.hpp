@@ -44,12 +44,19 @@ image::Image stitched(const Page& page, std::uint32_t height, std::uint32_t last
 // Rows first .. first + count - 1 of an image.
 image::Image rows(const image::Image& source, std::uint32_t first, std::uint32_t count);
 
+// Overwrites rows first .. first + part.height - 1 of target with part (of the same width).
+void paste(image::Image& target, const image::Image& part, std::uint32_t first);
+
 // The images one below the other; all have the same width.
 image::Image stack(const std::vector<image::Image>& parts);
 
 // Every colour channel moved by a pseudo-random amount in [-amplitude, amplitude], clamped; alpha
 // kept. The same seed gives the same noise.
 void add_noise(image::Image& target, int amplitude, std::uint64_t seed);
+
+// Flips a bit of the pixels under the odd row samples of the stitcher (1, 3, ..., 21): every row
+// hash changes, the tolerant alignment error does not.
+void disturb_odd_samples(image::Image& target);
 
 // Text-like rows: mostly paper-coloured, with ink runs of varying shade; every row differs.
 image::Image text(std::uint32_t width, std::uint32_t height, std::uint64_t seed);
