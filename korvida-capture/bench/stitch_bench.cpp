@@ -1,8 +1,8 @@
 // Cost of each path of Stitcher::push on 1920 x 1080 frames, and of compose, next to the cost of
-// copying one such frame. Each benchmark reports `best_us`, its fastest iteration, and `vs_copy`:
-// that time divided by the fastest of 31 plain frame copies measured in the same run (below 1.0
-// means cheaper than the copy). The fastest runs are compared because the machine is shared:
-// preemption only ever adds time.
+// copying one such frame into an allocated buffer, measured 51 times in the same run. Each
+// benchmark reports its fastest and its median iteration (`best_us`, `median_us`) and their ratios
+// to the fastest and the median copy (`vs_copy`, `vs_copy_median`; below 1.0 is cheaper than the
+// copy). The fastest runs are the steadiest figure on a shared machine: preemption only adds time.
 #include "capture/stitch.hpp"
 #include "scroll_page.hpp"
 
@@ -49,20 +49,29 @@ double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Fastest of 31 copies of one frame into an already allocated buffer: the floor of any copy.
-double copy_seconds() {
-    static const double measured = [] {
+struct Spread {
+    double best = 0.0, median = 0.0;
+};
+
+Spread spread(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return {times.front(), times[times.size() / 2]};
+}
+
+// Copies of one frame into an already allocated buffer: the floor of any copy.
+const Spread& copy_seconds() {
+    static const Spread measured = [] {
         const image::Image frame = view(0);
         std::vector<std::uint8_t> target(frame.pixels.size());
         std::vector<double> times;
-        for (int i = 0; i < 31; ++i) {
+        for (int i = 0; i < 51; ++i) {
             const auto start = Clock::now();
             std::memcpy(target.data(), frame.pixels.data(), frame.pixels.size());
             benchmark::DoNotOptimize(target.data());
             benchmark::ClobberMemory();
             times.push_back(seconds_since(start));
         }
-        return *std::min_element(times.begin(), times.end());
+        return spread(times);
     }();
     return measured;
 }
@@ -76,7 +85,8 @@ void BM_CopyFrame(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * frame.pixels.size()));
-    state.counters["copy_us"] = copy_seconds() * 1e6;
+    state.counters["best_us"] = copy_seconds().best * 1e6;
+    state.counters["median_us"] = copy_seconds().median * 1e6;
 }
 
 // What the program pays to duplicate a frame: a new image with the same pixels.
@@ -88,15 +98,18 @@ void BM_CopyFrameAllocating(benchmark::State& state) {
     }
 }
 
-void report_best(benchmark::State& state, double best) {
-    state.counters["best_us"] = best * 1e6;
-    state.counters["vs_copy"] = best / copy_seconds();
+void report(benchmark::State& state, const std::vector<double>& times) {
+    const Spread push = spread(times);
+    state.counters["best_us"] = push.best * 1e6;
+    state.counters["median_us"] = push.median * 1e6;
+    state.counters["vs_copy"] = push.best / copy_seconds().best;
+    state.counters["vs_copy_median"] = push.median / copy_seconds().median;
 }
 
 // Pushes `next` into a copy of `start` on every iteration; only the push is timed.
 void time_push(benchmark::State& state, const stitch::Stitcher& start, const image::Image& next,
                bool expected) {
-    double best = 1e9;
+    std::vector<double> times;
     for (auto _ : state) {
         image::Image frame = next;
         stitch::Stitcher s = start;
@@ -104,10 +117,10 @@ void time_push(benchmark::State& state, const stitch::Stitcher& start, const ima
         const auto pushed = s.push(std::move(frame));
         const double elapsed = seconds_since(begin);
         state.SetIterationTime(elapsed);
-        best = std::min(best, elapsed);
+        times.push_back(elapsed);
         if (!pushed || *pushed != expected) state.SkipWithError("unexpected push result");
     }
-    report_best(state, best);
+    report(state, times);
 }
 
 stitch::Stitcher with_first(const image::Image& first) {
@@ -156,7 +169,7 @@ void BM_Compose20Frames(benchmark::State& state) {
     for (std::uint32_t i = 0; i < 20; ++i) {
         if (!full.push(view(300 * i))) std::abort();
     }
-    double best = 1e9;
+    std::vector<double> times;
     for (auto _ : state) {
         stitch::Stitcher s = full;
         const auto begin = Clock::now();
@@ -164,10 +177,10 @@ void BM_Compose20Frames(benchmark::State& state) {
         benchmark::DoNotOptimize(composed->pixels.data());
         const double elapsed = seconds_since(begin);
         state.SetIterationTime(elapsed);
-        best = std::min(best, elapsed);
+        times.push_back(elapsed);
     }
     state.counters["rows"] = full.height;
-    report_best(state, best);
+    report(state, times);
 }
 
 }  // namespace
