@@ -6,6 +6,7 @@
 #include "desktop/pixels.hpp"
 #include "native/byte_order.hpp"
 #include "native/surface.hpp"
+#include "timing.hpp"
 
 #include <windows.h>
 
@@ -17,20 +18,8 @@
 
 namespace {
 
-struct Timing {
-    double median_ms, min_ms;
-};
-
-Timing measure(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.front()};
-}
+using bench::Timing;
+using bench::measure;
 
 void report(const char* what, int width, int height, Timing timing) {
     std::printf("%-40s %5d x %-5d  median %8.2f ms   min %8.2f ms\n", what, width, height, timing.median_ms,

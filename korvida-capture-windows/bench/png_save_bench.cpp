@@ -9,6 +9,7 @@
 #include "native/text.hpp"
 #include "raster/write.hpp"
 #include "storage/save.hpp"
+#include "timing.hpp"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -22,20 +23,12 @@
 
 namespace {
 
-struct Timing {
-    double median_ms, min_ms;
-};
+using bench::Timing;
 
+// A warm-up run first: codec loading and first-touch page faults are not what a user waits for.
 Timing measure(int runs, const std::function<void()>& work) {
-    work();  // warm-up: codec loading and first-touch page faults are not what a user waits for
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.front()};
+    work();
+    return bench::measure(runs, work);
 }
 
 // A screen-like image: a gradient desktop, windows with title bars and rows of text-like glyph

@@ -1,4 +1,5 @@
 #include "native/byte_order.hpp"
+#include "native/dib.hpp"
 #include "native/notify.hpp"
 #include "native/paint.hpp"
 #include "native/surface.hpp"
@@ -86,13 +87,7 @@ public:
 
 private:
     HBITMAP make(int width, int height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO info = native::top_down_dib(width, height);
         return CreateDIBSection(memory_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
     }
     int width_;
