@@ -9,25 +9,13 @@
 #include "editor/composite.hpp"
 #include "editor/document.hpp"
 #include "editor/draw_path.hpp"
+#include "editor/marks.hpp"
 #include "editor/path.hpp"
 #include "image_ops.hpp"
 
 namespace document {
 
 namespace {
-
-struct Box {
-    Point min, max;
-};
-
-Box bounding_box(const std::vector<Point>& points) {
-    Box box{points.front(), points.front()};
-    for (const Point& p : points) {
-        box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y)};
-        box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y)};
-    }
-    return box;
-}
 
 bool finite(const Box& box) {
     return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) && std::isfinite(box.max.y);
@@ -86,7 +74,7 @@ path_raster::Path stroke_path(const Item& item, Tool kind) {
 }
 
 void draw_shape(image::Image& target, const Item& item, Tool kind) {
-    const Box box = bounding_box(item.points);
+    const Box box = bounds(item);
     switch (kind) {
     case Tool::arrow:
     case Tool::line:
@@ -135,7 +123,7 @@ void draw_shape(image::Image& target, const Item& item, Tool kind) {
 // over the image.
 void place_bitmap(image::Image& target, const Item& item, const image::Image* bitmap) {
     PixelRect r{};
-    const Box box = bounding_box(item.points);
+    const Box box = bounds(item);
     if (!bitmap || bitmap->width == 0 || bitmap->height == 0 || !pixel_rect(box, target, r))
         return;
     const double bw = std::max(static_cast<double>(box.max.x) - box.min.x, 1.0);
@@ -157,11 +145,9 @@ void place_bitmap(image::Image& target, const Item& item, const image::Image* bi
 
 // A callout's pointer from the tail to the nearest point of the label box, and its dot.
 void draw_pointer(image::Image& target, const Item& item, Point tail) {
-    const Box box = bounding_box(item.points);
-    const Point near{std::clamp(tail.x, box.min.x, box.max.x), std::clamp(tail.y, box.min.y, box.max.y)};
     path_raster::Path pointer;
     pointer.move_to(at(tail));
-    pointer.line_to(at(near));
+    pointer.line_to(at(nearest(bounds(item), tail)));
     draw_path(target, pointer, item.colour, item.width, false);
     path_raster::Path dot;
     dot.add_circle(at(tail), std::max(item.width * 1.2, 2.5));
@@ -180,7 +166,7 @@ void draw_item(image::Image& target, const Item& item) {
                 if (content.tail) {
                     // A callout with any non-finite coordinate draws nothing at all.
                     const Point tail = *content.tail;
-                    if (!finite(bounding_box(item.points)) || !std::isfinite(tail.x) || !std::isfinite(tail.y))
+                    if (!finite(bounds(item)) || !std::isfinite(tail.x) || !std::isfinite(tail.y))
                         return;
                     draw_pointer(target, item, tail);
                 }
