@@ -1,6 +1,6 @@
 #include "app/run.hpp"
 
-#include "native/controls.hpp"
+#include "native/window.hpp"
 #include "process.hpp"
 #include "pump.hpp"
 

@@ -1,4 +1,4 @@
-#include "native/controls.hpp"
+#include "native/window.hpp"
 
 #include "native/handles.hpp"
 
@@ -6,28 +6,14 @@
 
 namespace {
 
-TEST(NativeScale, RoundsHalfUpAndNeverGoesBelow96Dpi) {
-    struct Case { int value; UINT dpi; int pixels; };
-    const Case cases[] = {
-        {24, 96, 24}, {24, 120, 30}, {24, 144, 36}, {24, 192, 48},
-        {24, 72, 24},   // below 96 DPI counts as 96
-        {1, 144, 2},    // 1.5 rounds up
-        {3, 120, 4},    // 3.75 -> 4
-        {5, 120, 6},    // 6.25 -> 6
-        {530, 144, 795}, {0, 144, 0},
-    };
-    for (const auto& c : cases) EXPECT_EQ(native::scale_at(c.value, c.dpi), c.pixels) << c.value << " at " << c.dpi;
-}
-
 class NativeWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(native::register_class("KorvidaNativeTest", DefWindowProcW, IDC_ARROW));
-        parent = native::window("KorvidaNativeTest", "parent", WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 300, 200}, nullptr);
-        ASSERT_NE(parent, nullptr);
+        parent.reset(native::window("KorvidaNativeTest", "parent", WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 300, 200}, nullptr));
+        ASSERT_TRUE(parent.valid());
     }
-    void TearDown() override { DestroyWindow(parent); }
-    HWND parent = nullptr;
+    native::Window parent;
 };
 
 TEST_F(NativeWindow, RegisteringTheSameClassTwiceSucceeds) {
@@ -61,27 +47,12 @@ TEST_F(NativeWindow, TextReadsBackUnpairedSurrogateAsReplacement) {
     EXPECT_EQ(native::text(parent), "");
 }
 
-TEST_F(NativeWindow, FontHeightFollowsTheWindowDpi) {
-    const native::GdiObject<HFONT> font(native::font(parent, 14, true));
-    LOGFONTW info{};
-    ASSERT_NE(GetObjectW(font, sizeof info, &info), 0);
-    EXPECT_EQ(info.lfHeight, -native::scale(parent, 14));
-    EXPECT_EQ(info.lfWeight, FW_SEMIBOLD);
-    EXPECT_STREQ(info.lfFaceName, L"Segoe UI");
-}
-
 TEST_F(NativeWindow, ClientOfAClosedWindowIsAllZero) {
     const HWND gone = native::window("KorvidaNativeTest", "gone", WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 50, 50}, nullptr);
     DestroyWindow(gone);
     const RECT r = native::client(gone);
     EXPECT_EQ(r.left | r.top | r.right | r.bottom, 0);
     EXPECT_GT(native::client(parent).right, 0);
-}
-
-TEST(NativeOpenPath, MissingFileGivesTheShellCode) {
-    const auto result = native::open_path(nullptr, "C:\\korvida-no-such-folder\\nothing.png");
-    ASSERT_FALSE(result.has_value());
-    EXPECT_EQ(result.error(), "Windows Shell (2)");
 }
 
 }  // namespace

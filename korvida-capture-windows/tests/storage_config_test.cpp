@@ -5,6 +5,7 @@
 #include "config_backup.hpp"
 #include "files.hpp"
 #include "lock_holder.hpp"
+#include "native/handles.hpp"
 #include "native/text.hpp"
 
 #include <windows.h>
@@ -16,11 +17,9 @@
 namespace {
 
 std::string known(REFKNOWNFOLDERID id) {
-    wchar_t* path = nullptr;
-    EXPECT_EQ(SHGetKnownFolderPath(id, 0, nullptr, &path), S_OK);
-    const std::string text = path ? native::utf8(path) : std::string();
-    CoTaskMemFree(path);
-    return text;
+    native::CoTaskMemory<wchar_t> path;
+    EXPECT_EQ(SHGetKnownFolderPath(id, 0, nullptr, path.put()), S_OK);
+    return path.valid() ? native::utf8(path.get()) : std::string();
 }
 
 std::string text_of(const std::string& path) {

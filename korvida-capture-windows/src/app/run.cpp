@@ -3,7 +3,7 @@
 #include "app/main_window.hpp"
 #include "desktop/geometry.hpp"
 #include "editor/shortcut.hpp"
-#include "native/controls.hpp"
+#include "native/window.hpp"
 
 #include <algorithm>
 

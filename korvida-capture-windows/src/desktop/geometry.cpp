@@ -1,6 +1,6 @@
 #include "desktop/geometry.hpp"
 
-#include "native/controls.hpp"
+#include "native/window.hpp"
 
 #include <dwmapi.h>
 

@@ -36,28 +36,6 @@ private:
     HDC dc_;
 };
 
-// A GDI object (bitmap, font, brush, pen) deleted with DeleteObject.
-template <typename T>
-class GdiObject {
-public:
-    GdiObject() = default;
-    explicit GdiObject(T object) : object_(object) {}
-    ~GdiObject() { reset(); }
-    GdiObject(GdiObject&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
-    GdiObject& operator=(GdiObject&& other) noexcept {
-        if (this != &other) { reset(); object_ = std::exchange(other.object_, nullptr); }
-        return *this;
-    }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-    operator T() const { return object_; }
-    T get() const { return object_; }
-    T release() { return std::exchange(object_, nullptr); }
-    void reset() { if (object_) DeleteObject(object_); object_ = nullptr; }
-private:
-    T object_ = nullptr;
-};
-
 // An object selected into a DC; the previous object is selected back on destruction.
 class Selection {
 public:
@@ -70,24 +48,128 @@ private:
     HGDIOBJ previous_;
 };
 
-// A kernel handle closed with CloseHandle (INVALID_HANDLE_VALUE and null both mean none).
-class Handle {
+// The owner of one handle, released by Traits::close exactly once. Traits gives the handle type,
+// its "none" value, what counts as a handle (valid) and how to let it go (close).
+template <typename Traits>
+class Owner {
 public:
-    Handle() = default;
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() { reset(); }
-    Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    Handle& operator=(Handle&& other) noexcept {
-        if (this != &other) { reset(); handle_ = std::exchange(other.handle_, nullptr); }
+    using handle_type = typename Traits::handle_type;
+    Owner() = default;
+    explicit Owner(handle_type handle) : handle_(handle) {}
+    ~Owner() { reset(); }
+    Owner(Owner&& other) noexcept : handle_(other.release()) {}
+    Owner& operator=(Owner&& other) noexcept {
+        if (this != &other) reset(other.release());
         return *this;
     }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    operator HANDLE() const { return handle_; }
-    bool valid() const { return handle_ && handle_ != INVALID_HANDLE_VALUE; }
-    void reset() { if (valid()) CloseHandle(handle_); handle_ = nullptr; }
+    Owner(const Owner&) = delete;
+    Owner& operator=(const Owner&) = delete;
+    operator handle_type() const { return handle_; }
+    handle_type get() const { return handle_; }
+    bool valid() const { return Traits::valid(handle_); }
+    // For out-parameters of creating calls; releases what was held first.
+    handle_type* put() { reset(); return &handle_; }
+    // Gives up ownership without closing: the caller (or Windows) is now responsible.
+    handle_type release() { return std::exchange(handle_, Traits::none()); }
+    void reset(handle_type handle = Traits::none()) {
+        if (valid()) Traits::close(handle_);
+        handle_ = handle;
+    }
 private:
-    HANDLE handle_ = nullptr;
+    handle_type handle_ = Traits::none();
+};
+
+// Traits for handles whose only "none" is null.
+template <typename T, auto Close>
+struct NullableTraits {
+    using handle_type = T;
+    static constexpr T none() { return nullptr; }
+    static bool valid(T handle) { return handle != nullptr; }
+    static void close(T handle) { Close(handle); }
+};
+
+inline void delete_gdi_object(HGDIOBJ object) { DeleteObject(object); }
+inline void destroy_window(HWND window) { DestroyWindow(window); }
+inline void destroy_menu(HMENU menu) { DestroyMenu(menu); }
+inline void co_task_free(void* memory) { CoTaskMemFree(memory); }
+
+// A GDI object (bitmap, font, brush, pen) deleted with DeleteObject.
+template <typename T>
+using GdiObject = Owner<NullableTraits<T, delete_gdi_object>>;
+
+// A window destroyed with DestroyWindow; release() it when the window must outlive the owner
+// (it then destroys itself, as a main window does from WM_CLOSE).
+using Window = Owner<NullableTraits<HWND, destroy_window>>;
+
+// A menu destroyed with DestroyMenu; release() it once it is attached to a window, which then
+// destroys it with itself.
+using Menu = Owner<NullableTraits<HMENU, destroy_menu>>;
+
+// Memory that a Windows call allocated for the caller (shell paths, for instance).
+template <typename T>
+using CoTaskMemory = Owner<NullableTraits<T*, co_task_free>>;
+
+struct KernelTraits {
+    using handle_type = HANDLE;
+    static constexpr HANDLE none() { return nullptr; }
+    // CreateFile fails with INVALID_HANDLE_VALUE, most other creators with null.
+    static bool valid(HANDLE handle) { return handle && handle != INVALID_HANDLE_VALUE; }
+    static void close(HANDLE handle) { CloseHandle(handle); }
+};
+
+// A kernel handle closed with CloseHandle (INVALID_HANDLE_VALUE and null both mean none).
+using Handle = Owner<KernelTraits>;
+
+// The mouse captured for a window while this lives. Released only if that window still holds
+// it: when Windows took the capture away (WM_CAPTURECHANGED), another window may hold it now.
+class MouseCapture {
+public:
+    explicit MouseCapture(HWND window) : window_(window) { SetCapture(window); }
+    ~MouseCapture() { reset(); }
+    MouseCapture(MouseCapture&& other) noexcept : window_(std::exchange(other.window_, nullptr)) {}
+    MouseCapture& operator=(MouseCapture&& other) noexcept {
+        if (this != &other) { reset(); window_ = std::exchange(other.window_, nullptr); }
+        return *this;
+    }
+    MouseCapture(const MouseCapture&) = delete;
+    MouseCapture& operator=(const MouseCapture&) = delete;
+    void reset() {
+        if (window_ && GetCapture() == window_) ReleaseCapture();
+        window_ = nullptr;
+    }
+private:
+    HWND window_;
+};
+
+// A WM_TIMER timer of a window, identified by its id, killed on destruction. valid() is false
+// when SetTimer failed.
+class Timer {
+public:
+    Timer(HWND window, UINT_PTR id, UINT milliseconds)
+        : window_(window), id_(id), set_(SetTimer(window, id, milliseconds, nullptr) != 0) {}
+    ~Timer() { reset(); }
+    Timer(Timer&& other) noexcept
+        : window_(other.window_), id_(other.id_), set_(std::exchange(other.set_, false)) {}
+    Timer& operator=(Timer&& other) noexcept {
+        if (this != &other) {
+            reset();
+            window_ = other.window_;
+            id_ = other.id_;
+            set_ = std::exchange(other.set_, false);
+        }
+        return *this;
+    }
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+    bool valid() const { return set_; }
+    void reset() {
+        if (set_) KillTimer(window_, id_);
+        set_ = false;
+    }
+private:
+    HWND window_;
+    UINT_PTR id_;
+    bool set_;
 };
 
 // A COM interface pointer released with Release.

@@ -1,32 +1,12 @@
-#include "native/controls.hpp"
+#include "native/window.hpp"
 
+#include "native/dpi.hpp"
 #include "native/text.hpp"
-
-#include <shellapi.h>
 
 #include <algorithm>
 #include <vector>
 
 namespace native {
-
-UINT dpi(HWND window) {
-    return std::max<UINT>(GetDpiForWindow(window), 96);
-}
-
-int scale_at(int value, UINT dpi) {
-    const long long d = std::max<UINT>(dpi, 96);
-    return static_cast<int>((value * d + 48) / 96);
-}
-
-int scale(HWND window, int value) {
-    return scale_at(value, dpi(window));
-}
-
-HFONT font(HWND window, int size, bool bold) {
-    return CreateFontW(-scale(window, size), 0, 0, 0, bold ? FW_SEMIBOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, 0,
-                       L"Segoe UI");
-}
 
 HWND child(HWND parent, std::string_view class_name, std::string_view text, int id, DWORD style, HFONT font) {
     const HWND control = CreateWindowExW(
@@ -85,13 +65,6 @@ std::string text(HWND window) {
     std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1, L'\0');
     const int copied = GetWindowTextW(window, buffer.data(), length + 1);
     return utf8(std::wstring_view(buffer.data(), static_cast<std::size_t>(std::max(copied, 0))));
-}
-
-std::expected<void, std::string> open_path(HWND owner, std::string_view path) {
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(owner, L"open", w(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    if (result > 32) return {};
-    return std::unexpected("Windows Shell (" + std::to_string(result) + ")");
 }
 
 }  // namespace native

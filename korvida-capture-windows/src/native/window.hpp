@@ -1,24 +1,14 @@
 #pragma once
 // Thin helpers over windows and controls. Sizes are logical units at 96 DPI unless named pixels;
-// every helper runs on the thread that owns the windows it touches.
+// every helper runs on the thread that owns the windows it touches. Owners for windows live in
+// native/handles.hpp.
 
 #include <windows.h>
 
-#include <expected>
 #include <string>
 #include <string_view>
 
 namespace native {
-
-// The window's DPI, but never below 96: nothing is drawn smaller than at 96 DPI.
-UINT dpi(HWND window);
-
-// value * dpi / 96 rounded half up for non-negative values (quotient truncated toward zero).
-int scale_at(int value, UINT dpi);
-int scale(HWND window, int value);
-
-// "Segoe UI" of the given character height in logical pixels; the caller deletes it.
-HFONT font(HWND window, int size, bool bold);
 
 // A visible child control at (0, 0), 1 x 1, with its font set; the handle is returned unchecked.
 HWND child(HWND parent, std::string_view class_name, std::string_view text, int id, DWORD style, HFONT font);
@@ -46,8 +36,5 @@ void set_text(HWND window, std::string_view text);
 
 // The window's text; a lone or misordered surrogate reads as U+FFFD.
 std::string text(HWND window);
-
-// Opens a file or folder in the shell. The error text is "Windows Shell (" code ")", not localised.
-std::expected<void, std::string> open_path(HWND owner, std::string_view path);
 
 }  // namespace native

@@ -7,15 +7,9 @@
 
 #include <shobjidl.h>
 
-#include <memory>
-
 namespace storage {
 
 namespace {
-
-struct CoTaskFree {
-    void operator()(wchar_t* text) const { CoTaskMemFree(text); }
-};
 
 // Starts the picker in the current capture folder; a folder that cannot be shown is no reason
 // not to show the picker, so failures here are ignored.
@@ -45,10 +39,9 @@ std::expected<std::optional<std::string>, std::string> choose(HWND owner) {
     hr = dialog->Show(owner);
     if (hr == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::optional<std::string>{};
     native::ComPtr<IShellItem> picked;
-    wchar_t* raw = nullptr;
+    native::CoTaskMemory<wchar_t> path;
     if (SUCCEEDED(hr)) hr = dialog->GetResult(picked.put());
-    if (SUCCEEDED(hr)) hr = picked->GetDisplayName(SIGDN_FILESYSPATH, &raw);
-    const std::unique_ptr<wchar_t, CoTaskFree> path(raw);
+    if (SUCCEEDED(hr)) hr = picked->GetDisplayName(SIGDN_FILESYSPATH, path.put());
     if (FAILED(hr)) return std::unexpected(native::system_message(static_cast<DWORD>(hr)));
 
     if (auto stored = remember(path.get()); !stored) return std::unexpected(stored.error());

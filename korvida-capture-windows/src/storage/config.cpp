@@ -1,5 +1,6 @@
 #include "storage/config.hpp"
 
+#include "native/handles.hpp"
 #include "native/text.hpp"
 #include "storage/paths.hpp"
 #include "storage/temp_file.hpp"
@@ -8,7 +9,6 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
-#include <memory>
 #include <span>
 
 namespace storage {
@@ -17,15 +17,10 @@ namespace {
 
 constexpr std::string_view APP_FOLDER = "Korvida Capture";
 
-struct CoTaskFree {
-    void operator()(wchar_t* text) const { CoTaskMemFree(text); }
-};
-
 std::optional<std::string> known_folder(REFKNOWNFOLDERID id) {
-    wchar_t* raw = nullptr;
-    const HRESULT hr = SHGetKnownFolderPath(id, 0, nullptr, &raw);
-    const std::unique_ptr<wchar_t, CoTaskFree> path(raw);
-    if (FAILED(hr) || !path) return std::nullopt;
+    native::CoTaskMemory<wchar_t> path;
+    const HRESULT hr = SHGetKnownFolderPath(id, 0, nullptr, path.put());
+    if (FAILED(hr) || !path.valid()) return std::nullopt;
     return native::utf8(path.get());
 }
 
