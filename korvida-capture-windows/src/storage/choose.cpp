@@ -1,9 +1,9 @@
 #include "storage/choose.hpp"
 
+#include "files/paths.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
 #include "storage/config.hpp"
-#include "storage/paths.hpp"
 
 #include <shobjidl.h>
 
@@ -15,7 +15,7 @@ namespace {
 // not to show the picker, so failures here are ignored.
 void start_in_current_folder(IFileOpenDialog* dialog) {
     const auto current = folder();
-    if (!current || !is_folder(*current)) return;
+    if (!current || !files::is_folder(*current)) return;
     native::ComPtr<IShellItem> item;
     if (SUCCEEDED(SHCreateItemFromParsingName(native::w(*current).c_str(), nullptr, IID_IShellItem, item.put_void()))) {
         dialog->SetFolder(item.get());

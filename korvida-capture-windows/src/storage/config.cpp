@@ -1,9 +1,9 @@
 #include "storage/config.hpp"
 
+#include "files/paths.hpp"
+#include "files/temp_file.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
-#include "storage/paths.hpp"
-#include "storage/temp_file.hpp"
 
 #include <windows.h>
 #include <knownfolders.h>
@@ -48,7 +48,7 @@ bool valid_utf8(std::string_view text) {
 std::optional<std::string> config() {
     auto local = known_folder(FOLDERID_LocalAppData);
     if (!local) return std::nullopt;
-    return join(join(*local, APP_FOLDER), "folder.txt");
+    return files::join(files::join(*local, APP_FOLDER), "folder.txt");
 }
 
 std::optional<std::string> folder() {
@@ -58,22 +58,22 @@ std::optional<std::string> folder() {
     }
     auto pictures = known_folder(FOLDERID_Pictures);
     if (!pictures) return std::nullopt;
-    return join(*pictures, APP_FOLDER);
+    return files::join(*pictures, APP_FOLDER);
 }
 
 std::expected<void, std::string> remember(std::wstring_view picked) {
     const auto file = config();
     if (!file) return std::unexpected(std::string("Windows profile unavailable"));
-    const std::string_view home = folder_of(*file);
-    if (auto made = create_folders(home); !made) return std::unexpected(made.error());
-    auto temp = TempFile::create(home);
+    const std::string_view home = files::folder_of(*file);
+    if (auto made = files::create_folders(home); !made) return std::unexpected(made.error());
+    auto temp = files::TempFile::create(home);
     if (!temp) return std::unexpected(temp.error());
     const std::string text = native::utf8(picked);
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     if (auto written = temp->write(bytes); !written) {
         return std::unexpected(written.error());
     }
-    if (auto moved = temp->move_to(*file, Placement::replace_existing); !moved) {
+    if (auto moved = temp->move_to(*file, files::Placement::replace_existing); !moved) {
         return std::unexpected(native::system_message(moved.error()));
     }
     return {};

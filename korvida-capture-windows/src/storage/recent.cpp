@@ -1,8 +1,8 @@
 #include "storage/recent.hpp"
 
+#include "files/paths.hpp"
 #include "native/text.hpp"
 #include "storage/config.hpp"
-#include "storage/paths.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -56,7 +56,7 @@ std::vector<std::string> recent() {
 
 std::vector<std::string> recent_in(std::string_view folder) {
     WIN32_FIND_DATAW entry{};
-    const Search search(FindFirstFileExW(native::w(join(folder, "*")).c_str(), FindExInfoBasic, &entry,
+    const Search search(FindFirstFileExW(native::w(files::join(folder, "*")).c_str(), FindExInfoBasic, &entry,
                                          FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
     if (!search.valid()) return {};
     std::vector<Capture> captures;
@@ -71,7 +71,7 @@ std::vector<std::string> recent_in(std::string_view folder) {
     std::partial_sort(captures.begin(), captures.begin() + static_cast<std::ptrdiff_t>(count), captures.end(), newer);
     std::vector<std::string> paths;
     paths.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) paths.push_back(join(folder, captures[i].name));
+    for (std::size_t i = 0; i < count; ++i) paths.push_back(files::join(folder, captures[i].name));
     return paths;
 }
 

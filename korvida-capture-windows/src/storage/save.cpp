@@ -1,10 +1,10 @@
 #include "storage/save.hpp"
 
+#include "files/paths.hpp"
+#include "files/temp_file.hpp"
 #include "native/text.hpp"
 #include "raster/write.hpp"
 #include "storage/config.hpp"
-#include "storage/paths.hpp"
-#include "storage/temp_file.hpp"
 
 #include <cstdio>
 
@@ -21,7 +21,7 @@ SYSTEMTIME local_clock() {
 }
 
 // Encodes straight into the temporary file; the stream must be gone before the file is moved.
-std::expected<void, std::string> encode_into(const image::Image& image, const TempFile& temp) {
+std::expected<void, std::string> encode_into(const image::Image& image, const files::TempFile& temp) {
     auto stream = raster::FileStream::create(temp.handle());
     if (auto written = raster::write(image, *stream.get(), raster::Format::png); !written) return written;
     return stream->flush();
@@ -44,16 +44,16 @@ std::expected<std::string, std::string> save(const image::Image& image) {
 std::expected<std::string, std::string> save_in(const image::Image& image, const std::optional<std::string>& folder,
                                                 SYSTEMTIME (*clock)()) {
     if (!folder) return std::unexpected(std::string("Choose a capture folder first."));
-    if (auto made = create_folders(*folder); !made) return std::unexpected(made.error());
-    auto temp = TempFile::create(*folder);
+    if (auto made = files::create_folders(*folder); !made) return std::unexpected(made.error());
+    auto temp = files::TempFile::create(*folder);
     if (!temp) return std::unexpected(temp.error());
     if (auto encoded = encode_into(image, *temp); !encoded) return std::unexpected(encoded.error());
 
     // The name tells when the file was complete, not when the screen was grabbed.
-    const std::string base = join(*folder, stamp(clock()));
+    const std::string base = files::join(*folder, stamp(clock()));
     for (int counter = 0; counter <= MAX_COUNTER; ++counter) {
         const std::string name = counter == 0 ? base + ".png" : base + "-" + std::to_string(counter) + ".png";
-        const auto moved = temp->move_to(name, Placement::keep_existing);
+        const auto moved = temp->move_to(name, files::Placement::keep_existing);
         if (moved) return name;
         if (moved.error() != ERROR_ALREADY_EXISTS && moved.error() != ERROR_FILE_EXISTS) {
             return std::unexpected(native::system_message(moved.error()));

@@ -4,13 +4,13 @@
 //                                      then rename), with the source pixels and a manifest
 //   raster_samples read <file> <out>   decodes a file written by another program and stores the
 //                                      RGBA result as "<width> <height>\n" and the raw bytes
+#include "files/temp_file.hpp"
 #include "image.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
 #include "raster/export.hpp"
 #include "raster/read.hpp"
 #include "raster/write.hpp"
-#include "storage/temp_file.hpp"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -76,14 +76,14 @@ image::Image flat_colours(std::uint32_t width, std::uint32_t height, int colours
 // The capture path: a buffered file writer, flushed, then renamed into place.
 std::string save_buffered(const image::Image& image, raster::Format format, const std::string& path) {
     const std::string folder = path.substr(0, path.find_last_of('\\'));
-    auto temp = storage::TempFile::create(folder);
+    auto temp = files::TempFile::create(folder);
     if (!temp) return temp.error();
     {
         auto stream = raster::FileStream::create(temp->handle());
         if (auto written = raster::write(image, *stream.get(), format); !written) return written.error();
         if (auto flushed = stream->flush(); !flushed) return flushed.error();
     }
-    if (auto moved = temp->move_to(path, storage::Placement::replace_existing); !moved) return native::system_message(moved.error());
+    if (auto moved = temp->move_to(path, files::Placement::replace_existing); !moved) return native::system_message(moved.error());
     return {};
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace storage {
+namespace files {
 
 enum class Placement {
     keep_existing,     // fail with ERROR_ALREADY_EXISTS when the name is taken
@@ -51,4 +51,4 @@ private:
     bool placed_ = false;
 };
 
-}  // namespace storage
+}  // namespace files

@@ -1,11 +1,11 @@
 #pragma once
-// Path text (UTF-8) as the storage module composes it, and folder creation.
+// Path text (UTF-8) as the program composes it for the files it writes, and folder creation.
 
 #include <expected>
 #include <string>
 #include <string_view>
 
-namespace storage {
+namespace files {
 
 // folder and name joined by one backslash; none is added after a separator or a drive colon,
 // and an empty folder yields the name alone (the current folder).
@@ -22,4 +22,4 @@ bool is_folder(std::string_view path);
 // text, for instance when a file already holds one of the names.
 std::expected<void, std::string> create_folders(std::string_view folder);
 
-}  // namespace storage
+}  // namespace files

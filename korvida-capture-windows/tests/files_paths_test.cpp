@@ -1,6 +1,6 @@
-// Path text as the storage module composes it: a wrong separator rule would send a file to the
+// Path text as the program composes it: a wrong separator rule would send a file to the
 // root of a drive or to a drive-relative place.
-#include "storage/paths.hpp"
+#include "files/paths.hpp"
 
 #include "files.hpp"
 #include "native/text.hpp"
@@ -25,7 +25,7 @@ TEST(StoragePaths, JoinAddsOneSeparatorWhereNeeded) {
         {"", "a.png", "a.png"},
         {"\\\\server\\share", "a.png", "\\\\server\\share\\a.png"},
     };
-    for (const auto& c : cases) EXPECT_EQ(storage::join(c.folder, c.name), c.joined) << c.folder;
+    for (const auto& c : cases) EXPECT_EQ(files::join(c.folder, c.name), c.joined) << c.folder;
 }
 
 TEST(StoragePaths, FolderOfKeepsTheSeparator) {
@@ -41,8 +41,8 @@ TEST(StoragePaths, FolderOfKeepsTheSeparator) {
         {"dir\\a.png", "dir\\"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(storage::folder_of(c.path), c.folder) << c.path;
-        EXPECT_EQ(storage::join(storage::folder_of(c.path), "x"), std::string(c.folder) + "x") << c.path;
+        EXPECT_EQ(files::folder_of(c.path), c.folder) << c.path;
+        EXPECT_EQ(files::join(files::folder_of(c.path), "x"), std::string(c.folder) + "x") << c.path;
     }
 }
 
@@ -62,9 +62,9 @@ TEST(StoragePaths, CreateFoldersMakesMissingAncestorsAndAcceptsExistingOnes) {
         {"a folder under a file", scratch / "file\\h", false},
     };
     for (const auto& c : cases) {
-        const auto made = storage::create_folders(c.folder);
+        const auto made = files::create_folders(c.folder);
         EXPECT_EQ(made.has_value(), c.succeeds) << c.name;
-        if (c.succeeds) EXPECT_TRUE(storage::is_folder(c.folder)) << c.name;
+        if (c.succeeds) EXPECT_TRUE(files::is_folder(c.folder)) << c.name;
         else EXPECT_FALSE(made.error().empty()) << c.name;
     }
 }

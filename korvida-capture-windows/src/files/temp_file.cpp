@@ -1,12 +1,12 @@
-#include "storage/temp_file.hpp"
+#include "files/temp_file.hpp"
 
+#include "files/paths.hpp"
 #include "native/text.hpp"
-#include "storage/paths.hpp"
 
 #include <algorithm>
 #include <random>
 
-namespace storage {
+namespace files {
 
 namespace {
 
@@ -71,4 +71,4 @@ std::expected<void, DWORD> TempFile::move_to(std::string_view target, Placement 
     return {};
 }
 
-}  // namespace storage
+}  // namespace files

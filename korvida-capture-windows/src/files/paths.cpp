@@ -1,10 +1,10 @@
-#include "storage/paths.hpp"
+#include "files/paths.hpp"
 
 #include "native/text.hpp"
 
 #include <windows.h>
 
-namespace storage {
+namespace files {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::expected<void, std::string> create_folders(std::string_view folder) {
     return std::unexpected(native::system_message(error));
 }
 
-}  // namespace storage
+}  // namespace files
