@@ -7,19 +7,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "image_ops.hpp"
+#include "images.hpp"
 
 namespace {
 
+// Opaque noise: no run of equal pixels for any operation to take a shortcut on.
 image::Image noise(std::uint32_t width, std::uint32_t height) {
-    std::mt19937 rng(42);
-    image::Image img = image::blank(width, height);
-    for (std::size_t i = 0; i < img.pixels.size(); ++i)
-        img.pixels[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(rng());
-    return img;
+    return image_fixture::random_image(width, height, 42, true);
 }
 
 // The textbook method: a sampled Gaussian of radius 3 sigma, along rows then down columns, the

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "cairo_path.hpp"
 #include "editor/path_raster.hpp"
+#include "paths.hpp"
 
 namespace {
 
@@ -23,31 +25,6 @@ struct Item {
     double width;  // 0 fills
 };
 
-Path catmull_rom(const std::vector<Point>& pts) {
-    Path path;
-    const int n = static_cast<int>(pts.size());
-    const auto p = [&](int i) { return pts[std::clamp(i, 0, n - 1)]; };
-    path.move_to(pts[0]);
-    for (int i = 0; i + 1 < n; ++i) {
-        const Point a = p(i - 1), b = p(i), c = p(i + 1), d = p(i + 2);
-        path.cubic_to({b.x + (c.x - a.x) / 6, b.y + (c.y - a.y) / 6}, {c.x - (d.x - b.x) / 6, c.y - (d.y - b.y) / 6}, c);
-    }
-    return path;
-}
-
-Path arrow(Point from, Point to, double w) {
-    Path path;
-    path.move_to(from);
-    path.line_to(to);
-    const double angle = std::atan2(to.y - from.y, to.x - from.x);
-    const double head = std::min(std::hypot(to.x - from.x, to.y - from.y) * 0.45, std::max(w * 4, 10.0));
-    for (const double a : {angle - 0.52, angle + 0.52}) {
-        path.move_to(to);
-        path.line_to({to.x - head * std::cos(a), to.y - head * std::sin(a)});
-    }
-    return path;
-}
-
 enum Kind { arrows = 1, outlines = 2, fills = 4, freehand = 8, everything = 15 };
 
 // What annotations look like: arrows, outlines, filled shapes and freehand strokes.
@@ -56,7 +33,7 @@ std::vector<Item> scene(int kinds) {
     for (int i = 0; i < 4; ++i) {
         const double x = 150 + 400 * i, y = 120 + 60 * i;
         if (kinds & arrows)
-            items.push_back({arrow({x, y}, {x + 300, y + 180 - 90 * i}, 4), 4});
+            items.push_back({path_fixture::arrow({x, y}, {x + 300, y + 180 - 90 * i}, 4), 4});
         Path rect;
         rect.add_rect(x + 10.5, y + 300.5, x + 330.2, y + 520.7);
         Path ellipse;
@@ -73,22 +50,9 @@ std::vector<Item> scene(int kinds) {
             pts.push_back({x + 20 + 25 * t + 30 * std::sin(3 * t), y + 150 + 60 * std::sin(t + i)});
         }
         if (kinds & freehand)
-            items.push_back({catmull_rom(pts), 2.0 + 2 * i});
+            items.push_back({path_fixture::catmull_rom(pts), 2.0 + 2 * i});
     }
     return items;
-}
-
-void replay(cairo_t* cr, const Path& path) {
-    std::size_t k = 0;
-    for (const Path::Verb verb : path.verbs) {
-        const Point* p = path.points.data() + k;
-        switch (verb) {
-        case Path::Verb::move: cairo_move_to(cr, p[0].x, p[0].y), k += 1; break;
-        case Path::Verb::line: cairo_line_to(cr, p[0].x, p[0].y), k += 1; break;
-        case Path::Verb::cubic: cairo_curve_to(cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y), k += 3; break;
-        case Path::Verb::close: cairo_close_path(cr); break;
-        }
-    }
 }
 
 void ours(benchmark::State& state) {
@@ -130,21 +94,10 @@ void cairo(benchmark::State& state) {
     const std::vector<Item> items = scene(static_cast<int>(state.range(0)));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
     cairo_t* cr = cairo_create(surface);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_miter_limit(cr, 4);
     // The same curve accuracy as ours (cairo's default is 0.1 px).
     cairo_set_tolerance(cr, path_raster::tolerance);
     for (auto _ : state) {
-        for (const Item& item : items) {
-            replay(cr, item.path);
-            if (item.width > 0) {
-                cairo_set_line_width(cr, item.width);
-                cairo_stroke(cr);
-            } else {
-                cairo_fill(cr);
-            }
-        }
+        for (const Item& item : items) path_fixture::draw(cr, item.path, item.width);
         cairo_surface_flush(surface);
         benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
     }

@@ -11,16 +11,11 @@
 #include <vector>
 
 #include "qr/qr_reader.hpp"
+#include "qr_render.hpp"
 
 namespace {
 
-struct Pgm {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint8_t> pixels;
-};
-
-bool load_pgm(const std::string& path, Pgm& out) {
+bool load_pgm(const std::string& path, qr_fixture::Grey& out) {
     std::ifstream in(path, std::ios::binary);
     std::string magic;
     unsigned max = 0;
@@ -43,7 +38,7 @@ int main(int argc, char** argv) {
     std::string line;
     while (std::getline(manifest, line)) {
         const std::string name = line.substr(0, line.find('\t'));
-        Pgm image;
+        qr_fixture::Grey image;
         if (!load_pgm(dir + "/" + name, image)) {
             std::cerr << "cannot read " << name << "\n";
             return 1;

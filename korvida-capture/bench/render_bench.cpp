@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/document.hpp"
+#include "shapes.hpp"
 
 namespace {
 
@@ -26,15 +27,7 @@ image::Image screenshot() {
     return img;
 }
 
-Item mark(Tool kind, std::vector<Point> points, float stroke, document::Colour colour, bool fill = false) {
-    Item item;
-    item.points = std::move(points);
-    item.content = document::Shape{kind};
-    item.colour = colour;
-    item.width = stroke;
-    item.fill = fill;
-    return item;
-}
+using mark_fixture::shape;
 
 // Twenty vector marks of the sizes people draw on a 4K screenshot, and two blurred regions.
 document::Document annotated() {
@@ -42,19 +35,19 @@ document::Document annotated() {
     const document::Colour red{230, 40, 40, 255}, blue{40, 90, 230, 255}, yellow{250, 210, 30, 128};
     for (int i = 0; i < 5; ++i) {
         const float x = 200.0f + 700 * i, y = 150.0f + 80 * i;
-        doc.add(mark(Tool::arrow, {{x, y}, {x + 250 + 60 * i, y + 200 - 70 * i}}, 6, red));
+        doc.add(shape(Tool::arrow, {{x, y}, {x + 250 + 60 * i, y + 200 - 70 * i}}, 6, red));
     }
     for (int i = 0; i < 4; ++i) {
         const float x = 300.0f + 850 * i, y = 700;
-        doc.add(mark(Tool::rect, {{x, y}, {x + 420 + 50 * i, y + 260}}, 4, i == 1 ? yellow : blue, i == 1));
+        doc.add(shape(Tool::rect, {{x, y}, {x + 420 + 50 * i, y + 260}}, 4, i == 1 ? yellow : blue, i == 1));
     }
     for (int i = 0; i < 3; ++i) {
         const float x = 500.0f + 1100 * i, y = 1150;
-        doc.add(mark(Tool::ellipse, {{x, y}, {x + 380, y + 240}}, 5, i == 2 ? yellow : red, i == 2));
+        doc.add(shape(Tool::ellipse, {{x, y}, {x + 380, y + 240}}, 5, i == 2 ? yellow : red, i == 2));
     }
     for (int i = 0; i < 3; ++i) {
         const float x = 250.0f + 1200 * i, y = 1550;
-        doc.add(mark(Tool::line, {{x, y}, {x + 600, y + 40.5f * i}}, 3, blue));
+        doc.add(shape(Tool::line, {{x, y}, {x + 600, y + 40.5f * i}}, 3, blue));
     }
     for (int i = 0; i < 5; ++i) {
         std::vector<Point> points;
@@ -62,10 +55,10 @@ document::Document annotated() {
             const float t = k * 0.06f;
             points.push_back({350.0f + 700 * i + 40 * t + 25 * std::sin(3 * t), 1800.0f + 90 * std::sin(t + i)});
         }
-        doc.add(mark(Tool::pen, std::move(points), 5, red));
+        doc.add(shape(Tool::pen, std::move(points), 5, red));
     }
     for (const Point at : {Point{2600, 300}, Point{900, 1350}}) {
-        Item blur = mark(Tool::blur, {at, {at.x + 600, at.y + 400}}, 4, red);
+        Item blur = shape(Tool::blur, {at, {at.x + 600, at.y + 400}}, 4, red);
         blur.blur = 15;
         doc.add(std::move(blur));
     }

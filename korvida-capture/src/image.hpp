@@ -3,6 +3,7 @@
 // (not premultiplied) alpha, rows top to bottom with no padding. Captures always have alpha 255.
 // Images move between threads; inside an annotation document they are shared immutably.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,6 +21,11 @@ struct Image {
 constexpr std::uint64_t byte_size(std::uint32_t width, std::uint32_t height) {
     const std::uint64_t pixels = std::uint64_t{width} * height;
     return pixels > UINT64_MAX / 4 ? UINT64_MAX : pixels * 4;
+}
+
+// A pixel edge v (already floored or ceiled, not NaN) clamped to 0..limit, as a whole number.
+constexpr std::uint32_t clamp_edge(double v, std::uint32_t limit) {
+    return static_cast<std::uint32_t>(std::clamp(v, 0.0, static_cast<double>(limit)));
 }
 
 // A width x height image with every byte zero (transparent black).

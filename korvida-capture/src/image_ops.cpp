@@ -5,23 +5,9 @@
 #include <cstddef>
 #include <cstring>
 
-#if defined(_M_X64) || defined(__SSE__)
-#include <xmmintrin.h>
-#endif
+#include "prefetch.hpp"
 
 namespace image {
-namespace {
-
-// A hint to start loading the bytes at p; nothing where the hint is not available.
-void prefetch(const std::uint8_t* p) {
-#if defined(_M_X64) || defined(__SSE__)
-    _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
-#else
-    (void)p;
-#endif
-}
-
-}  // namespace
 
 Image crop(const Image& source, std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height) {
     assert(valid(source));
@@ -64,8 +50,8 @@ Image rotate_cw(const Image& source) {
             // The source rows lie pages apart, beyond what the hardware prefetcher follows.
             if (y + ahead < h) {
                 const std::uint8_t* later = from + ahead * source_row;
-                for (std::size_t b = 0; b < run; b += 64) prefetch(later + b);
-                prefetch(later + run - 1);
+                for (std::size_t b = 0; b < run; b += 64) cache::prefetch(later + b);
+                cache::prefetch(later + run - 1);
             }
             std::uint8_t* to = rows.data() + std::size_t{h - 1 - y} * 4;
             for (std::uint32_t c = 0; c < count; ++c) std::memcpy(to + c * target_row, from + std::size_t{c} * 4, 4);

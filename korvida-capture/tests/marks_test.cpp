@@ -2,6 +2,7 @@
 // decide near misses.
 
 #include "editor/marks.hpp"
+#include "shapes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,7 @@ using document::Tool;
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float inf = std::numeric_limits<float>::infinity();
 
-Item shape(Tool kind, std::vector<Point> points, float width = 4) {
-    Item item;
-    item.points = std::move(points);
-    item.content = document::Shape{kind};
-    item.width = width;
-    return item;
-}
+using mark_fixture::shape;
 
 Item label(Point a, Point b, std::optional<Point> tail = std::nullopt) {
     Item item;

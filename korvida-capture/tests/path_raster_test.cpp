@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "cairo_path.hpp"
 #include "editor/flatten.hpp"
 #include "editor/path_raster.hpp"
 #include "editor/stroke.hpp"
+#include "paths.hpp"
 
 namespace {
 
@@ -51,19 +53,6 @@ Grid scan(const std::vector<Contour>& contours, int width, int height, Point ori
 
 // --- cairo ---------------------------------------------------------------------------------
 
-void replay(cairo_t* cr, const Path& path) {
-    std::size_t k = 0;
-    for (const Path::Verb verb : path.verbs) {
-        const Point* p = path.points.data() + k;
-        switch (verb) {
-        case Path::Verb::move: cairo_move_to(cr, p[0].x, p[0].y), k += 1; break;
-        case Path::Verb::line: cairo_line_to(cr, p[0].x, p[0].y), k += 1; break;
-        case Path::Verb::cubic: cairo_curve_to(cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y), k += 3; break;
-        case Path::Verb::close: cairo_close_path(cr); break;
-        }
-    }
-}
-
 // Cairo's coverage of the path's fill (width 0) or stroke. Cairo samples 15 sub-rows per pixel
 // row, which puts it up to 1/15 away from the exact area where an edge runs along a row; drawn at
 // 4x scale and averaged over 4 x 4 blocks it samples 60 and stays within 1/60 (4.25 steps of
@@ -75,17 +64,7 @@ Grid cairo_coverage(const Path& path, double width, int w, int h) {
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
     cairo_set_tolerance(cr, 0.001);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    replay(cr, path);
-    if (width > 0) {
-        cairo_set_line_width(cr, width);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_miter_limit(cr, 4);
-        cairo_stroke(cr);
-    } else {
-        cairo_fill(cr);
-    }
+    path_fixture::draw(cr, path, width);
     cairo_surface_flush(surface);
     Grid grid{w, h, std::vector<float>(static_cast<std::size_t>(w) * h)};
     const unsigned char* data = cairo_image_surface_get_data(surface);
@@ -131,31 +110,13 @@ Path polyline(std::initializer_list<Point> points, bool closed = false) {
 }
 
 // A freehand-like stroke: jittery points through the uniform Catmull-Rom spline.
-Path pen(int count, double scale) {
+Path pen(int count, double radius) {
     std::vector<Point> pts;
     for (int i = 0; i < count; ++i) {
         const double t = i * 0.37;
-        pts.push_back({60 + scale * std::cos(t) * (1 + 0.3 * std::sin(5 * t)), 60 + scale * std::sin(1.7 * t)});
+        pts.push_back({60 + radius * std::cos(t) * (1 + 0.3 * std::sin(5 * t)), 60 + radius * std::sin(1.7 * t)});
     }
-    Path path;
-    path.move_to(pts[0]);
-    const auto p = [&](int i) { return pts[std::clamp(i, 0, count - 1)]; };
-    for (int i = 0; i + 1 < count; ++i) {
-        const Point a = p(i - 1), b = p(i), c = p(i + 1), d = p(i + 2);
-        path.cubic_to({b.x + (c.x - a.x) / 6, b.y + (c.y - a.y) / 6}, {c.x - (d.x - b.x) / 6, c.y - (d.y - b.y) / 6}, c);
-    }
-    return path;
-}
-
-Path arrow(Point from, Point to, double width) {
-    Path path = polyline({from, to});
-    const double angle = std::atan2(to.y - from.y, to.x - from.x);
-    const double head = std::min(std::hypot(to.x - from.x, to.y - from.y) * 0.45, std::max(width * 4, 10.0));
-    for (const double a : {angle - 0.52, angle + 0.52}) {
-        path.move_to(to);
-        path.line_to({to.x - head * std::cos(a), to.y - head * std::sin(a)});
-    }
-    return path;
+    return path_fixture::catmull_rom(pts);
 }
 
 Path star(Point c, double r) {
@@ -190,8 +151,8 @@ const std::vector<Shape>& shapes() {
         {"zigzag with sharp turns", [] { return polyline({{10, 100}, {30, 10}, {45, 100}, {52, 15}, {90, 60}, {20, 60}}); },
          {1, 6, 20}},
         {"line doubling back", [] { return polyline({{10, 40}, {100, 42}, {20, 45}}); }, {3, 10}},
-        {"arrow", [] { return arrow({15, 70}, {105, 30}, 4); }, {2, 4, 8}},
-        {"short arrow", [] { return arrow({40, 40}, {58, 48}, 4); }, {4}},
+        {"arrow", [] { return path_fixture::arrow({15, 70}, {105, 30}, 4); }, {2, 4, 8}},
+        {"short arrow", [] { return path_fixture::arrow({40, 40}, {58, 48}, 4); }, {4}},
         {"freehand", [] { return pen(40, 45); }, {1.5, 3, 12}},
         {"one point dot", [] { return polyline({{30.3, 30.3}, {30.31, 30.31}}); }, {0.5, 3, 8}},
         {"hairline diagonal", [] { return polyline({{3.2, 5.9}, {117.5, 88.1}}); }, {0.5, 1}},

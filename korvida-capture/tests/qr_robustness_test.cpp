@@ -14,40 +14,6 @@ namespace {
 
 using qr_fixture::Grey;
 
-Grey random_image(std::mt19937& random, std::uint32_t width, std::uint32_t height) {
-    Grey image = qr_fixture::canvas(width, height, 0);
-    std::uniform_int_distribution<int> byte(0, 255);
-    for (auto& p : image.pixels) p = static_cast<std::uint8_t>(byte(random));
-    return image;
-}
-
-// Squares nested like finder patterns (dark 7, light 5, dark 3 modules) scattered at random
-// sizes and places: they drive the grouping and sampling stages with many false triples.
-Grey decoys(std::mt19937& random, std::uint32_t width, std::uint32_t height, int count) {
-    Grey image = qr_fixture::canvas(width, height, 255);
-    std::uniform_int_distribution<int> module(1, 6);
-    std::uniform_int_distribution<int> x(0, static_cast<int>(width) - 1);
-    std::uniform_int_distribution<int> y(0, static_cast<int>(height) - 1);
-    for (int i = 0; i < count; ++i) {
-        const int m = module(random);
-        const int x0 = x(random);
-        const int y0 = y(random);
-        for (int py = 0; py < 7 * m; ++py) {
-            for (int px = 0; px < 7 * m; ++px) {
-                const int u = px / m;
-                const int v = py / m;
-                const int ring = std::min({u, v, 6 - u, 6 - v});
-                const bool dark = ring != 1;
-                const int ix = x0 + px;
-                const int iy = y0 + py;
-                if (ix < static_cast<int>(width) && iy < static_cast<int>(height))
-                    image.pixels[static_cast<std::size_t>(iy) * width + static_cast<std::size_t>(ix)] = dark ? 0 : 255;
-            }
-        }
-    }
-    return image;
-}
-
 void expect_reads_or_not(const Grey& image, const std::string& original, const std::string& what) {
     const auto code = qr::read(image.pixels, image.width, image.height);
     if (code) {
@@ -61,12 +27,12 @@ TEST(QrRobustness, RandomImagesOfAnyShape) {
         {1, 1}, {1, 700}, {700, 1}, {2, 3}, {7, 7}, {8, 8}, {9, 17}, {40, 40}, {63, 65}, {250, 180}, {511, 3}, {3, 511},
     };
     for (const auto& [w, h] : shapes) {
-        const Grey image = random_image(random, w, h);
+        const Grey image = qr_fixture::random_grey(random, w, h);
         EXPECT_FALSE(qr::read(image.pixels, image.width, image.height).has_value()) << w << "x" << h;
     }
     for (int trial = 0; trial < 20; ++trial) {
         std::uniform_int_distribution<std::uint32_t> side(1, 320);
-        const Grey image = random_image(random, side(random), side(random));
+        const Grey image = qr_fixture::random_grey(random, side(random), side(random));
         qr::read_all(image.pixels, image.width, image.height);
     }
 }
@@ -74,7 +40,8 @@ TEST(QrRobustness, RandomImagesOfAnyShape) {
 TEST(QrRobustness, ImagesFullOfFinderLikePatterns) {
     std::mt19937 random(99);
     for (int trial = 0; trial < 6; ++trial) {
-        const Grey image = decoys(random, 400, 300, 40 + 40 * trial);
+        // Finder-like squares drive the grouping and sampling stages with many false triples.
+        const Grey image = qr_fixture::decoys(random, 400, 300, 40 + 40 * trial, 6);
         qr::read_all(image.pixels, image.width, image.height);
     }
     // A regular lattice of identical patterns forms countless right-angled triples.

@@ -13,6 +13,7 @@
 
 #include "editor/document.hpp"
 #include "image_ops.hpp"
+#include "shapes.hpp"
 
 namespace {
 
@@ -38,14 +39,7 @@ image::Image pattern(std::uint32_t w, std::uint32_t h) {
     return img;
 }
 
-Item shape(Tool kind, std::vector<Point> points, float width = 4, Colour colour = black) {
-    Item item;
-    item.points = std::move(points);
-    item.content = document::Shape{kind};
-    item.colour = colour;
-    item.width = width;
-    return item;
-}
+using mark_fixture::shape;
 
 Item blur(Point a, Point b, float strength, bool pixelate = false) {
     Item item = shape(Tool::blur, {a, b});

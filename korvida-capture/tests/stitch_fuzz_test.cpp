@@ -1,5 +1,6 @@
 // A bounded random driver: random and adversarial frame sequences pushed into a stitcher, with its
 // invariants checked after every push. Fixed seeds, so a failure names the sequence that shows it.
+#include "capture/align.hpp"
 #include "capture/stitch.hpp"
 #include "scroll_page.hpp"
 
@@ -91,7 +92,7 @@ double plain_error(const stitch::Rows& a, const stitch::Rows& b, std::uint32_t s
     std::uint64_t sum = 0;
     for (std::uint32_t j = 0; j < samples; ++j) {
         const std::uint32_t i = start + margin + j * step;
-        for (std::size_t sample = 0; sample < 22; sample += 2) {
+        for (std::size_t sample = 0; sample < stitch::signature_samples; sample += 2) {
             for (std::size_t channel = 0; channel < 3; ++channel) {
                 const int d =
                     a.rows[i][3 * sample + channel] - b.rows[i + offset][3 * sample + channel];
@@ -122,52 +123,57 @@ std::size_t plain_overlap(const Hashes& text, const Hashes& pattern) {
     return 0;
 }
 
-Decision plain_decision(const stitch::Rows& cur, const stitch::Rows& prev) {
+// The stitcher's overlap ratio (0.25, checked by check_state) lies inside the clamped range.
+Decision plain_decision(const stitch::Rows& cur, const stitch::Rows& prev, double overlap_ratio) {
+    using namespace stitch;
     const Hashes& c = cur.hashes;
     const Hashes& p = prev.hashes;
     const auto n = static_cast<std::uint32_t>(c.size());
     std::uint32_t footer = 0;
-    while (n >= 3 && footer < n / 3 && c[n - 1 - footer] == p[n - 1 - footer]) ++footer;
-    if (footer < 4) footer = 0;
+    while (footer < n / fixed_rows_divisor && c[n - 1 - footer] == p[n - 1 - footer]) ++footer;
+    if (footer < footer_min_rows) footer = 0;
     if (c == p) return {0, footer};
     Hashes equal;
     for (std::uint32_t i = 0; i < n; ++i) {
         if (c[i] == p[i]) equal.push_back(c[i]);
     }
-    if (100 * equal.size() >= 92 * std::size_t{n} && distinct(equal) >= 8) return {0, footer};
+    if (100 * equal.size() >= unmoved_percent * n && distinct(equal) >= unmoved_distinct_rows) return {0, footer};
     const std::uint32_t m = n - footer;
     std::uint32_t header = 0;
     while (header < m && c[header] == p[header]) ++header;
     const std::size_t s = plain_overlap(slice(p, 0, m), slice(c, 0, m));
-    if (s >= 4 && distinct(slice(c, 0, s)) >= 3) return {static_cast<std::uint32_t>(m - s), footer};
+    if (s >= exact_min_rows && distinct(slice(c, 0, s)) >= exact_distinct_rows) {
+        return {static_cast<std::uint32_t>(m - s), footer};
+    }
     if (m > header) {
         const std::size_t t = plain_overlap(slice(p, header, m), slice(c, header, m));
-        if (t >= 4 && distinct(slice(c, header, header + t)) >= 3) {
+        if (t >= exact_min_rows && distinct(slice(c, header, header + t)) >= exact_distinct_rows) {
             return {static_cast<std::uint32_t>(m - header - t), footer};
         }
     }
-    const auto least =
-        std::max<std::uint32_t>(6, static_cast<std::uint32_t>(std::ceil(0.25 * m * 0.4)));
+    const auto least = std::max<std::uint32_t>(
+        tolerant_min_rows, static_cast<std::uint32_t>(std::ceil(overlap_ratio * m * tolerant_overlap_factor)));
     const std::uint32_t limit = m > least ? m - least : 0;
-    const std::uint32_t skip = std::min(m / 3, header);
+    const std::uint32_t skip = std::min(m / fixed_rows_divisor, header);
     if (limit <= 1) return {n, footer};
     std::uint32_t best = 0;
     double best_error = 0.0;
     for (std::uint32_t k = 1; k < limit; ++k) {
         const std::uint32_t q = m > skip + k ? m - skip - k : 0;
         if (q < least) break;
-        const double e = plain_error(cur, prev, skip, q, k, std::max<std::uint32_t>(1, q / 32));
+        const double e =
+            plain_error(cur, prev, skip, q, k, std::max<std::uint32_t>(1, q / search_sampled_rows));
         if (best == 0 || e < best_error) {
             best = k;
             best_error = e;
         }
     }
-    if (best == 0 || !(best_error < 65.0)) return {n, footer};
+    if (best == 0 || !(best_error < search_error_bound)) return {n, footer};
     const std::uint32_t q = m - skip - best;
-    if (distinct(slice(c, skip, skip + q)) < 5) return {n, footer};
+    if (distinct(slice(c, skip, skip + q)) < confirm_distinct_rows) return {n, footer};
     const double confirmed =
-        plain_error(cur, prev, skip, q, best, std::max<std::uint32_t>(1, q / 64));
-    return {confirmed < 75.0 ? best : n, footer};
+        plain_error(cur, prev, skip, q, best, std::max<std::uint32_t>(1, q / confirm_sampled_rows));
+    return {confirmed < confirm_error_bound ? best : n, footer};
 }
 
 // Picks frames for one sequence: views of one page, damaged and adversarial variants, and frames
@@ -299,7 +305,8 @@ void run_sequence(std::uint64_t seed, int pushes) {
         const Snapshot before(s);
         const auto pushed = s.push(std::move(frame));
         if (pushed && before.previous) {
-            const Decision expected = plain_decision(stitch::Rows::build(copy), *before.previous);
+            const Decision expected =
+                plain_decision(stitch::Rows::build(copy), *before.previous, s.overlap_ratio);
             ASSERT_EQ(*pushed, expected.new_rows > 0) << where;
             ASSERT_EQ(s.height - before.height, expected.new_rows) << where << ": new rows";
             if (*pushed) {

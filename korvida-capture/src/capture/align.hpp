@@ -3,9 +3,41 @@
 
 #include "capture/rows.hpp"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace stitch {
+
+// Thresholds of the alignment. Each guards against a way screens fool a row comparison.
+
+// A footer is at least this many equal rows at the bottom of both frames: fewer are chance.
+inline constexpr std::size_t footer_min_rows = 4;
+// Fixed rows are at most 1 / fixed_rows_divisor of the frame: the footer that is cut off, and the
+// header that the tolerant search skips (of the rows above the footer).
+inline constexpr std::uint32_t fixed_rows_divisor = 3;
+// Frames whose rows agree at this share (in percent), on at least this many distinct rows, did not
+// move: a blinking caret or a hover highlight must not count as scrolling.
+inline constexpr std::uint64_t unmoved_percent = 92;
+inline constexpr std::size_t unmoved_distinct_rows = 8;
+// An exact overlap proves a scroll only from this many rows with this many distinct ones among
+// them (a blank stretch proves nothing).
+inline constexpr std::size_t exact_min_rows = 4;
+inline constexpr std::size_t exact_distinct_rows = 3;
+// The tolerant search keeps an overlap of at least max(tolerant_min_rows, ceil(share * body *
+// tolerant_overlap_factor)) rows, share being the stitcher's overlap ratio clamped to
+// overlap_share_min .. overlap_share_max.
+inline constexpr double overlap_share_min = 0.1;
+inline constexpr double overlap_share_max = 0.4;
+inline constexpr double tolerant_overlap_factor = 0.4;
+inline constexpr std::uint32_t tolerant_min_rows = 6;
+// It compares about this many rows per shift, keeps a shift whose error is below the search
+// bound, and confirms the best on about twice as many rows, which must show this many distinct
+// rows and an error below the confirm bound.
+inline constexpr std::uint32_t search_sampled_rows = 32;
+inline constexpr double search_error_bound = 65.0;
+inline constexpr std::uint32_t confirm_sampled_rows = 64;
+inline constexpr std::size_t confirm_distinct_rows = 5;
+inline constexpr double confirm_error_bound = 75.0;
 
 struct Alignment {
     std::uint32_t new_rows = 0;  // rows at the bottom of the frame that are new; 0: nothing moved

@@ -5,9 +5,8 @@
 #include <cstring>
 #include <limits>
 
-#if defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
-#include <xmmintrin.h>
-#endif
+#include "prefetch.hpp"
+
 
 namespace stitch {
 
@@ -38,18 +37,9 @@ std::uint32_t even_sample_distance(const Signature& a, const Signature& b) {
     return static_cast<std::uint32_t>(sum);
 }
 
-// Hint that `address` is read soon. The sampled pixels of a row lie 4 bytes x width apart from the
-// next row's, too far for the hardware to guess, and a freshly grabbed frame is rarely in cache.
-inline void prefetch(const void* address) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address);
-#elif defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
-    _mm_prefetch(static_cast<const char*>(address), _MM_HINT_T0);
-#else
-    (void)address;
-#endif
-}
-
+// The sampled pixels of a row lie 4 bytes x width apart from the next row's, too far for the
+// hardware to guess, and a freshly grabbed frame is rarely in cache: rows this far ahead are
+// requested early.
 constexpr std::uint32_t prefetch_rows_ahead = 6;
 
 // FNV-1a of four rows side by side: one hash is a chain of dependent multiplications, four
@@ -97,7 +87,7 @@ Rows Rows::build(const image::Image& frame) {
         const std::uint8_t* row = frame.pixels.data() + y * stride;
         if (frame.height - y > prefetch_rows_ahead) {
             const std::uint8_t* ahead = row + prefetch_rows_ahead * stride;
-            for (const std::size_t column : columns) prefetch(ahead + column);
+            for (const std::size_t column : columns) cache::prefetch(ahead + column);
         }
         std::uint8_t* signature = result.rows[y].data();
         for (std::uint32_t k = 0; k < signature_samples; ++k) {

@@ -19,13 +19,6 @@ const Pixels* bitmap_of(const Content& content) {
     return nullptr;
 }
 
-// width x height x 4, saturating: the count must not wrap whatever sizes a buffer claims.
-std::uint64_t pixel_bytes(const image::Image& buffer) {
-    const std::uint64_t pixels = std::uint64_t{buffer.width} * buffer.height;  // < 2^64
-    constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
-    return pixels > max / 4 ? max : pixels * 4;
-}
-
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
     constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
     return a > max - b ? max : a + b;
@@ -40,7 +33,8 @@ void prune(std::vector<State>& history) {
     std::unordered_set<const image::Image*> counted;
     std::uint64_t total = 0;
     const auto count = [&](const Pixels& buffer) {
-        if (buffer && counted.insert(buffer.get()).second) total = saturating_add(total, pixel_bytes(*buffer));
+        if (buffer && counted.insert(buffer.get()).second)
+            total = saturating_add(total, image::byte_size(buffer->width, buffer->height));
     };
     for (std::size_t k = n; k-- > lower;) {
         const State& entry = history[k];
@@ -54,11 +48,6 @@ void prune(std::vector<State>& history) {
         }
     }
     history.erase(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(lower));
-}
-
-// v (already a floor or a ceiling) clamped to 0..limit.
-std::uint32_t pixel_edge(float v, std::uint32_t limit) {
-    return static_cast<std::uint32_t>(std::clamp(static_cast<double>(v), 0.0, static_cast<double>(limit)));
 }
 
 void shift(Item& item, float dx, float dy) {
@@ -121,10 +110,10 @@ void Document::crop(Point a, Point b) {
     // A NaN corner names no pixel, and clamping cannot turn it into one.
     if (std::isnan(a.x) || std::isnan(a.y) || std::isnan(b.x) || std::isnan(b.y)) return;
     const image::Image& base = *current.image;
-    const std::uint32_t left = pixel_edge(std::floor(std::min(a.x, b.x)), base.width);
-    const std::uint32_t top = pixel_edge(std::floor(std::min(a.y, b.y)), base.height);
-    const std::uint32_t right = pixel_edge(std::ceil(std::max(a.x, b.x)), base.width);
-    const std::uint32_t bottom = pixel_edge(std::ceil(std::max(a.y, b.y)), base.height);
+    const std::uint32_t left = image::clamp_edge(std::floor(std::min(a.x, b.x)), base.width);
+    const std::uint32_t top = image::clamp_edge(std::floor(std::min(a.y, b.y)), base.height);
+    const std::uint32_t right = image::clamp_edge(std::ceil(std::max(a.x, b.x)), base.width);
+    const std::uint32_t bottom = image::clamp_edge(std::ceil(std::max(a.y, b.y)), base.height);
     if (right <= left || bottom <= top) return;
     const std::uint32_t width = right - left;
     const std::uint32_t height = bottom - top;

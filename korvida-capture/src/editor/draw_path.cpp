@@ -38,11 +38,10 @@ struct Region {
 
 // The path's bounds widened by pad on every side, rounded outwards and clamped to the target.
 bool padded_region(const path_raster::Bounds& box, double pad, const image::Image& target, Region& out) {
-    const auto clamp_to = [](double v, std::uint32_t size) {
-        return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(size)));
-    };
-    out = {clamp_to(std::floor(box.left - pad), target.width), clamp_to(std::floor(box.top - pad), target.height),
-           clamp_to(std::ceil(box.right + pad), target.width), clamp_to(std::ceil(box.bottom + pad), target.height)};
+    // Images are far narrower than 2^31 pixels, so every edge fits an int.
+    const auto edge = [](double v, std::uint32_t size) { return static_cast<int>(image::clamp_edge(v, size)); };
+    out = {edge(std::floor(box.left - pad), target.width), edge(std::floor(box.top - pad), target.height),
+           edge(std::ceil(box.right + pad), target.width), edge(std::ceil(box.bottom + pad), target.height)};
     return out.left < out.right && out.top < out.bottom;
 }
 

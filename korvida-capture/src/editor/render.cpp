@@ -32,11 +32,9 @@ struct PixelRect {
 bool pixel_rect(const Box& box, const image::Image& target, PixelRect& out) {
     if (!finite(box))
         return false;
-    const auto clamp_to = [](float v, std::uint32_t size) {
-        return static_cast<std::uint32_t>(std::clamp(static_cast<double>(v), 0.0, static_cast<double>(size)));
-    };
-    out = {clamp_to(std::floor(box.min.x), target.width), clamp_to(std::floor(box.min.y), target.height),
-           clamp_to(std::ceil(box.max.x), target.width), clamp_to(std::ceil(box.max.y), target.height)};
+    using image::clamp_edge;
+    out = {clamp_edge(std::floor(box.min.x), target.width), clamp_edge(std::floor(box.min.y), target.height),
+           clamp_edge(std::ceil(box.max.x), target.width), clamp_edge(std::ceil(box.max.y), target.height)};
     return out.x1 > out.x0 && out.y1 > out.y0;
 }
 

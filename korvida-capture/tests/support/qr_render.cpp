@@ -10,6 +10,37 @@ Grey canvas(std::uint32_t width, std::uint32_t height, std::uint8_t fill) {
     return Grey{width, height, std::vector<std::uint8_t>(std::size_t{width} * height, fill)};
 }
 
+Grey random_grey(std::mt19937& random, std::uint32_t width, std::uint32_t height) {
+    Grey image = canvas(width, height, 0);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (auto& p : image.pixels) p = static_cast<std::uint8_t>(byte(random));
+    return image;
+}
+
+Grey decoys(std::mt19937& random, std::uint32_t width, std::uint32_t height, int count, int largest_module) {
+    Grey image = canvas(width, height, 255);
+    std::uniform_int_distribution<int> module(1, largest_module);
+    std::uniform_int_distribution<int> x(0, static_cast<int>(width) - 1);
+    std::uniform_int_distribution<int> y(0, static_cast<int>(height) - 1);
+    for (int i = 0; i < count; ++i) {
+        const int m = module(random);
+        const int x0 = x(random);
+        const int y0 = y(random);
+        for (int py = 0; py < 7 * m; ++py) {
+            for (int px = 0; px < 7 * m; ++px) {
+                const int u = px / m;
+                const int v = py / m;
+                const bool dark = std::min({u, v, 6 - u, 6 - v}) != 1;
+                const int ix = x0 + px;
+                const int iy = y0 + py;
+                if (ix < static_cast<int>(width) && iy < static_cast<int>(height))
+                    image.pixels[static_cast<std::size_t>(iy) * width + static_cast<std::size_t>(ix)] = dark ? 0 : 255;
+            }
+        }
+    }
+    return image;
+}
+
 void draw(Grey& image, const Matrix& symbol, const Placement& where) {
     const double radians = where.degrees * std::numbers::pi / 180;
     const double c = std::cos(radians);

@@ -25,6 +25,13 @@ struct Grey {
 
 Grey canvas(std::uint32_t width, std::uint32_t height, std::uint8_t fill);
 
+// Every pixel uniformly random.
+Grey random_grey(std::mt19937& random, std::uint32_t width, std::uint32_t height);
+
+// White with `count` squares nested like finder patterns (dark 7, light 5, dark 3 modules of 1 to
+// `largest_module` pixels) at random places, cut off at the border: many false finder triples.
+Grey decoys(std::mt19937& random, std::uint32_t width, std::uint32_t height, int count, int largest_module);
+
 struct Placement {
     double centre_x = 0;  // where the symbol's centre lands, in pixels
     double centre_y = 0;
