@@ -29,37 +29,6 @@ std::expected<image::Image, std::string> round_trip(const image::Image& image, r
     return raster::read(path);
 }
 
-// Smooth colour, the kind of content JPEG is made for.
-image::Image smooth(std::uint32_t width, std::uint32_t height) {
-    image::Image out = image::blank(width, height);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::size_t at = image::offset(out, x, y);
-            out.pixels[at] = static_cast<std::uint8_t>(x * 255 / width);
-            out.pixels[at + 1] = static_cast<std::uint8_t>(y * 255 / height);
-            out.pixels[at + 2] = static_cast<std::uint8_t>(128 + (x + y) % 64);
-            out.pixels[at + 3] = 255;
-        }
-    }
-    return out;
-}
-
-// Blocks in a given number of distinct opaque colours, like flat screen content.
-image::Image flat_colours(std::uint32_t width, std::uint32_t height, int colours) {
-    image::Image out = image::blank(width, height);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::size_t at = image::offset(out, x, y);
-            const int c = static_cast<int>((x / 4 + (y / 4) * 7) % colours);
-            out.pixels[at] = static_cast<std::uint8_t>(c * 37);
-            out.pixels[at + 1] = static_cast<std::uint8_t>(c * 91);
-            out.pixels[at + 2] = static_cast<std::uint8_t>(c * 13);
-            out.pixels[at + 3] = 255;
-        }
-    }
-    return out;
-}
-
 std::size_t distinct_colours(const image::Image& image) {
     std::set<std::uint32_t> seen;
     for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
@@ -90,8 +59,8 @@ TEST(RasterCodec, EveryFormatReadsBackWithinWhatItKeeps) {
         {"PNG keeps every channel, alpha included", raster::Format::png, translucent, true, 0, 0},
         {"TIFF keeps every channel, alpha included", raster::Format::tiff, translucent, true, 0, 0},
         {"BMP keeps colour exactly and does not composite", raster::Format::bmp, translucent, false, 0, 0},
-        {"JPEG stays close on smooth content", raster::Format::jpeg, smooth(200, 150), false, 255, 3.0},
-        {"GIF with few colours is exact", raster::Format::gif, flat_colours(64, 48, 200), false, 0, 0},
+        {"JPEG stays close on smooth content", raster::Format::jpeg, test_support::smooth(200, 150, true), false, 255, 3.0},
+        {"GIF with few colours is exact", raster::Format::gif, test_support::flat_colours(64, 48, 200), false, 0, 0},
     };
     ScratchFolder folder;
     for (const auto& c : cases) {

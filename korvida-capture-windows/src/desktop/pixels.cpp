@@ -1,5 +1,6 @@
 #include "desktop/pixels.hpp"
 
+#include "image_ops.hpp"
 #include "native/byte_order.hpp"
 #include "native/dib.hpp"
 #include "native/handles.hpp"
@@ -7,7 +8,7 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
+#include <limits>
 
 namespace desktop {
 
@@ -33,6 +34,11 @@ struct Span {
 Span intersection(const RECT& a, const RECT& b) {
     return {std::max<std::int64_t>(a.left, b.left), std::max<std::int64_t>(a.top, b.top),
             std::min<std::int64_t>(a.right, b.right), std::min<std::int64_t>(a.bottom, b.bottom)};
+}
+
+// A non-negative pixel count as image::crop takes it; larger ones stop at its largest value.
+std::uint32_t to_size(std::int64_t count) {
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(count, 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
 }  // namespace
@@ -97,17 +103,9 @@ std::optional<image::Image> crop(const image::Image& image, const RECT& rect, co
     assert(image::valid(image));
     const Span inside = intersection(rect, bounds);
     if (inside.empty()) return std::nullopt;
-    const auto x = static_cast<std::uint32_t>(std::min<std::int64_t>(inside.left - bounds.left, image.width));
-    const auto y = static_cast<std::uint32_t>(std::min<std::int64_t>(inside.top - bounds.top, image.height));
-    const auto width = static_cast<std::uint32_t>(std::min<std::int64_t>(inside.right - inside.left, image.width - x));
-    const auto height = static_cast<std::uint32_t>(std::min<std::int64_t>(inside.bottom - inside.top, image.height - y));
-
-    image::Image part{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(image::byte_size(width, height)))};
-    const std::size_t row = std::size_t{width} * 4;
-    if (row == 0) return part;
-    for (std::uint32_t line = 0; line < height; ++line)
-        std::memcpy(part.pixels.data() + line * row, image.pixels.data() + image::offset(image, x, y + line), row);
-    return part;
+    // image::crop clamps the width and height to the image.
+    return image::crop(image, to_size(inside.left - bounds.left), to_size(inside.top - bounds.top),
+                       to_size(inside.right - inside.left), to_size(inside.bottom - inside.top));
 }
 
 }  // namespace desktop

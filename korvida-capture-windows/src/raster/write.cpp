@@ -1,5 +1,6 @@
 #include "raster/write.hpp"
 
+#include "image_ops.hpp"
 #include "raster/wic.hpp"
 
 #include <algorithm>
@@ -18,18 +19,6 @@
 namespace raster {
 
 namespace {
-
-// The alpha-free copy JPEG is encoded from: the stored colour of every pixel, transparent or not.
-std::vector<std::uint8_t> rgb(const image::Image& image) {
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(image.width) * image.height * 3);
-    const std::size_t count = static_cast<std::size_t>(image.width) * image.height;
-    for (std::size_t i = 0; i < count; ++i) {
-        out[i * 3] = image.pixels[i * 4];
-        out[i * 3 + 1] = image.pixels[i * 4 + 1];
-        out[i * 3 + 2] = image.pixels[i * 4 + 2];
-    }
-    return out;
-}
 
 bool translucent(const image::Image& image) {
     for (std::size_t i = 3; i < image.pixels.size(); i += 4) {
@@ -97,7 +86,7 @@ HRESULT encode(IWICImagingFactory* factory, const image::Image& image, Stream& o
     const bool jpeg = format == Format::jpeg;
     const WICPixelFormatGUID ours = jpeg ? GUID_WICPixelFormat24bppRGB : GUID_WICPixelFormat32bppRGBA;
     const UINT stride = image.width * (jpeg ? 3 : 4);
-    std::vector<std::uint8_t> stripped = jpeg ? rgb(image) : std::vector<std::uint8_t>{};
+    std::vector<std::uint8_t> stripped = jpeg ? image::to_rgb(image) : std::vector<std::uint8_t>{};
     BYTE* bytes = const_cast<BYTE*>(jpeg ? stripped.data() : image.pixels.data());
     native::ComPtr<IWICBitmap> bitmap;
     KORVIDA_TRY(factory->CreateBitmapFromMemory(image.width, image.height, ours, stride,

@@ -4,6 +4,7 @@
 //                                      then rename), with the source pixels and a manifest
 //   raster_samples read <file> <out>   decodes a file written by another program and stores the
 //                                      RGBA result as "<width> <height>\n" and the raw bytes
+#include "files.hpp"
 #include "files/temp_file.hpp"
 #include "image.hpp"
 #include "native/handles.hpp"
@@ -27,50 +28,6 @@ bool store(const std::string& path, const std::string& header, const std::vector
     DWORD written = 0;
     return file.valid() && WriteFile(file, header.data(), static_cast<DWORD>(header.size()), &written, nullptr) &&
            WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-}
-
-// Every channel varies and alpha takes every value, so channel order, row order and alpha show.
-image::Image translucent(std::uint32_t width, std::uint32_t height) {
-    image::Image out = image::blank(width, height);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::size_t at = image::offset(out, x, y);
-            out.pixels[at] = static_cast<std::uint8_t>(x * 7 + y * 3);
-            out.pixels[at + 1] = static_cast<std::uint8_t>(255 - x * 5 + y * 11);
-            out.pixels[at + 2] = static_cast<std::uint8_t>(x * y + 40);
-            out.pixels[at + 3] = static_cast<std::uint8_t>((x * 13 + y * 17) % 256);
-        }
-    }
-    return out;
-}
-
-image::Image smooth(std::uint32_t width, std::uint32_t height) {
-    image::Image out = image::blank(width, height);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::size_t at = image::offset(out, x, y);
-            out.pixels[at] = static_cast<std::uint8_t>(x * 255 / width);
-            out.pixels[at + 1] = static_cast<std::uint8_t>(y * 255 / height);
-            out.pixels[at + 2] = static_cast<std::uint8_t>(128 + (x + y) % 64);
-            out.pixels[at + 3] = static_cast<std::uint8_t>(x < width / 2 ? 255 : 0);  // JPEG ignores it
-        }
-    }
-    return out;
-}
-
-image::Image flat_colours(std::uint32_t width, std::uint32_t height, int colours) {
-    image::Image out = image::blank(width, height);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::size_t at = image::offset(out, x, y);
-            const int c = static_cast<int>((x / 4 + (y / 4) * 7) % colours);
-            out.pixels[at] = static_cast<std::uint8_t>(c * 37);
-            out.pixels[at + 1] = static_cast<std::uint8_t>(c * 91);
-            out.pixels[at + 2] = static_cast<std::uint8_t>(c * 13);
-            out.pixels[at + 3] = 255;
-        }
-    }
-    return out;
 }
 
 // The capture path: a buffered file writer, flushed, then renamed into place.
@@ -99,10 +56,10 @@ int write_samples(const std::string& folder) {
         image::Image image;
     };
     const Source sources[] = {
-        {"translucent", translucent(61, 37)},
-        {"smooth", smooth(160, 120)},
-        {"flat", flat_colours(64, 48, 200)},
-        {"many", translucent(80, 60)},
+        {"translucent", test_support::pattern(61, 37, false)},
+        {"smooth", test_support::smooth(160, 120, false)},
+        {"flat", test_support::flat_colours(64, 48, 200)},
+        {"many", test_support::pattern(80, 60, false)},
     };
     for (const auto& source : sources) {
         const std::string header = std::to_string(source.image.width) + " " + std::to_string(source.image.height) + "\n";

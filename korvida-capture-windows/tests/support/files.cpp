@@ -105,6 +105,35 @@ image::Image pattern(std::uint32_t width, std::uint32_t height, bool opaque) {
     return out;
 }
 
+image::Image smooth(std::uint32_t width, std::uint32_t height, bool opaque) {
+    image::Image out = image::blank(width, height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::size_t at = image::offset(out, x, y);
+            out.pixels[at] = static_cast<std::uint8_t>(x * 255 / width);
+            out.pixels[at + 1] = static_cast<std::uint8_t>(y * 255 / height);
+            out.pixels[at + 2] = static_cast<std::uint8_t>(128 + (x + y) % 64);
+            out.pixels[at + 3] = opaque || x < width / 2 ? 255 : 0;
+        }
+    }
+    return out;
+}
+
+image::Image flat_colours(std::uint32_t width, std::uint32_t height, int colours) {
+    image::Image out = image::blank(width, height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::size_t at = image::offset(out, x, y);
+            const int c = static_cast<int>((x / 4 + (y / 4) * 7) % static_cast<std::uint32_t>(colours));
+            out.pixels[at] = static_cast<std::uint8_t>(c * 37);
+            out.pixels[at + 1] = static_cast<std::uint8_t>(c * 91);
+            out.pixels[at + 2] = static_cast<std::uint8_t>(c * 13);
+            out.pixels[at + 3] = 255;
+        }
+    }
+    return out;
+}
+
 std::size_t differing_pixels(const image::Image& a, const image::Image& b, int tolerance) {
     if (a.width != b.width || a.height != b.height) return std::max(a.pixels.size(), b.pixels.size()) / 4;
     std::size_t count = 0;

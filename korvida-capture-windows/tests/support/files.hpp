@@ -41,6 +41,13 @@ std::vector<std::string> names_in(const std::string& folder);
 // differ, so a swapped channel, a flipped row or a lost alpha shows.
 image::Image pattern(std::uint32_t width, std::uint32_t height, bool opaque);
 
+// Smooth colour gradients, the kind of content JPEG is made for; unless opaque, the right half is
+// fully transparent.
+image::Image smooth(std::uint32_t width, std::uint32_t height, bool opaque);
+
+// Blocks in a given number of distinct opaque colours, like flat screen content.
+image::Image flat_colours(std::uint32_t width, std::uint32_t height, int colours);
+
 // Counts pixel positions where any channel differs by more than tolerance.
 std::size_t differing_pixels(const image::Image& a, const image::Image& b, int tolerance = 0);
 
