@@ -1,14 +1,25 @@
 #pragma once
-// The main window's procedure and the handle it records when it is created.
+// The main window: its class, its procedure and the handle it records when it is created.
+//
+// Its procedure is the shape every window procedure of the program follows: first the messages
+// that need no state (creation records it), then the state lookup, with DefWindowProcW when there
+// is none, then a switch whose cases only unpack the message and call a named handler.
 
 #include <windows.h>
 
 namespace app {
 
+inline constexpr char main_class[] = "KorvidaCaptureMain";
+
 // Window procedure of the class "KorvidaCaptureMain".
 LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
-// The main window, recorded first thing in its WM_CREATE; null before. Main thread only.
+// The main window, recorded first thing in its WM_CREATE; null before, and again once it is
+// destroyed. Main thread only.
 HWND main_hwnd();
+
+// Registers the class and creates the main window, hidden, at rect (pixels); null when either
+// fails. Its WM_CREATE has run when this returns.
+HWND open_main_window(const RECT& rect);
 
 }  // namespace app

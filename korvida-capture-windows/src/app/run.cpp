@@ -3,7 +3,8 @@
 #include "app/main_window.hpp"
 #include "desktop/geometry.hpp"
 #include "editor/shortcut.hpp"
-#include "native/window.hpp"
+#include "native/handles.hpp"
+#include "native/text.hpp"
 
 #include <algorithm>
 
@@ -11,11 +12,9 @@ namespace app {
 
 namespace {
 
-constexpr wchar_t MAIN_CLASS[] = L"KorvidaCaptureMain";
-
 // A second start hands over to the running copy; nothing is passed to it.
 bool activate_running_copy() {
-    const HWND running = FindWindowW(MAIN_CLASS, nullptr);
+    const HWND running = FindWindowW(native::w(main_class).c_str(), nullptr);
     if (!running) return false;
     ShowWindow(running, SW_RESTORE);
     SetForegroundWindow(running);
@@ -43,12 +42,12 @@ void dispatch(MSG& message, HWND main) {
 
 void run() {
     if (activate_running_copy()) return;
-    if (!native::register_class("KorvidaCaptureMain", proc, IDC_ARROW)) return;
+    // Once for the main thread, which owns every window: the file dialogs need a single-threaded
+    // apartment, and the image codecs and the clipboard run in whatever the thread has.
+    const native::ComScope com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 
     // The system DPI, not the monitor's, sizes the first window; WM_DPICHANGED corrects it later.
-    const RECT rect = initial_rect(desktop::monitor_at_cursor(), GetDpiForSystem());
-    const HWND main = native::window("KorvidaCaptureMain", "Korvida Capture", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                     0, rect, nullptr);
+    const HWND main = open_main_window(initial_rect(desktop::monitor_at_cursor(), GetDpiForSystem()));
     if (!main) return;
     ShowWindow(main, SW_SHOW);
 

@@ -1,0 +1,33 @@
+#pragma once
+// The slow or outside pieces the shell works with, behind one seam: the clock that names captures,
+// the capture folder and the screen grabber. The program runs with the real ones; tests replace
+// them to repeat a time, aim at a folder of their own or hand over a known screen. The shell
+// copies the services into every job it starts, so a worker uses the same pieces as the main
+// thread that started it without reaching into main-thread state.
+
+#include "image.hpp"
+
+#include <windows.h>
+
+#include <expected>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Services {
+    SYSTEMTIME (*clock)();
+    std::optional<std::string> (*folder)();
+    std::expected<image::Image, std::string> (*grab)(const RECT& rect);
+};
+
+// The local clock, the configured capture folder and the real screen.
+Services real_services();
+
+// The services in use on the main thread; real_services() until replaced.
+Services services();
+
+// Replaces the services in use and returns the ones they replace. Main thread only.
+Services replace_services(const Services& replacement);
+
+}  // namespace app

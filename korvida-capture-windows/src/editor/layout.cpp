@@ -1,0 +1,56 @@
+#include "editor/layout.hpp"
+
+#include "native/dpi.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace editor {
+
+namespace {
+
+// Rounded half away from zero and saturated to int. Anything below 1, not-a-number included (an
+// empty image), gives 1: pointer input divides by the displayed size.
+int displayed(double size) {
+    const double rounded = std::round(size);
+    if (!(rounded >= 1)) return 1;
+    if (rounded >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(rounded);
+}
+
+}  // namespace
+
+std::array<native::Place, 9> toolbar(int client_width, UINT dpi) {
+    const int line = std::max(client_width * 96 / native::scale_at(96, dpi) - 20, 1);
+    using namespace control;
+    return {{
+        {tool_box, 10, 8, 112, 280},
+        {colour_box, 127, 8, 82, 280},
+        {undo, 214, 8, 67, 29},
+        {redo, 286, 8, 67, 29},
+        {copy, 358, 8, 58, 29},
+        {pin, 421, 8, 54, 29},
+        {save_as, 480, 8, 94, 29},
+        {label_box, 10, 47, line, 28},
+        {hint, 10, 47, line, 28},
+    }};
+}
+
+RECT fit(int client_width, int client_height, UINT dpi, std::uint32_t image_width, std::uint32_t image_height,
+         bool pinned) {
+    const int margin = pinned ? 0 : native::scale_at(10, dpi);
+    const int bar = pinned ? 0 : native::scale_at(88, dpi);
+    const int available_width = std::max(client_width - 2 * margin, 1);
+    const int available_height = std::max(client_height - bar - 2 * margin, 1);
+    const double across = static_cast<double>(available_width) / image_width;
+    const double down = static_cast<double>(available_height) / image_height;
+    const double factor = std::isnan(across) ? down : std::min(across, down);
+    const int width = displayed(image_width * factor);
+    const int height = displayed(image_height * factor);
+    const int left = (client_width - width) / 2;
+    const int top = bar + margin + (available_height - height) / 2;
+    return RECT{left, top, left + width, top + height};
+}
+
+}  // namespace editor
