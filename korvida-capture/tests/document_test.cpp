@@ -60,9 +60,7 @@ const document::Text& text_of(const Item& item) { return std::get<document::Text
 
 // --- tool table -------------------------------------------------------------------------------
 
-TEST(DocumentTools, TableIsInValueOrder) {
-    for (std::size_t i = 0; i < document::TOOLS.size(); ++i)
-        EXPECT_EQ(static_cast<std::size_t>(document::TOOLS[i].tool), i);
+TEST(DocumentTools, RowsAreFoundByValue) {
     EXPECT_EQ(document::row(Tool::blur).id, "blur");
     EXPECT_EQ(document::row(Tool::callout).korean, "콜아웃");
     EXPECT_EQ(document::row(Tool::crop).english, "Crop");

@@ -30,10 +30,12 @@ TEST(QrRobustness, RandomImagesOfAnyShape) {
         const Grey image = qr_fixture::random_grey(random, w, h);
         EXPECT_FALSE(qr::read(image.pixels, image.width, image.height).has_value()) << w << "x" << h;
     }
+    // Noise holds no code: whatever read_all returned would be a false read.
     for (int trial = 0; trial < 20; ++trial) {
         std::uniform_int_distribution<std::uint32_t> side(1, 320);
         const Grey image = qr_fixture::random_grey(random, side(random), side(random));
-        qr::read_all(image.pixels, image.width, image.height);
+        EXPECT_TRUE(qr::read_all(image.pixels, image.width, image.height).empty())
+            << "trial " << trial << ", " << image.width << "x" << image.height;
     }
 }
 
@@ -42,7 +44,7 @@ TEST(QrRobustness, ImagesFullOfFinderLikePatterns) {
     for (int trial = 0; trial < 6; ++trial) {
         // Finder-like squares drive the grouping and sampling stages with many false triples.
         const Grey image = qr_fixture::decoys(random, 400, 300, 40 + 40 * trial, 6);
-        qr::read_all(image.pixels, image.width, image.height);
+        EXPECT_TRUE(qr::read_all(image.pixels, image.width, image.height).empty()) << "trial " << trial;
     }
     // A regular lattice of identical patterns forms countless right-angled triples.
     Grey lattice = qr_fixture::canvas(480, 480, 255);

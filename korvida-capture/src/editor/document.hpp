@@ -57,6 +57,14 @@ inline constexpr std::array<ToolRow, 10> TOOLS{{
     {Tool::crop, "crop", "crop", "Crop", "자르기"},
 }};
 
+// row() indexes the table by value, so the rows must stay in value order.
+static_assert([] {
+    for (std::size_t i = 0; i < TOOLS.size(); ++i) {
+        if (static_cast<std::size_t>(TOOLS[i].tool) != i) return false;
+    }
+    return true;
+}());
+
 constexpr const ToolRow& row(Tool tool) { return TOOLS[static_cast<std::size_t>(tool)]; }
 
 // A vector mark: arrow, rect, ellipse, line, pen or blur.
