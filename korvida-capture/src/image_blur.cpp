@@ -21,9 +21,9 @@
 // pixels near an edge are averages of patch pixels only. The indicator is separable, so each pass
 // divides by its own one-dimensional profile.
 //
-// Layout. Both passes run the recursion across LANES independent floats at a time so that the
-// inner loops vectorise: the column pass takes strips of LANES / 4 pixels side by side, the row
-// pass runs on blocks of LANES / 4 rows that the first pass stores already turned. Colours are
+// Layout. Both passes run the recursion across lanes independent floats at a time so that the
+// inner loops vectorise: the column pass takes strips of lanes / 4 pixels side by side, the row
+// pass runs on blocks of lanes / 4 rows that the first pass stores already turned. Colours are
 // premultiplied by alpha while filtered, so transparent pixels lend no colour.
 
 #include <algorithm>
@@ -39,8 +39,8 @@
 namespace image {
 namespace {
 
-constexpr std::size_t LANES = 64;
-constexpr std::size_t PIXELS_PER_STRIP = LANES / 4;
+constexpr std::size_t lanes = 64;
+constexpr std::size_t pixels_per_strip = lanes / 4;
 
 // One conjugate pole pair as real second-order recursions:
 //   causal      y[n] = b0 x[n] + b1 x[n-1] + c1 y[n-1] + c2 y[n-2]
@@ -97,24 +97,24 @@ std::vector<float> inverse_weights(const Filter& filter, std::size_t n) {
     return inverse;
 }
 
-// x and y hold n rows of LANES floats; each lane is one line to filter, zero beyond its ends.
+// x and y hold n rows of lanes floats; each lane is one line to filter, zero beyond its ends.
 // y receives the filtered lines, row i scaled by inverse[i].
 // Each section keeps its last two outputs in two rows that take turns: the new output overwrites
 // the older one, so no state is copied along.
 void filter_lanes(const float* x, float* y, std::size_t n, const Filter& f, const float* inverse) {
-    static constexpr float zero[LANES] = {};
+    static constexpr float zero[lanes] = {};
     const Section s = f[0];
     const Section t = f[1];
-    alignas(64) float s_even[LANES] = {}, s_odd[LANES] = {}, t_even[LANES] = {}, t_odd[LANES] = {};
+    alignas(64) float s_even[lanes] = {}, s_odd[lanes] = {}, t_even[lanes] = {}, t_odd[lanes] = {};
     for (std::size_t i = 0; i < n; ++i) {
-        const float* xi = x + i * LANES;
-        const float* xp = i > 0 ? xi - LANES : zero;
-        float* yi = y + i * LANES;
+        const float* xi = x + i * lanes;
+        const float* xp = i > 0 ? xi - lanes : zero;
+        float* yi = y + i * lanes;
         float* s2 = i % 2 ? s_odd : s_even;  // two rows back, becomes this row
         const float* s1 = i % 2 ? s_even : s_odd;
         float* t2 = i % 2 ? t_odd : t_even;
         const float* t1 = i % 2 ? t_even : t_odd;
-        for (std::size_t l = 0; l < LANES; ++l) {
+        for (std::size_t l = 0; l < lanes; ++l) {
             const float u = s.b0 * xi[l] + s.b1 * xp[l] + s.c2 * s2[l] + s.c1 * s1[l];
             const float v = t.b0 * xi[l] + t.b1 * xp[l] + t.c2 * t2[l] + t.c1 * t1[l];
             s2[l] = u;
@@ -127,15 +127,15 @@ void filter_lanes(const float* x, float* y, std::size_t n, const Filter& f, cons
     std::fill(std::begin(t_even), std::end(t_even), 0.0f);
     std::fill(std::begin(t_odd), std::end(t_odd), 0.0f);
     for (std::size_t i = n; i-- > 0;) {
-        const float* x1 = i + 1 < n ? x + (i + 1) * LANES : zero;
-        const float* x2 = i + 2 < n ? x + (i + 2) * LANES : zero;
-        float* yi = y + i * LANES;
+        const float* x1 = i + 1 < n ? x + (i + 1) * lanes : zero;
+        const float* x2 = i + 2 < n ? x + (i + 2) * lanes : zero;
+        float* yi = y + i * lanes;
         const float scale = inverse[i];
         float* s2 = i % 2 ? s_odd : s_even;
         const float* s1 = i % 2 ? s_even : s_odd;
         float* t2 = i % 2 ? t_odd : t_even;
         const float* t1 = i % 2 ? t_even : t_odd;
-        for (std::size_t l = 0; l < LANES; ++l) {
+        for (std::size_t l = 0; l < lanes; ++l) {
             const float u = s.a1 * x1[l] + s.a2 * x2[l] + s.c2 * s2[l] + s.c1 * s1[l];
             const float v = t.a1 * x1[l] + t.a2 * x2[l] + t.c2 * t2[l] + t.c1 * t1[l];
             s2[l] = u;
@@ -185,30 +185,30 @@ Image gaussian_blur(const Image& patch, float sigma) {
     const std::vector<float> across = inverse_weights(filter, w);
 
     // Pass 1, down the columns, strip by strip. Its result is stored the way pass 2 reads it:
-    // block b holds rows 16b to 16b + 15 as w groups of LANES floats, the group of column x
+    // block b holds rows 16b to 16b + 15 as w groups of lanes floats, the group of column x
     // holding that column's pixel of each of the 16 rows. Rows past the bottom stay zero.
-    const std::size_t blocks = (std::size_t{h} + PIXELS_PER_STRIP - 1) / PIXELS_PER_STRIP;
-    const std::size_t block_floats = std::size_t{w} * LANES;
+    const std::size_t blocks = (std::size_t{h} + pixels_per_strip - 1) / pixels_per_strip;
+    const std::size_t block_floats = std::size_t{w} * lanes;
     // Every float is written before it is read except the padding rows of the last block; the
     // image-sized buffer is not cleared for nothing.
     const auto mid = std::make_unique_for_overwrite<float[]>(blocks * block_floats);
     std::fill_n(mid.get() + (blocks - 1) * block_floats, block_floats, 0.0f);
-    std::vector<float> in(std::size_t{h} * LANES);
+    std::vector<float> in(std::size_t{h} * lanes);
     std::vector<float> res(std::max(in.size(), block_floats));
-    for (std::uint32_t x0 = 0; x0 < w; x0 += PIXELS_PER_STRIP) {
-        const std::size_t count = std::min<std::size_t>(PIXELS_PER_STRIP, w - x0);
-        if (count < PIXELS_PER_STRIP) std::fill(in.begin(), in.end(), 0.0f);
+    for (std::uint32_t x0 = 0; x0 < w; x0 += pixels_per_strip) {
+        const std::size_t count = std::min<std::size_t>(pixels_per_strip, w - x0);
+        if (count < pixels_per_strip) std::fill(in.begin(), in.end(), 0.0f);
         for (std::uint32_t y = 0; y < h; ++y) {
             const std::uint8_t* p = patch.pixels.data() + offset(patch, x0, y);
-            float* lane = in.data() + std::size_t{y} * LANES;
+            float* lane = in.data() + std::size_t{y} * lanes;
             for (std::size_t k = 0; k < count; ++k, p += 4, lane += 4) load_pixel(p, lane);
         }
         filter_lanes(in.data(), res.data(), h, filter, down.data());
         for (std::uint32_t y = 0; y < h; ++y) {
-            const float* from = res.data() + std::size_t{y} * LANES;
-            float* to = mid.get() + (y / PIXELS_PER_STRIP) * block_floats + std::size_t{x0} * LANES +
-                        (y % PIXELS_PER_STRIP) * 4;
-            for (std::size_t k = 0; k < count; ++k, from += 4, to += LANES) std::copy(from, from + 4, to);
+            const float* from = res.data() + std::size_t{y} * lanes;
+            float* to = mid.get() + (y / pixels_per_strip) * block_floats + std::size_t{x0} * lanes +
+                        (y % pixels_per_strip) * 4;
+            for (std::size_t k = 0; k < count; ++k, from += 4, to += lanes) std::copy(from, from + 4, to);
         }
     }
 
@@ -216,11 +216,11 @@ Image gaussian_blur(const Image& patch, float sigma) {
     std::vector<float> row(std::size_t{w} * 4);
     for (std::size_t b = 0; b < blocks; ++b) {
         filter_lanes(mid.get() + b * block_floats, res.data(), w, filter, across.data());
-        const std::size_t count = std::min<std::size_t>(PIXELS_PER_STRIP, h - b * PIXELS_PER_STRIP);
+        const std::size_t count = std::min<std::size_t>(pixels_per_strip, h - b * pixels_per_strip);
         for (std::size_t r = 0; r < count; ++r) {
-            for (std::uint32_t x = 0; x < w; ++x) unpremultiply(&res[x * LANES + r * 4], &row[std::size_t{x} * 4]);
+            for (std::uint32_t x = 0; x < w; ++x) unpremultiply(&res[x * lanes + r * 4], &row[std::size_t{x} * 4]);
             to_bytes(row.data(), row.size(),
-                     out.pixels.data() + offset(out, 0, static_cast<std::uint32_t>(b * PIXELS_PER_STRIP + r)));
+                     out.pixels.data() + offset(out, 0, static_cast<std::uint32_t>(b * pixels_per_strip + r)));
         }
     }
     return out;

@@ -18,19 +18,19 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // ISO/IEC 18004 Annex I: "01234567" as version 1-M.
-const Bytes kAnnexData{0x10, 0x20, 0x0C, 0x56, 0x61, 0x80, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11};
-const Bytes kAnnexCheck{0xA5, 0x24, 0xD4, 0xC1, 0xED, 0x36, 0xC7, 0x87, 0x2C, 0x55};
+const Bytes annex_data{0x10, 0x20, 0x0C, 0x56, 0x61, 0x80, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11};
+const Bytes annex_check{0xA5, 0x24, 0xD4, 0xC1, 0xED, 0x36, 0xC7, 0x87, 0x2C, 0x55};
 
 Bytes annex_block() {
-    Bytes block = kAnnexData;
-    block.insert(block.end(), kAnnexCheck.begin(), kAnnexCheck.end());
+    Bytes block = annex_data;
+    block.insert(block.end(), annex_check.begin(), annex_check.end());
     return block;
 }
 
 TEST(QrReedSolomon, EncodesTheStandardsExample) {
-    Bytes block = kAnnexData;
-    block.resize(block.size() + kAnnexCheck.size());
-    qr::rs_encode(block, static_cast<int>(kAnnexCheck.size()));
+    Bytes block = annex_data;
+    block.resize(block.size() + annex_check.size());
+    qr::rs_encode(block, static_cast<int>(annex_check.size()));
     EXPECT_EQ(block, annex_block());
 }
 
@@ -225,7 +225,7 @@ std::string read_grid(const qr_fixture::Matrix& m) {
     return std::string(bytes->begin(), bytes->end());
 }
 
-const QRecLevel kLevels[] = {QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H};
+const QRecLevel levels[] = {QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H};
 
 // Text of mixed digits, capitals and lower case that fills about half of a symbol's data, so
 // that every block of it carries data.
@@ -240,7 +240,7 @@ std::string half_full(int version, QRecLevel level) {
 
 TEST(QrCodewords, EveryVersionAndLevelReadsBackFromItsModules) {
     for (int version = 1; version <= 40; ++version) {
-        for (QRecLevel level : kLevels) {
+        for (QRecLevel level : levels) {
             const std::string payload = half_full(version, level);
             const qr_fixture::Matrix m = qr_fixture::encode(payload, version, level);
             ASSERT_EQ(m.size, qr::dimension(version));

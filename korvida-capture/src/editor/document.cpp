@@ -24,12 +24,12 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
     return a > max - b ? max : a + b;
 }
 
-// Drops the oldest snapshots until at most HISTORY_ENTRIES remain and the distinct pixel buffers
-// they hold stay within HISTORY_BYTES, walking from the newest down. The newest snapshot is kept
+// Drops the oldest snapshots until at most history_entries remain and the distinct pixel buffers
+// they hold stay within history_bytes, walking from the newest down. The newest snapshot is kept
 // even when it alone is over the budget.
 void prune(std::vector<State>& history) {
     const std::size_t n = history.size();
-    const std::size_t lower = n >= HISTORY_ENTRIES ? n - HISTORY_ENTRIES : 0;
+    const std::size_t lower = n >= history_entries ? n - history_entries : 0;
     std::unordered_set<const image::Image*> counted;
     std::uint64_t total = 0;
     const auto count = [&](const Pixels& buffer) {
@@ -42,7 +42,7 @@ void prune(std::vector<State>& history) {
         for (const Item& item : entry.items) {
             if (const Pixels* bitmap = bitmap_of(item.content)) count(*bitmap);
         }
-        if (total > HISTORY_BYTES && k != n - 1) {
+        if (total > history_bytes && k != n - 1) {
             history.erase(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(k + 1));
             return;
         }

@@ -44,7 +44,7 @@ struct ToolRow {
 };
 
 // In value order, which is also the order of the editor's tool box.
-inline constexpr std::array<ToolRow, 10> TOOLS{{
+inline constexpr std::array<ToolRow, 10> tools{{
     {Tool::select, "select", "arrow.up.left", "Select", "선택"},
     {Tool::arrow, "arrow", "arrow.up.right", "Arrow", "화살표"},
     {Tool::rect, "rect", "rectangle", "Rectangle", "사각형"},
@@ -59,13 +59,13 @@ inline constexpr std::array<ToolRow, 10> TOOLS{{
 
 // row() indexes the table by value, so the rows must stay in value order.
 static_assert([] {
-    for (std::size_t i = 0; i < TOOLS.size(); ++i) {
-        if (static_cast<std::size_t>(TOOLS[i].tool) != i) return false;
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        if (static_cast<std::size_t>(tools[i].tool) != i) return false;
     }
     return true;
 }());
 
-constexpr const ToolRow& row(Tool tool) { return TOOLS[static_cast<std::size_t>(tool)]; }
+constexpr const ToolRow& row(Tool tool) { return tools[static_cast<std::size_t>(tool)]; }
 
 // A vector mark: arrow, rect, ellipse, line, pen or blur.
 struct Shape {
@@ -108,8 +108,8 @@ struct State {
 };
 
 // History limits: snapshots kept, and bytes of distinct pixel buffers they may keep alive.
-inline constexpr std::size_t HISTORY_ENTRIES = 50;
-inline constexpr std::uint64_t HISTORY_BYTES = 134'217'728;
+inline constexpr std::size_t history_entries = 50;
+inline constexpr std::uint64_t history_bytes = 134'217'728;
 
 // Every change goes through checkpoint first; an operation whose precondition fails changes
 // nothing and records nothing.

@@ -6,10 +6,10 @@
 namespace qr {
 namespace {
 
-constexpr int kBlock = 8;
+constexpr int block_size = 8;
 // Blocks with less contrast than this are treated as flat: they take their neighbours'
 // threshold instead of splitting JPEG noise into black and white.
-constexpr int kMinContrast = 24;
+constexpr int min_contrast = 24;
 
 }  // namespace
 
@@ -29,8 +29,8 @@ bool Binary::sample(double x, double y) const {
     };
     const double value = (px(x0, y0) * (1 - ax) + px(x1, y0) * ax) * (1 - ay) +
                          (px(x0, y1) * (1 - ax) + px(x1, y1) * ax) * ay;
-    const int bx = std::min(static_cast<int>(x) / kBlock, blocks_x - 1);
-    const int by = std::min(static_cast<int>(y) / kBlock, blocks_y - 1);
+    const int bx = std::min(static_cast<int>(x) / block_size, blocks_x - 1);
+    const int by = std::min(static_cast<int>(y) / block_size, blocks_y - 1);
     const double threshold = thresholds[static_cast<std::size_t>(by) * static_cast<std::size_t>(blocks_x) + static_cast<std::size_t>(bx)];
     return (value <= threshold) != inverted;
 }
@@ -40,8 +40,8 @@ Binary binarize(std::span<const std::uint8_t> grey, int width, int height) {
     b.width = width;
     b.height = height;
     b.grey = grey;
-    b.blocks_x = (width + kBlock - 1) / kBlock;
-    b.blocks_y = (height + kBlock - 1) / kBlock;
+    b.blocks_x = (width + block_size - 1) / block_size;
+    b.blocks_y = (height + block_size - 1) / block_size;
     const auto stride = static_cast<std::size_t>(width);
     const auto block_index = [&](int bx, int by) {
         return static_cast<std::size_t>(by) * static_cast<std::size_t>(b.blocks_x) + static_cast<std::size_t>(bx);
@@ -51,11 +51,11 @@ Binary binarize(std::span<const std::uint8_t> grey, int width, int height) {
     // areas light unless their neighbourhood says they are dark.
     std::vector<int> level(static_cast<std::size_t>(b.blocks_x) * static_cast<std::size_t>(b.blocks_y));
     for (int by = 0; by < b.blocks_y; ++by) {
-        const int y0 = std::max(0, std::min(by * kBlock, height - kBlock));
-        const int y1 = std::min(height, y0 + kBlock);
+        const int y0 = std::max(0, std::min(by * block_size, height - block_size));
+        const int y1 = std::min(height, y0 + block_size);
         for (int bx = 0; bx < b.blocks_x; ++bx) {
-            const int x0 = std::max(0, std::min(bx * kBlock, width - kBlock));
-            const int x1 = std::min(width, x0 + kBlock);
+            const int x0 = std::max(0, std::min(bx * block_size, width - block_size));
+            const int x1 = std::min(width, x0 + block_size);
             int sum = 0;
             int lo = 255;
             int hi = 0;
@@ -68,7 +68,7 @@ Binary binarize(std::span<const std::uint8_t> grey, int width, int height) {
                 }
             }
             int value = sum / ((x1 - x0) * (y1 - y0));
-            if (hi - lo <= kMinContrast) {
+            if (hi - lo <= min_contrast) {
                 value = lo / 2;
                 if (bx > 0 && by > 0) {
                     const int neighbours = (level[block_index(bx, by - 1)] + 2 * level[block_index(bx - 1, by)] +
@@ -99,8 +99,8 @@ Binary binarize(std::span<const std::uint8_t> grey, int width, int height) {
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = grey.data() + static_cast<std::size_t>(y) * stride;
         std::uint8_t* out = b.dark.data() + static_cast<std::size_t>(y) * stride;
-        const std::uint8_t* thresholds = b.thresholds.data() + static_cast<std::size_t>(y / kBlock) * static_cast<std::size_t>(b.blocks_x);
-        for (int x = 0; x < width; ++x) out[x] = row[x] <= thresholds[x / kBlock] ? 1 : 0;
+        const std::uint8_t* thresholds = b.thresholds.data() + static_cast<std::size_t>(y / block_size) * static_cast<std::size_t>(b.blocks_x);
+        for (int x = 0; x < width; ++x) out[x] = row[x] <= thresholds[x / block_size] ? 1 : 0;
     }
     return b;
 }

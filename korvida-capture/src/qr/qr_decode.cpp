@@ -26,30 +26,30 @@ private:
     std::size_t position_ = 0;
 };
 
-enum Mode : std::uint32_t {
-    kTerminator = 0x0,
-    kNumeric = 0x1,
-    kAlphanumeric = 0x2,
-    kStructuredAppend = 0x3,
-    kByte = 0x4,
-    kFnc1First = 0x5,
-    kEci = 0x7,
-    kKanji = 0x8,
-    kFnc1Second = 0x9,
+enum class Mode : std::uint32_t {
+    terminator = 0x0,
+    numeric = 0x1,
+    alphanumeric = 0x2,
+    structured_append = 0x3,
+    byte = 0x4,
+    fnc1_first = 0x5,
+    eci = 0x7,
+    kanji = 0x8,
+    fnc1_second = 0x9,
 };
 
 // Character count indicator lengths by version range 1-9, 10-26, 27-40 (ISO/IEC 18004, Table 3).
 int count_bits(Mode mode, int version) {
     const int range = version <= 9 ? 0 : version <= 26 ? 1 : 2;
     switch (mode) {
-        case kNumeric: return 10 + 2 * range;
-        case kAlphanumeric: return 9 + 2 * range;
-        case kByte: return range == 0 ? 8 : 16;
+        case Mode::numeric: return 10 + 2 * range;
+        case Mode::alphanumeric: return 9 + 2 * range;
+        case Mode::byte: return range == 0 ? 8 : 16;
         default: return 8 + 2 * range;  // Kanji
     }
 }
 
-constexpr std::string_view kAlphanumericSet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
+constexpr std::string_view alphanumeric_set = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
 
 bool numeric(BitReader& in, std::size_t count, std::vector<std::uint8_t>& out) {
     while (count > 0) {
@@ -77,12 +77,12 @@ bool alphanumeric(BitReader& in, std::size_t count, bool fnc1, std::vector<std::
         const std::uint32_t value = in.read(bits);
         if (pair) {
             if (value >= 45 * 45) return false;
-            out.push_back(static_cast<std::uint8_t>(kAlphanumericSet[value / 45]));
-            out.push_back(static_cast<std::uint8_t>(kAlphanumericSet[value % 45]));
+            out.push_back(static_cast<std::uint8_t>(alphanumeric_set[value / 45]));
+            out.push_back(static_cast<std::uint8_t>(alphanumeric_set[value % 45]));
             count -= 2;
         } else {
             if (value >= 45) return false;
-            out.push_back(static_cast<std::uint8_t>(kAlphanumericSet[value]));
+            out.push_back(static_cast<std::uint8_t>(alphanumeric_set[value]));
             count -= 1;
         }
     }
@@ -150,34 +150,34 @@ std::optional<std::vector<std::uint8_t>> decode_segments(std::span<const std::ui
     while (in.remaining() >= 4) {
         const auto mode = static_cast<Mode>(in.read(4));
         switch (mode) {
-            case kTerminator: return out;
-            case kFnc1First: fnc1 = true; continue;
-            case kFnc1Second:
+            case Mode::terminator: return out;
+            case Mode::fnc1_first: fnc1 = true; continue;
+            case Mode::fnc1_second:
                 if (in.remaining() < 8) return std::nullopt;
                 in.read(8);  // application indicator
                 fnc1 = true;
                 continue;
-            case kStructuredAppend:
+            case Mode::structured_append:
                 if (in.remaining() < 16) return std::nullopt;
                 in.read(16);  // position, total and parity: each symbol is read on its own
                 continue;
-            case kEci:
+            case Mode::eci:
                 if (!skip_eci(in)) return std::nullopt;
                 continue;
-            case kNumeric:
-            case kAlphanumeric:
-            case kByte:
-            case kKanji: break;
+            case Mode::numeric:
+            case Mode::alphanumeric:
+            case Mode::byte:
+            case Mode::kanji: break;
             default: return std::nullopt;
         }
         const int length_bits = count_bits(mode, version);
         if (in.remaining() < static_cast<std::size_t>(length_bits)) return std::nullopt;
         const std::size_t count = in.read(length_bits);
         bool ok = false;
-        if (mode == kNumeric) ok = numeric(in, count, out);
-        if (mode == kAlphanumeric) ok = alphanumeric(in, count, fnc1, out);
-        if (mode == kByte) ok = bytes(in, count, out);
-        if (mode == kKanji) ok = kanji(in, count, out);
+        if (mode == Mode::numeric) ok = numeric(in, count, out);
+        if (mode == Mode::alphanumeric) ok = alphanumeric(in, count, fnc1, out);
+        if (mode == Mode::byte) ok = bytes(in, count, out);
+        if (mode == Mode::kanji) ok = kanji(in, count, out);
         if (!ok) return std::nullopt;
     }
     return out;

@@ -11,12 +11,12 @@ namespace {
 
 // Bounds on the work for one image whatever it shows: finders kept per polarity, and triples
 // of them tried (each costs at most a few grid samplings).
-constexpr std::size_t kMaxFinders = 48;
-constexpr std::size_t kMaxCandidates = 96;
-constexpr std::size_t kMaxPairs = 12;  // each gives up to six guesses at the hidden finder
+constexpr std::size_t max_finders = 48;
+constexpr std::size_t max_candidates = 96;
+constexpr std::size_t max_pairs = 12;  // each gives up to six guesses at the hidden finder
 
 // Larger sides are refused rather than risk index arithmetic near int limits.
-constexpr std::uint32_t kMaxSide = 1u << 20;
+constexpr std::uint32_t max_side = 1u << 20;
 
 bool inside(const std::array<Point, 4>& quad, Point p) {
     bool sign = false;
@@ -33,7 +33,7 @@ bool inside(const std::array<Point, 4>& quad, Point p) {
 // Calls `found` with each distinct decoded code until it returns true.
 template <typename Found>
 void scan(std::span<const std::uint8_t> grey, std::uint32_t width, std::uint32_t height, Found found) {
-    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return;
+    if (width == 0 || height == 0 || width > max_side || height > max_side) return;
     if (grey.size() != std::uint64_t{width} * height) return;
     Binary image = binarize(grey, static_cast<int>(width), static_cast<int>(height));
     std::vector<std::array<Point, 4>> decoded;
@@ -57,11 +57,11 @@ void scan(std::span<const std::uint8_t> grey, std::uint32_t width, std::uint32_t
     };
     for (bool inverted : {false, true}) {
         image.inverted = inverted;
-        const std::vector<Finder> finders = find_finders(image, kMaxFinders);
-        if (try_all(group_finders(finders, kMaxCandidates))) return;
+        const std::vector<Finder> finders = find_finders(image, max_finders);
+        if (try_all(group_finders(finders, max_candidates))) return;
         // Completing symbols from two finders costs more guesses; only worth it while nothing
         // has been read.
-        if (decoded.empty() && try_all(complete_pairs(finders, kMaxPairs))) return;
+        if (decoded.empty() && try_all(complete_pairs(finders, max_pairs))) return;
     }
 }
 }  // namespace

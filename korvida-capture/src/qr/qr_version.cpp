@@ -7,7 +7,7 @@ namespace qr {
 namespace {
 
 // ISO/IEC 18004:2015 Table 9, by level (L, M, Q, H) and version (index 0 unused).
-constexpr std::array<std::array<std::uint8_t, 41>, 4> kEcPerBlock{{
+constexpr std::array<std::array<std::uint8_t, 41>, 4> ec_codewords{{
     {0, 7, 10, 15, 20, 26, 18, 20, 24, 30, 18, 20, 24, 26, 30, 22, 24, 28, 30, 28, 28,
      28, 28, 30, 30, 26, 28, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
     {0, 10, 16, 26, 18, 24, 16, 18, 22, 22, 26, 30, 22, 22, 24, 24, 28, 28, 26, 26, 26,
@@ -18,7 +18,7 @@ constexpr std::array<std::array<std::uint8_t, 41>, 4> kEcPerBlock{{
      30, 24, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
 }};
 
-constexpr std::array<std::array<std::uint8_t, 41>, 4> kBlockCount{{
+constexpr std::array<std::array<std::uint8_t, 41>, 4> block_counts{{
     {0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 4, 4, 4, 6, 6, 6, 6, 7, 8,
      8, 9, 9, 10, 12, 12, 12, 13, 14, 15, 16, 17, 18, 19, 19, 20, 21, 22, 24, 25},
     {0, 1, 1, 1, 2, 2, 4, 4, 4, 5, 5, 5, 8, 9, 9, 10, 10, 11, 13, 14, 16,
@@ -50,7 +50,7 @@ int protection(int version, Level level) {
 }
 
 // Level bits of the format word: L 01, M 00, Q 11, H 10.
-constexpr std::array<std::uint32_t, 4> kLevelBits{1, 0, 3, 2};
+constexpr std::array<std::uint32_t, 4> level_bits{1, 0, 3, 2};
 
 // Remainder of data * x^(generator degree) divided by a BCH generator polynomial.
 std::uint32_t bch_remainder(std::uint32_t data, std::uint32_t generator, int degree) {
@@ -67,8 +67,8 @@ Blocks blocks(int version, Level level) {
     const auto v = static_cast<std::size_t>(version);
     Blocks b;
     b.total_codewords = data_modules(version) / 8;
-    b.ec_per_block = kEcPerBlock[l][v];
-    const int count = kBlockCount[l][v];
+    b.ec_per_block = ec_codewords[l][v];
+    const int count = block_counts[l][v];
     b.long_blocks = b.total_codewords % count;
     b.short_blocks = count - b.long_blocks;
     b.short_data = b.total_codewords / count - b.ec_per_block;
@@ -90,7 +90,7 @@ std::vector<int> alignment_centres(int version) {
 }
 
 std::uint32_t format_word(Format format) {
-    const std::uint32_t data = (kLevelBits[static_cast<std::size_t>(format.level)] << 3) |
+    const std::uint32_t data = (level_bits[static_cast<std::size_t>(format.level)] << 3) |
                                static_cast<std::uint32_t>(format.mask & 7);
     return ((data << 10) | bch_remainder(data, 0x537, 10)) ^ 0x5412;
 }
