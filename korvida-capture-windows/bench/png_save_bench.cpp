@@ -108,6 +108,8 @@ std::uint64_t file_size(const std::string& path) {
 }  // namespace
 
 int main() {
+    // Captures are saved on a worker thread, which runs in the multithreaded apartment.
+    const native::ComScope com(COINIT_MULTITHREADED);
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (!argv || argc != 2) {

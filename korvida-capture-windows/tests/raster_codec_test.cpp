@@ -6,11 +6,13 @@
 #include "raster/write.hpp"
 
 #include "files.hpp"
+#include "native/handles.hpp"
 #include "native/text.hpp"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -106,6 +108,26 @@ TEST(RasterCodec, JpegEncodesTheStoredColourOfTransparentPixels) {
     ASSERT_TRUE(back.has_value()) << back.error();
     EXPECT_LT(test_support::mean_rgb_error(without_alpha(input), *back), 3.0);
     EXPECT_EQ(back->pixels[3], 255);
+}
+
+// Captures are encoded on worker threads in the multithreaded apartment, edits on the main thread
+// in the single-threaded one: both must give the same file.
+TEST(RasterCodec, WorkerThreadInTheMultithreadedApartmentEncodesAndDecodesTheSame) {
+    ScratchFolder folder;
+    const auto input = test_support::pattern(23, 19, false);
+    const auto on_main = encode(input, raster::Format::png);
+    std::vector<std::uint8_t> on_worker;
+    std::expected<image::Image, std::string> back = std::unexpected(std::string("not run"));
+    std::thread worker([&] {
+        const native::ComScope com(COINIT_MULTITHREADED);
+        on_worker = encode(input, raster::Format::png);
+        test_support::write_bytes(folder / "worker.png", on_worker);
+        back = raster::read(folder / "worker.png");
+    });
+    worker.join();
+    EXPECT_EQ(on_worker, on_main);
+    ASSERT_TRUE(back.has_value()) << back.error();
+    EXPECT_EQ(test_support::differing_pixels(input, *back), 0u);
 }
 
 TEST(RasterCodec, WritingAnEmptyOrMalformedImageFailsWithAMessage) {

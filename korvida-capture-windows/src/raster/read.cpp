@@ -71,7 +71,6 @@ std::expected<image::Image, std::string> decode(IWICImagingFactory* factory, std
 }  // namespace
 
 std::expected<image::Image, std::string> read(std::string_view path) {
-    native::ComScope com(COINIT_MULTITHREADED);
     auto factory = wic::factory();
     if (!factory) return std::unexpected(factory.error());
     return decode(factory->get(), path);

@@ -123,7 +123,6 @@ HRESULT encode(IWICImagingFactory* factory, const image::Image& image, Stream& o
 }  // namespace
 
 std::expected<void, std::string> write(const image::Image& image, Stream& out, Format format) {
-    native::ComScope com(COINIT_MULTITHREADED);
     if (!image::valid(image) || image.width == 0 || image.height == 0) {
         return std::unexpected(wic::message(E_INVALIDARG));
     }

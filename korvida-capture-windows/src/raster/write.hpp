@@ -14,6 +14,7 @@ namespace raster {
 // transparent pixel keeps its stored colour) at quality 75; GIF is one frame with a palette made
 // from the image, dithered; TIFF and BMP keep alpha where the platform's encoder does. Fails
 // with the writer's own error text when the writer failed, else the codec's. Does not flush out.
+// The calling thread must have initialised COM (either model).
 std::expected<void, std::string> write(const image::Image& image, Stream& out, Format format);
 
 }  // namespace raster

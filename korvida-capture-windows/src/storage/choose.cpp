@@ -25,7 +25,6 @@ void start_in_current_folder(IFileOpenDialog* dialog) {
 }  // namespace
 
 std::expected<std::optional<std::string>, std::string> choose(HWND owner) {
-    native::ComScope com(COINIT_APARTMENTTHREADED);
     native::ComPtr<IFileOpenDialog> dialog;
     HRESULT hr = CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
                                   dialog.put_void());

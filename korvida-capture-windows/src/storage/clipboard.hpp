@@ -1,7 +1,8 @@
 #pragma once
 // Results on the Windows clipboard. Each call opens the clipboard itself (six attempts 5 ms apart
 // while another program holds it), empties it, places its formats and closes it again; the
-// failure texts are English only.
+// failure texts are English only. The PNG stream is encoded through COM, which the calling thread
+// must have initialised.
 
 #include "image.hpp"
 

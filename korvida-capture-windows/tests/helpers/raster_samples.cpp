@@ -109,6 +109,7 @@ int read_sample(const std::string& path, const std::string& out) {
 }  // namespace
 
 int main() {
+    const native::ComScope com(COINIT_APARTMENTTHREADED);
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (!argv) return 2;

@@ -2,6 +2,8 @@
 
 #include "pump.hpp"
 
+#include "native/handles.hpp"
+
 #include <atomic>
 #include <stdexcept>
 #include <thread>
@@ -138,6 +140,7 @@ void ImageWindow::close() {
 void on_worker(const std::function<void()>& work, std::chrono::milliseconds timeout) {
     std::atomic<bool> done{false};
     std::thread worker([&] {
+        const native::ComScope com(COINIT_MULTITHREADED);
         work();
         done = true;
     });

@@ -41,7 +41,8 @@ private:
 };
 
 // Runs work on a second thread while this thread dispatches its messages (a window of this
-// thread can then answer the worker's cross-thread messages, as PrintWindow needs).
+// thread can then answer the worker's cross-thread messages, as PrintWindow needs). Like the
+// program's workers, the thread initialises multithreaded COM first.
 void on_worker(const std::function<void()>& work, std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
 }  // namespace test_support

@@ -1,0 +1,18 @@
+// The main of every Windows test: the test's main thread plays the program's main thread, which
+// initialises apartment-threaded COM once for the whole run. Threads a test starts initialise
+// their own (multithreaded) COM, as the program's workers do.
+#include "native/handles.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    const native::ComScope com(COINIT_APARTMENTTHREADED);
+    if (FAILED(com.result())) {
+        std::fprintf(stderr, "COM could not be initialised: 0x%08lx\n", static_cast<unsigned long>(com.result()));
+        return 1;
+    }
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
