@@ -23,7 +23,9 @@ document::Document fifty_marks(std::uint32_t width, std::uint32_t height) {
             item.content = document::Text{"label", label, document::Point{f, f + 60}};
         } else if (i % 5 == 3) {
             item.content = document::Shape{document::Tool::pen};
-            for (int k = 0; k < 40; ++k) item.points.push_back({f + k, f + (k % 7)});
+            for (int k = 0; k < 40; ++k) {
+                item.points.push_back({f + static_cast<float>(k), f + static_cast<float>(k % 7)});
+            }
         } else {
             item.points = {{f, f}, {f + 50, f + 30}};
             item.content = document::Shape{document::Tool::arrow};

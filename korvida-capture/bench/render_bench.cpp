@@ -33,26 +33,26 @@ using mark_fixture::shape;
 document::Document annotated() {
     document::Document doc(screenshot());
     const document::Colour red{230, 40, 40, 255}, blue{40, 90, 230, 255}, yellow{250, 210, 30, 128};
-    for (int i = 0; i < 5; ++i) {
+    for (float i = 0; i < 5; ++i) {
         const float x = 200.0f + 700 * i, y = 150.0f + 80 * i;
         doc.add(shape(Tool::arrow, {{x, y}, {x + 250 + 60 * i, y + 200 - 70 * i}}, 6, red));
     }
-    for (int i = 0; i < 4; ++i) {
+    for (float i = 0; i < 4; ++i) {
         const float x = 300.0f + 850 * i, y = 700;
         doc.add(shape(Tool::rect, {{x, y}, {x + 420 + 50 * i, y + 260}}, 4, i == 1 ? yellow : blue, i == 1));
     }
-    for (int i = 0; i < 3; ++i) {
+    for (float i = 0; i < 3; ++i) {
         const float x = 500.0f + 1100 * i, y = 1150;
         doc.add(shape(Tool::ellipse, {{x, y}, {x + 380, y + 240}}, 5, i == 2 ? yellow : red, i == 2));
     }
-    for (int i = 0; i < 3; ++i) {
+    for (float i = 0; i < 3; ++i) {
         const float x = 250.0f + 1200 * i, y = 1550;
         doc.add(shape(Tool::line, {{x, y}, {x + 600, y + 40.5f * i}}, 3, blue));
     }
-    for (int i = 0; i < 5; ++i) {
+    for (float i = 0; i < 5; ++i) {
         std::vector<Point> points;
         for (int k = 0; k < 150; ++k) {
-            const float t = k * 0.06f;
+            const float t = static_cast<float>(k) * 0.06f;
             points.push_back({350.0f + 700 * i + 40 * t + 25 * std::sin(3 * t), 1800.0f + 90 * std::sin(t + i)});
         }
         doc.add(shape(Tool::pen, std::move(points), 5, red));

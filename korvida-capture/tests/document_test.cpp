@@ -43,7 +43,8 @@ Item arrow(Point from, Point to) {
 
 Item label(Pixels bitmap, Point corner, std::optional<Point> tail = std::nullopt) {
     Item item;
-    item.points = {corner, {corner.x + bitmap->width, corner.y + bitmap->height}};
+    const auto width = static_cast<float>(bitmap->width), height = static_cast<float>(bitmap->height);
+    item.points = {corner, {corner.x + width, corner.y + height}};
     item.content = document::Text{"hello", std::move(bitmap), tail};
     item.text_size = 20;
     return item;

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{"v11_tilted_minus_12", 11, QR_ECLEVEL_H, 3, -12, true},
         Layout{"v25_tilted_4", 25, QR_ECLEVEL_M, 2.5, 4, true},
         Layout{"v4_turned_45", 4, QR_ECLEVEL_L, 4, 45, true}),
-    [](const testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Layout>& instance) { return std::string(instance.param.name); });
 
 struct Content {
     const char* name;
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         Content{"mask_5", "mask five", qr_fixture::Mode::bytes, 5, true},
         Content{"mask_6", "mask six", qr_fixture::Mode::bytes, 6, true},
         Content{"mask_7", "mask seven", qr_fixture::Mode::bytes, 7, true}),
-    [](const testing::TestParamInfo<Content>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Content>& instance) { return std::string(instance.param.name); });
 
 TEST(QrReader, EciDesignatorIsSkipped) {
     const std::string text = "\xCE\xB1\xCE\xB2\xCE\xB3";  // UTF-8, ECI 26
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         Degradation{"shrunk_to_2_1px", 3, 0, 0, 0.7},
         Degradation{"shrunk_to_2_6px", 4, 0, 0, 0.65},
         Degradation{"enlarged_bilinear", 2, 0, 0, 1.7}),
-    [](const testing::TestParamInfo<Degradation>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Degradation>& instance) { return std::string(instance.param.name); });
 
 TEST(QrReader, LightOnDarkCodesRead) {
     const std::string text = sample_text(4);
@@ -201,10 +201,12 @@ TEST(QrReader, ReadsOnABusyBackgroundWithLittleQuietZone) {
 }
 
 Grey several(const std::vector<Matrix>& codes, double module) {
-    Grey image = qr_fixture::canvas(static_cast<std::uint32_t>(codes.size() * 70 * module), static_cast<std::uint32_t>(60 * module), 255);
+    const auto count = static_cast<double>(codes.size());
+    Grey image =
+        qr_fixture::canvas(static_cast<std::uint32_t>(count * 70 * module), static_cast<std::uint32_t>(60 * module), 255);
     for (std::size_t i = 0; i < codes.size(); ++i) {
         Placement p;
-        p.centre_x = (i * 70 + 35) * module;
+        p.centre_x = (static_cast<double>(i) * 70 + 35) * module;
         p.centre_y = 30 * module;
         p.module = module;
         qr_fixture::draw(image, codes[i], p);

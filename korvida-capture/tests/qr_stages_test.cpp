@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorPattern{"three_with_limit_two", {{1, 7}, {2, 7}, {3, 7}}, 2, false},
         ErrorPattern{"six_errors", {{0, 1}, {3, 9}, {7, 0x40}, {11, 2}, {17, 0x21}, {24, 0x99}}, 5, false},
         ErrorPattern{"all_data_zeroed", {{0, 0x10}, {1, 0x20}, {2, 0x0C}, {3, 0x56}, {4, 0x61}, {5, 0x80}, {6, 0xEC}, {7, 0x11}}, 5, false}),
-    [](const testing::TestParamInfo<ErrorPattern>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ErrorPattern>& instance) { return std::string(instance.param.name); });
 
 TEST(QrReedSolomon, CorrectsRandomErrorsUpToHalfTheCheckCodewordsInLongBlocks) {
     std::mt19937 random(7);
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         SegmentCase{"alphanumeric_pair_over_range", bits({{2, 4}, {2, 9}, {2025, 11}}), 1, std::nullopt},
         SegmentCase{"unknown_mode", bits({{6, 4}, {0, 12}}), 1, std::nullopt},
         SegmentCase{"eci_with_reserved_lead_bits", bits({{7, 4}, {0xE0, 8}, {0, 12}}), 1, std::nullopt}),
-    [](const testing::TestParamInfo<SegmentCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SegmentCase>& instance) { return std::string(instance.param.name); });
 
 std::string read_grid(const qr_fixture::Matrix& m) {
     qr::Grid grid{m.size, m.dark};
