@@ -240,14 +240,14 @@ SeenBox dismiss_box_of(DWORD thread) {
             wchar_t name[32] = {};
             GetClassNameW(window, name, 32);
             if (std::wstring(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-            auto* seen = reinterpret_cast<SeenBox*>(seen_pointer);
+            auto* box = reinterpret_cast<SeenBox*>(seen_pointer);
             wchar_t caption[128] = {};
             GetWindowTextW(window, caption, 128);
-            seen->caption = caption;
-            seen->owner = GetWindow(window, GW_OWNER);
+            box->caption = caption;
+            box->owner = GetWindow(window, GW_OWNER);
             EnumChildWindows(window, read_child, seen_pointer);
             PostMessageW(window, WM_COMMAND, IDOK, 0);
-            seen->dismissed = true;
+            box->dismissed = true;
             return FALSE;
         }, reinterpret_cast<LPARAM>(&seen));
         Sleep(20);
