@@ -49,7 +49,7 @@ TEST(NativeText, TranslationFollowsTheDisplayLanguage) {
     const char* expect = std::getenv("KORVIDA_EXPECT_KOREAN");
     const bool korean = expect && std::string(expect) == "1";
     EXPECT_EQ(native::korean(), korean);
-    EXPECT_EQ(native::tr("영역 캡처", "Capture area"), korean ? "영역 캡처" : "Capture area");
+    EXPECT_EQ(native::tr({"영역 캡처", "Capture area"}), korean ? "영역 캡처" : "Capture area");
 }
 
 TEST(NativeText, SystemMessageHasNoTrailingLineBreak) {

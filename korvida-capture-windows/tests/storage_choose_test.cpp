@@ -17,7 +17,7 @@ namespace {
 
 using test_support::ScratchFolder;
 
-std::wstring title() { return native::w(native::tr("캡처 저장 폴더 선택", "Choose capture folder")); }
+std::wstring title() { return native::w(native::tr({"캡처 저장 폴더 선택", "Choose capture folder"})); }
 
 BOOL CALLBACK find_edit(HWND child, LPARAM found) {
     wchar_t name[16];

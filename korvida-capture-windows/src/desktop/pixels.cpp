@@ -1,5 +1,6 @@
 #include "desktop/pixels.hpp"
 
+#include "desktop/texts.hpp"
 #include "image_ops.hpp"
 #include "native/byte_order.hpp"
 #include "native/dib.hpp"
@@ -17,12 +18,12 @@ namespace {
 // Not in every SDK's headers: asks DWM-composed windows (browsers, UWP) for their real content.
 constexpr UINT render_full_content = 0x00000002;
 
-std::unexpected<std::string> failure(std::string_view korean, std::string_view english) {
-    return std::unexpected(std::string(native::tr(korean, english)));
+std::unexpected<std::string> failure(native::Text text) {
+    return std::unexpected(std::string(native::tr(text)));
 }
 
 std::unexpected<std::string> unsupported_size() {
-    return failure("화면 크기를 처리할 수 없습니다.", "Unsupported capture dimensions.");
+    return failure(texts::unsupported_size);
 }
 
 // The intersection of two rectangles, widened to 64 bits so that no difference can overflow.
@@ -62,7 +63,7 @@ std::expected<image::Image, std::string> capture_pixels(std::int64_t width, std:
     if (!bitmap || !bits) return std::unexpected("Unable to allocate capture bitmap");
     const native::Selection selected(memory, bitmap);
 
-    if (!draw(memory, screen)) return failure("화면을 읽을 수 없습니다.", "Windows could not read this surface.");
+    if (!draw(memory, screen)) return failure(texts::unreadable_surface);
     GdiFlush();
 
     // One pass: the conversion writes straight into the image's own buffer, so the DIB memory is
@@ -88,7 +89,7 @@ std::expected<image::Image, std::string> frame(const RECT& rect) {
 std::expected<image::Image, std::string> window_pixels(HWND window, const RECT& rect) {
     RECT whole{};
     if (!IsWindow(window) || !GetWindowRect(window, &whole))
-        return failure("윈도우가 닫혔습니다.", "The selected window closed.");
+        return failure(texts::window_closed);
     auto rendered = capture_pixels(std::int64_t{whole.right} - whole.left, std::int64_t{whole.bottom} - whole.top,
                                    [&](HDC memory, HDC) { return PrintWindow(window, memory, render_full_content) != 0; });
     if (!rendered) return rendered;

@@ -95,8 +95,8 @@ bool korean() {
     return KOREAN;
 }
 
-std::string_view tr(std::string_view korean_text, std::string_view english_text) {
-    return korean() ? korean_text : english_text;
+std::string_view tr(Text text) {
+    return korean() ? text.korean : text.english;
 }
 
 std::string system_message(DWORD code) {

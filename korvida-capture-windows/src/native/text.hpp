@@ -20,8 +20,15 @@ std::string utf8(std::wstring_view text);
 // process, on first use, under a once-only initialisation so that threads agree.
 bool korean();
 
+// A user-visible text in both languages. Each module keeps its texts as named constants in one
+// table (its texts.hpp), so that every pair can be checked in one place.
+struct Text {
+    std::string_view korean;
+    std::string_view english;
+};
+
 // The Korean text when the display language is Korean, otherwise the English text.
-std::string_view tr(std::string_view korean_text, std::string_view english_text);
+std::string_view tr(Text text);
 
 // The operating system's own text for an error code (GetLastError or an HRESULT), without the
 // trailing line break; "Error 0x…" when the system has no text for it.

@@ -4,6 +4,7 @@
 #include "native/handles.hpp"
 #include "native/text.hpp"
 #include "storage/config.hpp"
+#include "storage/texts.hpp"
 
 #include <shobjidl.h>
 
@@ -31,7 +32,7 @@ std::expected<std::optional<std::string>, std::string> choose(HWND owner) {
     FILEOPENDIALOGOPTIONS options = 0;
     if (SUCCEEDED(hr)) hr = dialog->GetOptions(&options);
     if (SUCCEEDED(hr)) hr = dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
-    if (SUCCEEDED(hr)) hr = dialog->SetTitle(native::w(native::tr("캡처 저장 폴더 선택", "Choose capture folder")).c_str());
+    if (SUCCEEDED(hr)) hr = dialog->SetTitle(native::w(native::tr(texts::choose_folder_title)).c_str());
     if (FAILED(hr)) return std::unexpected(native::system_message(static_cast<DWORD>(hr)));
     start_in_current_folder(dialog.get());
 

@@ -1,0 +1,107 @@
+// Every module's table of user-visible texts: each pair has both forms, the Korean one in Korean
+// and the English one free of Hangul, so that no text shows up in the wrong language or empty.
+#include "desktop/texts.hpp"
+#include "native/text.hpp"
+#include "storage/texts.hpp"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Module {
+    const char* name;
+    std::span<const native::Text> texts;
+};
+
+// A module with a texts.hpp adds its row here (and its include above).
+const Module modules[] = {
+    {"desktop", desktop::texts::all},
+    {"storage", storage::texts::all},
+};
+
+// The code points of UTF-8 text, or nothing when it is not valid UTF-8.
+std::optional<std::u32string> code_points(std::string_view text) {
+    if (text.empty()) return std::u32string();
+    const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                                          nullptr, 0);
+    if (units <= 0) return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), wide.data(), units);
+    std::u32string points;
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        const char32_t unit = wide[i];
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < wide.size()) {
+            points += 0x10000 + ((unit - 0xD800) << 10) + (static_cast<char32_t>(wide[++i]) - 0xDC00);
+        } else {
+            points += unit;
+        }
+    }
+    return points;
+}
+
+bool hangul(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
+           (c >= 0xAC00 && c <= 0xD7FF);
+}
+
+// What is wrong with one pair; empty when nothing is.
+std::vector<std::string> problems(const native::Text& text) {
+    std::vector<std::string> found;
+    const auto korean = code_points(text.korean);
+    const auto english = code_points(text.english);
+    if (!korean || !english) return {"not valid UTF-8"};
+    if (korean->empty()) found.push_back("empty Korean text");
+    if (english->empty()) found.push_back("empty English text");
+    if (text.korean == text.english) found.push_back("Korean text equals the English one");
+    if (std::ranges::any_of(*english, hangul)) found.push_back("Hangul in the English text");
+    if (!korean->empty() && std::ranges::none_of(*korean, hangul)) found.push_back("no Hangul in the Korean text");
+    return found;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const auto& part : parts) out += (out.empty() ? "" : "; ") + part;
+    return out;
+}
+
+TEST(Texts, EveryModulesPairsAreCompleteAndInTheirLanguage) {
+    for (const auto& module : modules) {
+        ASSERT_FALSE(module.texts.empty()) << module.name;
+        std::set<std::string_view> english_seen;
+        for (const auto& text : module.texts) {
+            EXPECT_EQ(joined(problems(text)), "") << module.name << ": " << text.english;
+            EXPECT_TRUE(english_seen.insert(text.english).second)
+                << module.name << " lists \"" << text.english << "\" twice";
+        }
+    }
+}
+
+// The check itself: each kind of mistake a table can hold is caught.
+TEST(Texts, CheckFindsEachKindOfMistake) {
+    const struct {
+        const char* name;
+        native::Text text;
+        const char* problem;
+    } cases[] = {
+        {"forms swapped", {"Capture area", "영역 캡처"}, "Hangul in the English text; no Hangul in the Korean text"},
+        {"English left in the Korean slot", {"Capture area", "Capture area"},
+         "Korean text equals the English one; no Hangul in the Korean text"},
+        {"Korean missing", {"", "Capture area"}, "empty Korean text"},
+        {"English missing", {"영역 캡처", ""}, "empty English text"},
+        {"Hangul word inside English", {"영역 캡처", "Capture 영역"}, "Hangul in the English text"},
+        {"broken UTF-8", {"\xEC\xBA", "Capture"}, "not valid UTF-8"},
+        {"a good pair", {"영역 캡처 (Esc)", "Capture area (Esc)"}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(joined(problems(c.text)), c.problem) << c.name;
+}
+
+}  // namespace
