@@ -192,7 +192,7 @@ const struct {
     const char* name;
     raster::Format format;
     const char* extension;
-} FORMATS[] = {
+} every_format[] = {
     {"PNG", raster::Format::png, "png"}, {"JPEG", raster::Format::jpeg, "jpg"}, {"GIF", raster::Format::gif, "gif"},
     {"TIFF", raster::Format::tiff, "tif"}, {"BMP", raster::Format::bmp, "bmp"},
 };
@@ -201,7 +201,7 @@ const struct {
 TEST(RasterRead, TruncatedAndCorruptFilesOfEveryFormatGiveAMessage) {
     ScratchFolder folder;
     const auto input = test_support::pattern(61, 37, false);
-    for (const auto& f : FORMATS) {
+    for (const auto& f : every_format) {
         const auto bytes = encode(input, f.format);
         const std::string path = folder / (std::string("damaged.") + f.extension);
         const struct {
@@ -231,7 +231,7 @@ TEST(RasterRead, TruncatedAndCorruptFilesOfEveryFormatGiveAMessage) {
 TEST(RasterRead, DamageAnywhereNeverBreaksTheReader) {
     ScratchFolder folder;
     const auto input = test_support::pattern(23, 19, false);
-    for (const auto& f : FORMATS) {
+    for (const auto& f : every_format) {
         SCOPED_TRACE(f.name);
         const auto bytes = encode(input, f.format);
         const std::string path = folder / (std::string("fuzzed.") + f.extension);

@@ -14,7 +14,7 @@ namespace {
 
 using test_support::ScratchFolder;
 
-const std::vector<std::uint8_t> OLD_CONTENT = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
+const std::vector<std::uint8_t> old_content = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
 
 bool starts_with(const std::vector<std::uint8_t>& bytes, std::string_view magic) {
     return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin(),
@@ -108,7 +108,7 @@ TEST(RasterExport, ReplacesAnExistingFileWhole) {
 TEST(RasterExport, FailuresLeaveTheDestinationAndFolderUntouched) {
     ScratchFolder folder;
     const std::string existing = folder / "existing.png";
-    test_support::write_bytes(existing, OLD_CONTENT);
+    test_support::write_bytes(existing, old_content);
     CreateDirectoryW(native::w(folder / "a folder.png").c_str(), nullptr);
     const auto input = test_support::pattern(8, 8, true);
     const image::Image broken{3, 3, {}};
@@ -131,7 +131,7 @@ TEST(RasterExport, FailuresLeaveTheDestinationAndFolderUntouched) {
         if (c.message.empty()) EXPECT_FALSE(exported.error().empty()) << c.name;
         else EXPECT_EQ(exported.error(), c.message) << c.name;
         EXPECT_EQ(test_support::names_in(folder.path()), before) << c.name;
-        EXPECT_EQ(test_support::read_bytes(existing), OLD_CONTENT) << c.name;
+        EXPECT_EQ(test_support::read_bytes(existing), old_content) << c.name;
     }
 }
 
@@ -151,7 +151,7 @@ TEST(RasterExport, ABareNameIsWrittenInTheCurrentFolder) {
 TEST(RasterExport, ADestinationHeldByAnotherProcessStaysAsItWas) {
     ScratchFolder folder;
     const std::string path = folder / "held.jpg";
-    test_support::write_bytes(path, OLD_CONTENT);
+    test_support::write_bytes(path, old_content);
     {
         test_support::LockHolder lock(path);
         ASSERT_TRUE(lock.held());
@@ -159,7 +159,7 @@ TEST(RasterExport, ADestinationHeldByAnotherProcessStaysAsItWas) {
         ASSERT_FALSE(exported.has_value());
         EXPECT_FALSE(exported.error().empty());
     }
-    EXPECT_EQ(test_support::read_bytes(path), OLD_CONTENT);
+    EXPECT_EQ(test_support::read_bytes(path), old_content);
     EXPECT_EQ(test_support::names_in(folder.path()), std::vector<std::string>{"held.jpg"});
 }
 

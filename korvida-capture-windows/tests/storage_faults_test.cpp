@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::vector<std::uint8_t> EXISTING = {'k', 'e', 'e', 'p', ' ', 'm', 'e'};
+const std::vector<std::uint8_t> kept_content = {'k', 'e', 'e', 'p', ' ', 'm', 'e'};
 
 std::string mounted(const char* variable) {
     const char* value = std::getenv(variable);
@@ -46,7 +46,7 @@ TEST(StorageFaults, AFullDiskLosesNothing) {
     if (full.empty()) GTEST_SKIP() << "needs the mounts of e2e/storage_mounts.sh";
     const std::string existing = full + "\\existing.png";
     const auto before = test_support::names_in(full);
-    ASSERT_EQ(test_support::read_bytes(existing), EXISTING);
+    ASSERT_EQ(test_support::read_bytes(existing), kept_content);
     const auto image = noise(1000, 800);
     const std::string disk_full = native::system_message(ERROR_DISK_FULL);
 
@@ -59,7 +59,7 @@ TEST(StorageFaults, AFullDiskLosesNothing) {
     EXPECT_EQ(saved.error(), disk_full) << "save";
 
     EXPECT_EQ(test_support::names_in(full), before);
-    EXPECT_EQ(test_support::read_bytes(existing), EXISTING);
+    EXPECT_EQ(test_support::read_bytes(existing), kept_content);
 }
 
 TEST(StorageFaults, AReadOnlyVolumeLosesNothing) {
@@ -92,7 +92,7 @@ TEST(StorageFaults, AReadOnlyVolumeLosesNothing) {
     }
     EXPECT_EQ(test_support::names_in(read_only), before);
     EXPECT_TRUE(test_support::names_in(read_only + "\\captures").empty());
-    EXPECT_EQ(test_support::read_bytes(existing), EXISTING);
+    EXPECT_EQ(test_support::read_bytes(existing), kept_content);
 }
 
 }  // namespace

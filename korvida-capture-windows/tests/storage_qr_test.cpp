@@ -12,7 +12,7 @@ namespace {
 using Rows = std::vector<std::string>;
 
 // "Korvida QR 한글" (UTF-8), version 2-M, as libqrencode makes it; '#' is a dark module.
-const Rows kText{
+const Rows text_rows{
     "#######.###.#.###.#######", "#.....#....####...#.....#", "#.###.#.#..#..###.#.###.#",
     "#.###.#..#.##.#...#.###.#", "#.###.#.....#####.#.###.#", "#.....#.##.#...#..#.....#",
     "#######.#.#.#.#.#.#######", "..........#.#.#..........", "#.#...##..#.###....#..#.#",
@@ -25,7 +25,7 @@ const Rows kText{
 };
 
 // Bytes starting 0xFF 0xFE (not UTF-8), version 1-M.
-const Rows kBinary{
+const Rows binary_rows{
     "#######.##....#######", "#.....#.##.##.#.....#", "#.###.#.##..#.#.###.#", "#.###.#...##..#.###.#",
     "#.###.#.#..##.#.###.#", "#.....#...#...#.....#", "#######.#.#.#.#######", ".........##..........",
     "#..#######.#.#..#.###", "#...##..#..##.##.#.#.", "...##.###..##....#.#.", "##.#.#..#.#.##.######",
@@ -68,21 +68,21 @@ std::string not_text() { return native::korean() ? "QR 데이터가 텍스트 �
 std::string not_found() { return native::korean() ? "이미지에서 QR 코드를 찾지 못했습니다." : "No QR code found in the image."; }
 
 TEST(StorageQr, ReturnsTheTextOfTheCode) {
-    EXPECT_EQ(storage::qr(draw({kText})), "Korvida QR \xED\x95\x9C\xEA\xB8\x80");
+    EXPECT_EQ(storage::qr(draw({text_rows})), "Korvida QR \xED\x95\x9C\xEA\xB8\x80");
 }
 
 TEST(StorageQr, AnUnreadableFirstCodeGivesTheSecondText) {
-    EXPECT_EQ(storage::qr(draw({damaged(kText), kText})), "Korvida QR \xED\x95\x9C\xEA\xB8\x80");
+    EXPECT_EQ(storage::qr(draw({damaged(text_rows), text_rows})), "Korvida QR \xED\x95\x9C\xEA\xB8\x80");
 }
 
 TEST(StorageQr, ANonUtf8FirstCodeGivesTheMessageEvenIfTextFollows) {
-    const auto result = storage::qr(draw({kBinary, kText}));
+    const auto result = storage::qr(draw({binary_rows, text_rows}));
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error(), not_text());
 }
 
 TEST(StorageQr, NoReadableCodeGivesTheNotFoundMessage) {
-    for (const image::Image& img : {draw({}), draw({damaged(kText)}), image::blank(0, 0), image::Image{3, 3, {}}}) {
+    for (const image::Image& img : {draw({}), draw({damaged(text_rows)}), image::blank(0, 0), image::Image{3, 3, {}}}) {
         const auto result = storage::qr(img);
         ASSERT_FALSE(result.has_value());
         EXPECT_EQ(result.error(), not_found());

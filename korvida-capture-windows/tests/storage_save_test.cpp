@@ -16,7 +16,7 @@ namespace {
 
 using test_support::ScratchFolder;
 
-const std::vector<std::uint8_t> OLD_CONTENT = {'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+const std::vector<std::uint8_t> old_content = {'e', 'a', 'r', 'l', 'i', 'e', 'r'};
 
 SYSTEMTIME fixed_clock() {
     SYSTEMTIME time{};
@@ -29,9 +29,9 @@ SYSTEMTIME fixed_clock() {
     time.wMilliseconds = 42;
     return time;
 }
-const std::string STAMP = "Korvida Shot 2025-03-07 14-05-09.042";
+const std::string fixed_stamp = "Korvida Shot 2025-03-07 14-05-09.042";
 
-std::string counted(int n) { return STAMP + "-" + std::to_string(n) + ".png"; }
+std::string counted(int n) { return fixed_stamp + "-" + std::to_string(n) + ".png"; }
 
 std::uint64_t ticks(const SYSTEMTIME& time) {
     FILETIME file{};
@@ -54,39 +54,39 @@ TEST(StorageSave, StampFormatsLocalTimeWithMilliseconds) {
 // Each row names the files already present; the capture must take the first free name and leave
 // every present file as it was.
 TEST(StorageSave, TakenNamesGetTheFirstFreeCounter) {
-    std::vector<std::string> up_to_998 = {STAMP + ".png"};
+    std::vector<std::string> up_to_998 = {fixed_stamp + ".png"};
     for (int n = 1; n <= 998; ++n) up_to_998.push_back(counted(n));
     const struct {
         const char* name;
         std::vector<std::string> present;
         std::string expected;
     } cases[] = {
-        {"free stamp", {}, STAMP + ".png"},
-        {"repeated stamp", {STAMP + ".png"}, counted(1)},
-        {"two taken", {STAMP + ".png", counted(1)}, counted(2)},
-        {"a gap is filled first", {STAMP + ".png", counted(2)}, counted(1)},
-        {"a counted name alone does not move the plain one", {counted(1)}, STAMP + ".png"},
+        {"free stamp", {}, fixed_stamp + ".png"},
+        {"repeated stamp", {fixed_stamp + ".png"}, counted(1)},
+        {"two taken", {fixed_stamp + ".png", counted(1)}, counted(2)},
+        {"a gap is filled first", {fixed_stamp + ".png", counted(2)}, counted(1)},
+        {"a counted name alone does not move the plain one", {counted(1)}, fixed_stamp + ".png"},
         {"only the last counter is free", up_to_998, counted(999)},
     };
     const auto input = test_support::pattern(16, 9, false);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchFolder folder;
-        for (const auto& name : c.present) test_support::write_bytes(folder / name, OLD_CONTENT);
+        for (const auto& name : c.present) test_support::write_bytes(folder / name, old_content);
         const auto saved = storage::save_in(input, folder.path(), fixed_clock);
         ASSERT_TRUE(saved.has_value()) << saved.error();
         EXPECT_EQ(*saved, folder / c.expected);
         const auto back = raster::read(*saved);
         ASSERT_TRUE(back.has_value()) << back.error();
         EXPECT_EQ(test_support::differing_pixels(input, *back), 0u) << "the capture keeps every channel, alpha included";
-        for (const auto& name : c.present) EXPECT_EQ(test_support::read_bytes(folder / name), OLD_CONTENT) << name;
+        for (const auto& name : c.present) EXPECT_EQ(test_support::read_bytes(folder / name), old_content) << name;
         EXPECT_EQ(test_support::names_in(folder.path()).size(), c.present.size() + 1) << "no temporary file stays";
     }
 }
 
 TEST(StorageSave, AFolderNamedLikeTheCaptureIsNotReplaced) {
     ScratchFolder folder;
-    ASSERT_TRUE(CreateDirectoryW(native::w(folder / (STAMP + ".png")).c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(native::w(folder / (fixed_stamp + ".png")).c_str(), nullptr));
     const auto saved = storage::save_in(test_support::pattern(4, 4, true), folder.path(), fixed_clock);
     ASSERT_TRUE(saved.has_value()) << saved.error();
     EXPECT_EQ(*saved, folder / counted(1));
@@ -94,13 +94,13 @@ TEST(StorageSave, AFolderNamedLikeTheCaptureIsNotReplaced) {
 
 TEST(StorageSave, AllThousandNamesTakenFailsAndLeavesNothing) {
     ScratchFolder folder;
-    test_support::write_bytes(folder / (STAMP + ".png"), OLD_CONTENT);
-    for (int n = 1; n <= 999; ++n) test_support::write_bytes(folder / counted(n), OLD_CONTENT);
+    test_support::write_bytes(folder / (fixed_stamp + ".png"), old_content);
+    for (int n = 1; n <= 999; ++n) test_support::write_bytes(folder / counted(n), old_content);
     const auto saved = storage::save_in(test_support::pattern(4, 4, true), folder.path(), fixed_clock);
     ASSERT_FALSE(saved.has_value());
     EXPECT_EQ(saved.error(), "Too many captures with the same timestamp.");
     EXPECT_EQ(test_support::names_in(folder.path()).size(), 1000u);
-    EXPECT_EQ(test_support::read_bytes(folder / counted(999)), OLD_CONTENT);
+    EXPECT_EQ(test_support::read_bytes(folder / counted(999)), old_content);
 }
 
 TEST(StorageSave, MissingFolderIsCreatedWithItsParents) {
@@ -108,13 +108,13 @@ TEST(StorageSave, MissingFolderIsCreatedWithItsParents) {
     const std::string deep = scratch / "one\\two\\three";
     const auto saved = storage::save_in(test_support::pattern(4, 4, true), deep, fixed_clock);
     ASSERT_TRUE(saved.has_value()) << saved.error();
-    EXPECT_EQ(*saved, deep + "\\" + STAMP + ".png");
+    EXPECT_EQ(*saved, deep + "\\" + fixed_stamp + ".png");
     EXPECT_TRUE(test_support::exists(*saved));
 }
 
 TEST(StorageSave, FailuresLeaveNoFileBehind) {
     ScratchFolder scratch;
-    test_support::write_bytes(scratch / "a file", OLD_CONTENT);
+    test_support::write_bytes(scratch / "a file", old_content);
     const struct {
         const char* name;
         std::optional<std::string> folder;
@@ -138,7 +138,7 @@ TEST(StorageSave, FailuresLeaveNoFileBehind) {
     const auto left = test_support::names_in(scratch.path());
     EXPECT_TRUE(std::ranges::all_of(left, [](const std::string& n) { return n == "a file" || n == "encoder"; }))
         << "unexpected entries left in the scratch folder";
-    EXPECT_EQ(test_support::read_bytes(scratch / "a file"), OLD_CONTENT);
+    EXPECT_EQ(test_support::read_bytes(scratch / "a file"), old_content);
 }
 
 // The clock is read only once the encoded file is complete: at that moment the folder already
@@ -161,7 +161,7 @@ TEST(StorageSave, TheStampIsTakenAfterTheFileIsWritten) {
     CLOCK_FOLDER = folder.path();
     const auto saved = storage::save_in(test_support::pattern(300, 200, false), folder.path(), watching_clock);
     ASSERT_TRUE(saved.has_value()) << saved.error();
-    EXPECT_GT(BYTES_WHEN_CLOCK_READ, raster::FileStream::BUFFER_SIZE) << "a file larger than one buffer";
+    EXPECT_GT(BYTES_WHEN_CLOCK_READ, raster::FileStream::buffer_size) << "a file larger than one buffer";
     EXPECT_EQ(BYTES_WHEN_CLOCK_READ, test_support::read_bytes(*saved).size());
 }
 
@@ -181,7 +181,7 @@ TEST(StorageSave, SaveNamesTheFileInLocalTimeInTheConfiguredFolder) {
     EXPECT_NEAR(static_cast<double>(offset), 345.0 * minute, 1.0 * minute) << "TZ is not in effect for this test";
 
     const std::string name = saved->substr(folder.path().size() + 1);
-    ASSERT_EQ(name.size(), STAMP.size() + 4) << name;
+    ASSERT_EQ(name.size(), fixed_stamp.size() + 4) << name;
     SYSTEMTIME named{};
     ASSERT_EQ(std::sscanf(name.c_str(), "Korvida Shot %4hu-%2hu-%2hu %2hu-%2hu-%2hu.%3hu.png", &named.wYear, &named.wMonth,
                           &named.wDay, &named.wHour, &named.wMinute, &named.wSecond, &named.wMilliseconds), 7) << name;

@@ -12,11 +12,11 @@ namespace {
 
 // Lower case only: file names compare without case, so mixed case would add no variety.
 std::string random_name() {
-    static constexpr char ALPHABET[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device source;
-    std::uniform_int_distribution<int> pick(0, sizeof ALPHABET - 2);
+    std::uniform_int_distribution<int> pick(0, sizeof alphabet - 2);
     std::string name = ".tmp";
-    for (int i = 0; i < 6; ++i) name += ALPHABET[pick(source)];
+    for (int i = 0; i < 6; ++i) name += alphabet[pick(source)];
     return name;
 }
 

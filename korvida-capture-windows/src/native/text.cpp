@@ -7,7 +7,7 @@ namespace native {
 
 namespace {
 
-constexpr char32_t REPLACEMENT = 0xFFFD;
+constexpr char32_t replacement = 0xFFFD;
 
 // Decodes one UTF-8 sequence at text[i], advancing i; invalid or overlong input yields U+FFFD and
 // consumes one byte, the usual recovery that keeps the rest of the text intact.
@@ -23,14 +23,14 @@ char32_t next_code_point(std::string_view text, std::size_t& i) {
     if ((lead & 0xE0) == 0xC0) { extra = 1; cp = lead & 0x1F; min = 0x80; }
     else if ((lead & 0xF0) == 0xE0) { extra = 2; cp = lead & 0x0F; min = 0x800; }
     else if ((lead & 0xF8) == 0xF0) { extra = 3; cp = lead & 0x07; min = 0x10000; }
-    else { ++i; return REPLACEMENT; }
-    if (text.size() - i <= static_cast<std::size_t>(extra)) { ++i; return REPLACEMENT; }
+    else { ++i; return replacement; }
+    if (text.size() - i <= static_cast<std::size_t>(extra)) { ++i; return replacement; }
     for (int k = 1; k <= extra; ++k) {
         const auto c = static_cast<unsigned char>(text[i + k]);
-        if ((c & 0xC0) != 0x80) { ++i; return REPLACEMENT; }
+        if ((c & 0xC0) != 0x80) { ++i; return replacement; }
         cp = (cp << 6) | (c & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { ++i; return REPLACEMENT; }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { ++i; return replacement; }
     i += extra + 1;
     return cp;
 }
@@ -83,7 +83,7 @@ std::string utf8(std::wstring_view text) {
                 continue;
             }
         }
-        append_utf8(out, (unit >= 0xD800 && unit <= 0xDFFF) ? REPLACEMENT : unit);
+        append_utf8(out, (unit >= 0xD800 && unit <= 0xDFFF) ? replacement : unit);
     }
     return out;
 }

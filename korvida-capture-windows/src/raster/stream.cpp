@@ -115,7 +115,7 @@ HRESULT MemoryStream::SetSize(ULARGE_INTEGER size) {
 // ---- FileStream
 
 FileStream::FileStream(HANDLE file) : file_(file) {
-    buffer_.reserve(BUFFER_SIZE);
+    buffer_.reserve(buffer_size);
     LARGE_INTEGER size{};
     if (GetFileSizeEx(file_, &size)) length_ = static_cast<std::uint64_t>(size.QuadPart);
 }
@@ -170,10 +170,10 @@ HRESULT FileStream::Write(const void* data, ULONG size, ULONG* done) {
     if (!buffer_.empty() && position_ != buffer_offset_ + buffer_.size() && !drain()) return HRESULT_FROM_WIN32(error_);
     if (buffer_.empty()) buffer_offset_ = position_;
     std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(data), size);
-    if (buffer_.size() + bytes.size() > BUFFER_SIZE) {
+    if (buffer_.size() + bytes.size() > buffer_size) {
         if (!drain()) return HRESULT_FROM_WIN32(error_);
         buffer_offset_ = position_;
-        if (bytes.size() >= BUFFER_SIZE) {
+        if (bytes.size() >= buffer_size) {
             if (!write_at(position_, bytes)) return HRESULT_FROM_WIN32(error_);
             bytes = {};
         }

@@ -77,7 +77,7 @@ private:
 // only with flush(), which the caller must call after encoding; destruction does not flush.
 class FileStream final : public Stream {
 public:
-    static constexpr std::size_t BUFFER_SIZE = 8 * 1024;
+    static constexpr std::size_t buffer_size = 8 * 1024;
     static native::ComPtr<FileStream> create(HANDLE file);
     // Writes out the buffer; the system's text when that (or an earlier write) failed.
     std::expected<void, std::string> flush();

@@ -14,7 +14,7 @@ struct CodecText {
 };
 
 // The imaging component's failure codes that a user can meet while saving or opening a file.
-constexpr std::array<CodecText, 24> CODEC_TEXTS{{
+constexpr std::array<CodecText, 24> codec_texts{{
     {WINCODEC_ERR_WRONGSTATE, "The image codec is in the wrong state."},
     {WINCODEC_ERR_VALUEOUTOFRANGE, "A value in the image is out of range."},
     {WINCODEC_ERR_UNKNOWNIMAGEFORMAT, "The image format is unknown."},
@@ -63,7 +63,7 @@ const GUID& container(Format format) {
 }
 
 std::string message(HRESULT code) {
-    for (const auto& entry : CODEC_TEXTS) {
+    for (const auto& entry : codec_texts) {
         if (entry.code == code) return entry.text;
     }
     return native::system_message(static_cast<DWORD>(code));

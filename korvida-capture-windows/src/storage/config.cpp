@@ -15,7 +15,7 @@ namespace storage {
 
 namespace {
 
-constexpr std::string_view APP_FOLDER = "Korvida Capture";
+constexpr std::string_view app_folder = "Korvida Capture";
 
 std::optional<std::string> known_folder(REFKNOWNFOLDERID id) {
     native::CoTaskMemory<wchar_t> path;
@@ -48,7 +48,7 @@ bool valid_utf8(std::string_view text) {
 std::optional<std::string> config() {
     auto local = known_folder(FOLDERID_LocalAppData);
     if (!local) return std::nullopt;
-    return files::join(files::join(*local, APP_FOLDER), "folder.txt");
+    return files::join(files::join(*local, app_folder), "folder.txt");
 }
 
 std::optional<std::string> folder() {
@@ -58,7 +58,7 @@ std::optional<std::string> folder() {
     }
     auto pictures = known_folder(FOLDERID_Pictures);
     if (!pictures) return std::nullopt;
-    return files::join(*pictures, APP_FOLDER);
+    return files::join(*pictures, app_folder);
 }
 
 std::expected<void, std::string> remember(std::wstring_view picked) {

@@ -11,9 +11,9 @@ namespace storage {
 
 namespace {
 
-constexpr std::size_t RECENT_COUNT = 12;
-constexpr std::string_view PREFIX = "Korvida Shot ";
-constexpr std::string_view SUFFIX = ".png";
+constexpr std::size_t recent_count = 12;
+constexpr std::string_view prefix = "Korvida Shot ";
+constexpr std::string_view suffix = ".png";
 
 class Search {
 public:
@@ -45,7 +45,7 @@ bool is_capture(const WIN32_FIND_DATAW& entry) {
         return false;
     }
     const std::string name = native::utf8(entry.cFileName);
-    return name.starts_with(PREFIX) && name.ends_with(SUFFIX);
+    return name.starts_with(prefix) && name.ends_with(suffix);
 }
 
 std::vector<std::string> recent() {
@@ -67,7 +67,7 @@ std::vector<std::string> recent_in(std::string_view folder) {
     const auto newer = [](const Capture& a, const Capture& b) {
         return a.written != b.written ? a.written > b.written : a.name > b.name;
     };
-    const std::size_t count = std::min(captures.size(), RECENT_COUNT);
+    const std::size_t count = std::min(captures.size(), recent_count);
     std::partial_sort(captures.begin(), captures.begin() + static_cast<std::ptrdiff_t>(count), captures.end(), newer);
     std::vector<std::string> paths;
     paths.reserve(count);

@@ -12,7 +12,7 @@ namespace storage {
 
 namespace {
 
-constexpr int MAX_COUNTER = 999;
+constexpr int max_counter = 999;
 
 SYSTEMTIME local_clock() {
     SYSTEMTIME now{};
@@ -51,7 +51,7 @@ std::expected<std::string, std::string> save_in(const image::Image& image, const
 
     // The name tells when the file was complete, not when the screen was grabbed.
     const std::string base = files::join(*folder, stamp(clock()));
-    for (int counter = 0; counter <= MAX_COUNTER; ++counter) {
+    for (int counter = 0; counter <= max_counter; ++counter) {
         const std::string name = counter == 0 ? base + ".png" : base + "-" + std::to_string(counter) + ".png";
         const auto moved = temp->move_to(name, files::Placement::keep_existing);
         if (moved) return name;
