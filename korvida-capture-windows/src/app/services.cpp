@@ -3,23 +3,18 @@
 #include "desktop/pixels.hpp"
 #include "native/cell.hpp"
 #include "storage/config.hpp"
+#include "storage/save.hpp"
 
 namespace app {
 
 namespace {
-
-SYSTEMTIME local_now() {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    return now;
-}
 
 thread_local native::Cell<Services> SERVICES{real_services()};
 
 }  // namespace
 
 Services real_services() {
-    return Services{local_now, storage::folder, desktop::frame};
+    return Services{storage::local_clock, storage::folder, desktop::frame};
 }
 
 Services services() {

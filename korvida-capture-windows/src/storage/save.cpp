@@ -14,12 +14,6 @@ namespace {
 
 constexpr int max_counter = 999;
 
-SYSTEMTIME local_clock() {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    return now;
-}
-
 // Encodes straight into the temporary file; the stream must be gone before the file is moved.
 std::expected<void, std::string> encode_into(const image::Image& image, const files::TempFile& temp) {
     auto stream = raster::FileStream::create(temp.handle());
@@ -28,6 +22,12 @@ std::expected<void, std::string> encode_into(const image::Image& image, const fi
 }
 
 }  // namespace
+
+SYSTEMTIME local_clock() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return now;
+}
 
 std::string stamp(const SYSTEMTIME& time) {
     char text[64];

@@ -15,6 +15,9 @@ namespace storage {
 // "Korvida Shot 2025-03-07 14-05-09.042": the capture name's stem for a local time.
 std::string stamp(const SYSTEMTIME& time);
 
+// The local time now: the clock captures are named by.
+SYSTEMTIME local_clock();
+
 // Encodes image as PNG into a temporary file in the capture folder (created with its ancestors),
 // then names it after the local time read when the file is complete: the stamp plus ".png", or
 // the stamp plus "-1.png" … "-999.png" when names are taken. Returns the file's full path or a

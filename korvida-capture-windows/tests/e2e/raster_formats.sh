@@ -16,9 +16,14 @@ wine "$bin/raster_samples.exe" write "$(winepath -w "$work/written")" </dev/null
 
 /usr/bin/python3 "$here/raster_check.py" make "$work/foreign"
 while read -r name _; do
+  status=0
   wine "$bin/raster_samples.exe" read "$(winepath -w "$work/foreign/$name")" \
-    "$(winepath -w "$work/foreign/$name.decoded")" </dev/null >"$work/read.log" 2>&1 ||
-    { cat "$work/read.log"; echo "FAIL: the program could not read $name"; exit 1; }
+    "$(winepath -w "$work/foreign/$name.decoded")" </dev/null >"$work/read.log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    cat "$work/read.log"
+    echo "FAIL: the program could not read $name (exit code $status)"
+    exit 1
+  fi
 done <"$work/foreign/manifest.txt"
 /usr/bin/python3 "$here/raster_check.py" read "$work/foreign"
 echo "PASS"
