@@ -103,7 +103,11 @@ int read_sample(const std::string& path, const std::string& out) {
         std::fprintf(stderr, "%s\n", image.error().c_str());
         return 5;
     }
-    return store(out, std::to_string(image->width) + " " + std::to_string(image->height) + "\n", image->pixels) ? 0 : 3;
+    if (!store(out, std::to_string(image->width) + " " + std::to_string(image->height) + "\n", image->pixels)) {
+        std::fprintf(stderr, "cannot store %s: %s\n", out.c_str(), native::system_message(GetLastError()).c_str());
+        return 3;
+    }
+    return 0;
 }
 
 }  // namespace
