@@ -1,15 +1,10 @@
 #include "app/layout.hpp"
 
+#include "rects.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
-
-namespace native {
-std::ostream& operator<<(std::ostream& out, const Place& p) {
-    return out << "{" << p.id << ", " << p.x << ", " << p.y << ", " << p.width << ", " << p.height << "}";
-}
-}  // namespace native
 
 namespace {
 

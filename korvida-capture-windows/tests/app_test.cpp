@@ -3,6 +3,7 @@
 #include "native/window.hpp"
 #include "process.hpp"
 #include "pump.hpp"
+#include "rects.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,7 @@
 
 namespace {
 
-bool same(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
+using test_support::same;
 
 TEST(AppInitialRect, SizedBySystemDpiAndCentredOnTheMonitor) {
     struct Case { const char* name; RECT monitor; UINT dpi; RECT expected; };
@@ -27,7 +26,7 @@ TEST(AppInitialRect, SizedBySystemDpiAndCentredOnTheMonitor) {
     };
     for (const auto& c : cases) {
         const RECT r = app::initial_rect(c.monitor, c.dpi);
-        EXPECT_TRUE(same(r, c.expected)) << c.name << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        EXPECT_TRUE(same(r, c.expected)) << c.name << ": " << test_support::show(r);
     }
 }
 

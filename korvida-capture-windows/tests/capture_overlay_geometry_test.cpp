@@ -1,17 +1,13 @@
 #include "capture/overlay_geometry.hpp"
 
+#include "rects.hpp"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-bool same(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-std::string show(const RECT& r) {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom);
-}
+using test_support::same;
+using test_support::show;
 
 TEST(CaptureLabelBox, PlacementNearThePointer) {
     struct Case {

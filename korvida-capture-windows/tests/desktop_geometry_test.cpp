@@ -3,6 +3,7 @@
 #include "native/window.hpp"
 #include "process.hpp"
 #include "pump.hpp"
+#include "rects.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,7 @@
 
 namespace {
 
-bool same(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
+using test_support::same;
 
 TEST(DesktopRegion, NormalisesEitherCornerOrder) {
     struct Case { const char* name; int x0, y0, x1, y1; RECT expected; };

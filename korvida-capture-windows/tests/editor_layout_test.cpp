@@ -1,27 +1,14 @@
 #include "editor/layout.hpp"
 
+#include "rects.hpp"
+
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-namespace native {
-std::ostream& operator<<(std::ostream& out, const Place& p) {
-    return out << "{" << p.id << ", " << p.x << ", " << p.y << ", " << p.width << ", " << p.height << "}";
-}
-}  // namespace native
 
 namespace {
 
 using native::Place;
-
-bool same(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-std::string show(const RECT& r) {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom);
-}
+using test_support::same;
+using test_support::show;
 
 TEST(EditorToolbar, FixedButtonsAndAFullWidthLine) {
     const std::array<Place, 9> expected{{

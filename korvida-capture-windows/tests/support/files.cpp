@@ -1,5 +1,6 @@
 #include "files.hpp"
 
+#include "images.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
 
@@ -91,47 +92,30 @@ std::vector<std::string> names_in(const std::string& folder) {
     return names;
 }
 
+using Rgba = std::array<std::uint8_t, 4>;
+
 image::Image pattern(std::uint32_t width, std::uint32_t height, bool opaque) {
-    image::Image out = image::blank(width, height);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::size_t at = image::offset(out, x, y);
-            out.pixels[at] = static_cast<std::uint8_t>(x * 7 + y * 3);
-            out.pixels[at + 1] = static_cast<std::uint8_t>(255 - x * 5 + y * 11);
-            out.pixels[at + 2] = static_cast<std::uint8_t>(x * y + 40);
-            out.pixels[at + 3] = opaque ? 255 : static_cast<std::uint8_t>((x * 13 + y * 17) % 256);
-        }
-    }
-    return out;
+    return generate(width, height, [&](std::uint32_t x, std::uint32_t y) {
+        return Rgba{static_cast<std::uint8_t>(x * 7 + y * 3), static_cast<std::uint8_t>(255 - x * 5 + y * 11),
+                    static_cast<std::uint8_t>(x * y + 40),
+                    opaque ? std::uint8_t{255} : static_cast<std::uint8_t>((x * 13 + y * 17) % 256)};
+    });
 }
 
 image::Image smooth(std::uint32_t width, std::uint32_t height, bool opaque) {
-    image::Image out = image::blank(width, height);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::size_t at = image::offset(out, x, y);
-            out.pixels[at] = static_cast<std::uint8_t>(x * 255 / width);
-            out.pixels[at + 1] = static_cast<std::uint8_t>(y * 255 / height);
-            out.pixels[at + 2] = static_cast<std::uint8_t>(128 + (x + y) % 64);
-            out.pixels[at + 3] = opaque || x < width / 2 ? 255 : 0;
-        }
-    }
-    return out;
+    return generate(width, height, [&](std::uint32_t x, std::uint32_t y) {
+        return Rgba{static_cast<std::uint8_t>(x * 255 / width), static_cast<std::uint8_t>(y * 255 / height),
+                    static_cast<std::uint8_t>(128 + (x + y) % 64),
+                    opaque || x < width / 2 ? std::uint8_t{255} : std::uint8_t{0}};
+    });
 }
 
 image::Image flat_colours(std::uint32_t width, std::uint32_t height, int colours) {
-    image::Image out = image::blank(width, height);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::size_t at = image::offset(out, x, y);
-            const int c = static_cast<int>((x / 4 + (y / 4) * 7) % static_cast<std::uint32_t>(colours));
-            out.pixels[at] = static_cast<std::uint8_t>(c * 37);
-            out.pixels[at + 1] = static_cast<std::uint8_t>(c * 91);
-            out.pixels[at + 2] = static_cast<std::uint8_t>(c * 13);
-            out.pixels[at + 3] = 255;
-        }
-    }
-    return out;
+    return generate(width, height, [&](std::uint32_t x, std::uint32_t y) {
+        const auto c = static_cast<int>((x / 4 + (y / 4) * 7) % static_cast<std::uint32_t>(colours));
+        return Rgba{static_cast<std::uint8_t>(c * 37), static_cast<std::uint8_t>(c * 91),
+                    static_cast<std::uint8_t>(c * 13), 255};
+    });
 }
 
 std::size_t differing_pixels(const image::Image& a, const image::Image& b, int tolerance) {

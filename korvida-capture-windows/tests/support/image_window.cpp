@@ -1,5 +1,6 @@
 #include "image_window.hpp"
 
+#include "images.hpp"
 #include "pump.hpp"
 
 #include "native/handles.hpp"
@@ -85,16 +86,11 @@ void register_class() {
 }  // namespace
 
 image::Image pattern(std::uint32_t width, std::uint32_t height) {
-    image::Image result = image::blank(width, height);
-    for (std::uint32_t y = 0; y < height; ++y)
-        for (std::uint32_t x = 0; x < width; ++x) {
-            std::uint8_t* p = result.pixels.data() + image::offset(result, x, y);
-            p[0] = static_cast<std::uint8_t>(255 - 37 * x - 11 * y);
-            p[1] = static_cast<std::uint8_t>(53 * x + 17 * y);
-            p[2] = static_cast<std::uint8_t>(29 * x + 71 * y);
-            p[3] = 255;
-        }
-    return result;
+    return generate(width, height, [](std::uint32_t x, std::uint32_t y) {
+        return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(255 - 37 * x - 11 * y),
+                                           static_cast<std::uint8_t>(53 * x + 17 * y),
+                                           static_cast<std::uint8_t>(29 * x + 71 * y), 255};
+    });
 }
 
 image::Image solid(std::uint32_t width, std::uint32_t height, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
