@@ -28,27 +28,19 @@ const Module modules[] = {
     {"storage", storage::texts::all},
 };
 
-// The code points of UTF-8 text, or nothing when it is not valid UTF-8.
-std::optional<std::u32string> code_points(std::string_view text) {
-    if (text.empty()) return std::u32string();
-    const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                                          nullptr, 0);
+// UTF-16 of UTF-8 text, or nothing when it is not valid UTF-8. Hangul lies in the basic plane,
+// so looking at single units is enough to find it.
+std::optional<std::wstring> units_of(std::string_view text) {
+    if (text.empty()) return std::wstring();
+    const int size = static_cast<int>(text.size());
+    const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
     if (units <= 0) return std::nullopt;
     std::wstring wide(static_cast<std::size_t>(units), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), wide.data(), units);
-    std::u32string points;
-    for (std::size_t i = 0; i < wide.size(); ++i) {
-        const char32_t unit = wide[i];
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < wide.size()) {
-            points += 0x10000 + ((unit - 0xD800) << 10) + (static_cast<char32_t>(wide[++i]) - 0xDC00);
-        } else {
-            points += unit;
-        }
-    }
-    return points;
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), units);
+    return wide;
 }
 
-bool hangul(char32_t c) {
+bool hangul(wchar_t c) {
     return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
            (c >= 0xAC00 && c <= 0xD7FF);
 }
@@ -56,8 +48,8 @@ bool hangul(char32_t c) {
 // What is wrong with one pair; empty when nothing is.
 std::vector<std::string> problems(const native::Text& text) {
     std::vector<std::string> found;
-    const auto korean = code_points(text.korean);
-    const auto english = code_points(text.english);
+    const auto korean = units_of(text.korean);
+    const auto english = units_of(text.english);
     if (!korean || !english) return {"not valid UTF-8"};
     if (korean->empty()) found.push_back("empty Korean text");
     if (english->empty()) found.push_back("empty English text");
