@@ -2,8 +2,8 @@
 """Checks the include structure of both source trees; exits 1 with one line per fault.
 
 - The portable core includes no operating-system header: it must build anywhere.
-- Folders include each other in one direction only: an include cycle between folders (a -> b -> a,
-  or longer) means two rooms that can no longer be understood, built or tested apart.
+- Folders include each other in one direction only (a subfolder counts as a folder of its own): an
+  include cycle between folders (a -> b -> a, or longer) means two rooms that can no longer be understood, built or tested apart.
 - No relative path names a header in both trees: both src/ folders are public include roots, so
   one would silently shadow the other.
 """
@@ -33,9 +33,10 @@ def includes(path):
 
 
 def room(tree_name, relative):
-    """The folder a file belongs to, named with its tree: 'core:editor', 'windows:native'."""
-    parts = pathlib.PurePosixPath(relative).parts
-    return f"{tree_name}:{parts[0] if len(parts) > 1 else '.'}"
+    """The folder a file belongs to, named with its tree: 'core:editor', 'windows:app/shell'. A
+    subfolder is a room of its own, so a room can keep a lower layer that the rooms below it use."""
+    folder = pathlib.PurePosixPath(relative).parent.as_posix()
+    return f"{tree_name}:{folder}"
 
 
 def windows_headers_in(core_root):

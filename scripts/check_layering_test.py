@@ -63,6 +63,18 @@ class LayeringCheck(unittest.TestCase):
         })
         self.assertEqual(faults, [])
 
+    def test_a_subfolder_is_a_room_of_its_own(self):
+        layered = {
+            "win/app/window.cpp": '#include "capture/begin.hpp"\n#include "app/shell/queue.hpp"\n',
+            "win/capture/begin.hpp": '#include "app/shell/queue.hpp"\n',
+            "win/app/shell/queue.hpp": "",
+        }
+        self.assertEqual(self.tree(layered), [])
+        upward = dict(layered, **{"win/app/shell/queue.hpp": '#include "capture/begin.hpp"\n'})
+        faults = self.tree(upward)
+        self.assertEqual(len(faults), 1, faults)
+        self.assertIn("windows:app/shell", faults[0])
+
     def test_header_in_both_trees(self):
         faults = self.tree({"core/editor/layout.hpp": "", "win/editor/layout.hpp": ""})
         self.assertEqual(len(faults), 1)

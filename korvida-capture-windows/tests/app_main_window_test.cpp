@@ -1,6 +1,7 @@
 #include "app/layout.hpp"
 #include "app/main_window.hpp"
-#include "app/services.hpp"
+#include "app/shell/main.hpp"
+#include "app/shell/services.hpp"
 #include "native/window.hpp"
 #include "pump.hpp"
 #include "window_driver.hpp"
@@ -82,7 +83,7 @@ TEST(AppServices, TestsReplaceThemAndGetTheRealOnesBack) {
     };
     const auto fake_folder = []() -> std::optional<std::string> { return "Z:\\nowhere"; };
     {
-        test_support::ScopedServices scope({app::real_services().clock, fake_folder, fake_grab});
+        test_support::ScopedServices scope({app::real_services().clock, fake_folder, fake_grab, app::real_services().start});
         EXPECT_EQ(app::services().folder(), "Z:\\nowhere");
         EXPECT_EQ(app::services().grab(RECT{0, 0, 50, 40})->width, 1u);
     }

@@ -1,6 +1,7 @@
 #include "native/byte_order.hpp"
 #include "native/dib.hpp"
 #include "native/notify.hpp"
+#include "message_boxes.hpp"
 #include "native/paint.hpp"
 #include "native/surface.hpp"
 
@@ -208,65 +209,19 @@ TEST(Paint, OneCycleDrawsTheStepAndValidatesTheWindow) {
     DestroyWindow(window);
 }
 
-// What a person sees of a message box: found from a second thread, then dismissed with OK.
-struct SeenBox {
-    std::wstring caption, text;
-    HWND owner = nullptr;
-    bool information_icon = false;
-    bool dismissed = false;
-};
-
-BOOL CALLBACK read_child(HWND child, LPARAM seen_pointer) {
-    auto* seen = reinterpret_cast<SeenBox*>(seen_pointer);
-    wchar_t name[32] = {};
-    GetClassNameW(child, name, 32);
-    if (std::wstring(name) != L"Static") return TRUE;
-    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-        const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-        seen->information_icon = seen->information_icon || icon == LoadIconW(nullptr, IDI_INFORMATION);
-        return TRUE;
-    }
-    wchar_t text[256] = {};
-    GetWindowTextW(child, text, 256);
-    if (text[0]) seen->text = text;
-    return TRUE;
-}
-
-SeenBox dismiss_box_of(DWORD thread) {
-    SeenBox seen;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!seen.dismissed && std::chrono::steady_clock::now() < end) {
-        EnumThreadWindows(thread, [](HWND window, LPARAM seen_pointer) -> BOOL {
-            wchar_t name[32] = {};
-            GetClassNameW(window, name, 32);
-            if (std::wstring(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-            auto* box = reinterpret_cast<SeenBox*>(seen_pointer);
-            wchar_t caption[128] = {};
-            GetWindowTextW(window, caption, 128);
-            box->caption = caption;
-            box->owner = GetWindow(window, GW_OWNER);
-            EnumChildWindows(window, read_child, seen_pointer);
-            PostMessageW(window, WM_COMMAND, IDOK, 0);
-            box->dismissed = true;
-            return FALSE;
-        }, reinterpret_cast<LPARAM>(&seen));
-        Sleep(20);
-    }
-    return seen;
-}
-
 TEST(Notify, ShowsAnInformationBoxCaptionedKorvidaCaptureOverAHiddenOwner) {
     const HWND owner = CreateWindowExW(0, L"STATIC", L"hidden owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                        GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(owner, nullptr);
     ASSERT_FALSE(IsWindowVisible(owner));
 
-    SeenBox seen;
-    std::thread watcher([&, thread = GetCurrentThreadId()] { seen = dismiss_box_of(thread); });
+    std::optional<test_support::SeenBox> box;
+    std::thread watcher([&, thread = GetCurrentThreadId()] { box = test_support::dismiss_next_box(thread); });
     native::notify(owner, "PNG를 저장했습니다 — saved");
     watcher.join();
 
-    EXPECT_TRUE(seen.dismissed) << "a message box appeared";
+    ASSERT_TRUE(box) << "a message box appeared";
+    const test_support::SeenBox& seen = *box;
     EXPECT_EQ(seen.caption, L"Korvida Capture");
     EXPECT_EQ(seen.text, L"PNG를 저장했습니다 — saved");
     EXPECT_EQ(seen.owner, owner);

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's layout: where its eleven controls go for a client size and DPI.
 
+#include "app/shell/controls.hpp"
 #include "native/place.hpp"
 
 #include <windows.h>
@@ -8,21 +9,6 @@
 #include <array>
 
 namespace app {
-
-// The main window's control ids; they are also its command ids.
-namespace control {
-inline constexpr int title = 35;
-inline constexpr int capture_area = 10;
-inline constexpr int capture_window = 11;
-inline constexpr int capture_screen = 12;
-inline constexpr int capture_scrolling = 13;
-inline constexpr int recent_label = 36;
-inline constexpr int recent_list = 24;
-inline constexpr int edit = 33;
-inline constexpr int open_folder = 31;
-inline constexpr int change_folder = 32;
-inline constexpr int status = 34;
-}  // namespace control
 
 // The controls in creation order, in 96-DPI units, for a client area of client_width x
 // client_height pixels at dpi (below 96 counts as 96). The list takes all the height the fixed

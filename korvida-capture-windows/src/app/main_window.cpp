@@ -1,23 +1,70 @@
 #include "app/main_window.hpp"
 
+#include "app/drain.hpp"
+#include "app/hotkeys.hpp"
 #include "app/layout.hpp"
+#include "app/recent.hpp"
+#include "app/shell/jobs.hpp"
+#include "app/shell/main.hpp"
+#include "app/shell/messages.hpp"
+#include "app/shell/services.hpp"
+#include "app/texts.hpp"
+#include "app/tray.hpp"
+#include "capture/begin.hpp"
+#include "editor/open.hpp"
+#include "files/paths.hpp"
 #include "native/cell.hpp"
 #include "native/dpi.hpp"
+#include "native/font.hpp"
+#include "native/notify.hpp"
+#include "native/shell.hpp"
 #include "native/window.hpp"
+#include "storage/choose.hpp"
 
 namespace app {
 
 namespace {
 
-// Per-thread: only the main thread owns windows, and a worker must never see this handle.
-thread_local native::Cell<HWND> MAIN;
+// Made once for the DPI at creation; a later DPI change moves the controls but keeps the fonts.
+struct Fonts {
+    native::Font regular;
+    native::Font title;
+};
 
-void on_create(HWND window) {
-    MAIN.set(window);
+thread_local native::Cell<Fonts> FONTS;
+thread_local native::Cell<bool> HAS_TRAY{false};
+
+// Controls start at (0, 0), 1 x 1: the first WM_SIZE places them.
+void create_controls(HWND window, HFONT regular, HFONT title) {
+    native::child(window, "STATIC", "Korvida Capture", control::title, 0, title);
+    for (const CaptureKey& key : capture_keys()) add_capture_button(window, key, regular);
+    native::child(window, "STATIC", native::tr(texts::recent_captures), control::recent_label, 0, regular);
+    native::child(window, "LISTBOX", "", control::recent_list,
+                  WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY, regular);
+    native::child(window, "BUTTON", native::tr(texts::edit), control::edit, WS_TABSTOP, regular);
+    native::child(window, "BUTTON", native::tr(texts::open_folder), control::open_folder, WS_TABSTOP, regular);
+    native::child(window, "BUTTON", native::tr(texts::change_folder), control::change_folder, WS_TABSTOP, regular);
+    native::child(window, "STATIC", native::tr(texts::ready), control::status, 0, regular);
 }
 
-// Minimised, the client area is empty and the layout simply runs on it.
-void on_size(HWND window) {
+void on_create(HWND window) {
+    set_main_hwnd(window);
+    Fonts fonts{native::font(window, 14, false), native::font(window, 26, true)};
+    const HFONT regular = fonts.regular.get();
+    const HFONT title = fonts.title.get();
+    FONTS.set(std::move(fonts));
+    create_controls(window, regular, title);
+    list();
+    HAS_TRAY.set(add_tray_icon(window));
+}
+
+// Minimised with a tray icon, the window lives in the tray; without one it stays on the taskbar
+// and the layout simply runs on the empty client area.
+void on_size(HWND window, WPARAM kind) {
+    if (kind == SIZE_MINIMIZED && HAS_TRAY.get()) {
+        ShowWindow(window, SW_HIDE);
+        return;
+    }
     const RECT client = native::client(window);
     for (const native::Place& p : layout(client.right, client.bottom, native::dpi(window))) {
         native::position(window, p.id, p.x, p.y, p.width, p.height);
@@ -35,20 +82,74 @@ void on_dpi_changed(HWND window, const RECT& suggested) {
                  suggested.bottom - suggested.top, SWP_NOZORDER);
 }
 
-void on_close(HWND window) {
-    DestroyWindow(window);
+// A deleted folder is recreated, parents included, so that the shell always has one to show.
+void open_folder(HWND window) {
+    const std::optional<std::string> folder = services().folder();
+    if (!folder) return;
+    if (const auto created = files::create_folders(*folder); !created) {
+        native::notify(window, created.error());
+        return;
+    }
+    if (const auto opened = native::open_path(window, *folder); !opened) native::notify(window, opened.error());
 }
 
-void on_destroy() {
-    MAIN.set(nullptr);
+void change_folder(HWND window) {
+    const auto picked = storage::choose(window);
+    if (!picked) {
+        native::notify(window, picked.error());
+        return;
+    }
+    if (!*picked) return;
+    list();
+    status(**picked);
+}
+
+void on_capture_button(int id) {
+    if (busy()) return;
+    for (const CaptureKey& key : capture_keys()) {
+        if (key.button == id) capture::begin(key.mode);
+    }
+}
+
+// IDOK and IDCANCEL from keyboard navigation, like every other id, do nothing.
+void on_command(HWND window, int id, int code) {
+    switch (id) {
+    case control::capture_area:
+    case control::capture_window:
+    case control::capture_screen:
+    case control::capture_scrolling: on_capture_button(id); return;
+    case control::recent_list:
+        if (code == LBN_DBLCLK) edit();
+        return;
+    case control::edit: edit(); return;
+    case control::open_folder: open_folder(window); return;
+    case control::change_folder: change_folder(window); return;
+    default: return;
+    }
+}
+
+void on_timer(UINT_PTR id) {
+    if (id == capture::grab_timer) capture::next();
+    if (id == capture::sample_timer) capture::sample();
+}
+
+// An editor whose user cancels its unsaved-changes question keeps the whole program open.
+void on_close(HWND window) {
+    if (editor::close_all()) DestroyWindow(window);
+}
+
+// The fonts go last: the controls that use them are destroyed after this window's WM_DESTROY and
+// paint no more.
+void on_destroy(HWND window) {
+    unregister_hotkeys(window);
+    remove_tray_icon(window);
+    HAS_TRAY.set(false);
+    FONTS.take();
+    set_main_hwnd(nullptr);
     PostQuitMessage(0);
 }
 
 }  // namespace
-
-HWND main_hwnd() {
-    return MAIN.get();
-}
 
 LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_CREATE) {
@@ -58,11 +159,16 @@ LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (window != main_hwnd()) return DefWindowProcW(window, message, wparam, lparam);
 
     switch (message) {
-    case WM_SIZE: on_size(window); return 0;
+    case WM_SIZE: on_size(window, wparam); return 0;
     case WM_GETMINMAXINFO: on_min_max_info(window, *reinterpret_cast<MINMAXINFO*>(lparam)); return 0;
     case WM_DPICHANGED: on_dpi_changed(window, *reinterpret_cast<const RECT*>(lparam)); return 0;
+    case WM_COMMAND: on_command(window, LOWORD(wparam), HIWORD(wparam)); return 0;
+    case WM_TIMER: on_timer(wparam); return 0;
+    case WM_HOTKEY: on_hotkey(static_cast<int>(wparam)); return 0;
+    case WM_TRAY: on_tray(window, static_cast<UINT>(lparam & 0xFFFFFFFF)); return 0;
+    case WM_QUEUE: drain(); return 0;
     case WM_CLOSE: on_close(window); return 0;
-    case WM_DESTROY: on_destroy(); return 0;
+    case WM_DESTROY: on_destroy(window); return 0;
     default: return DefWindowProcW(window, message, wparam, lparam);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The main window: its class, its procedure and the handle it records when it is created.
+// The main window: its class and its procedure. The rest of the program reaches it through
+// app/shell/main.hpp.
 //
 // Its procedure is the shape every window procedure of the program follows: first the messages
 // that need no state (creation records it), then the state lookup, with DefWindowProcW when there
@@ -13,10 +14,6 @@ inline constexpr char main_class[] = "KorvidaCaptureMain";
 
 // Window procedure of the class "KorvidaCaptureMain".
 LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-
-// The main window, recorded first thing in its WM_CREATE; null before, and again once it is
-// destroyed. Main thread only.
-HWND main_hwnd();
 
 // Registers the class and creates the main window, hidden, at rect (pixels); null when either
 // fails. Its WM_CREATE has run when this returns.

@@ -1,6 +1,7 @@
 #include "app/run.hpp"
 
 #include "app/main_window.hpp"
+#include "app/shell/worker.hpp"
 #include "desktop/geometry.hpp"
 #include "editor/shortcut.hpp"
 #include "native/handles.hpp"
@@ -53,6 +54,8 @@ void run() {
 
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) dispatch(message, main);
+    // A capture still being written would die with the process; let it reach the disk first.
+    wait_for_workers(std::chrono::seconds(5));
 }
 
 }  // namespace app

@@ -1,4 +1,4 @@
-#include "app/services.hpp"
+#include "app/shell/services.hpp"
 
 #include "desktop/pixels.hpp"
 #include "native/cell.hpp"
@@ -11,10 +11,18 @@ namespace {
 
 thread_local native::Cell<Services> SERVICES{real_services()};
 
+// Default stack size, no name; nobody waits for the thread, so its handle is closed at once.
+bool start_detached(LPTHREAD_START_ROUTINE routine, void* argument) {
+    const HANDLE thread = CreateThread(nullptr, 0, routine, argument, 0, nullptr);
+    if (!thread) return false;
+    CloseHandle(thread);
+    return true;
+}
+
 }  // namespace
 
 Services real_services() {
-    return Services{storage::local_clock, storage::folder, desktop::frame};
+    return Services{storage::local_clock, storage::folder, desktop::frame, start_detached};
 }
 
 Services services() {

@@ -1,0 +1,54 @@
+#include "app/drain.hpp"
+
+#include "app/recent.hpp"
+#include "app/shell/jobs.hpp"
+#include "app/shell/main.hpp"
+#include "app/shell/queue.hpp"
+#include "app/texts.hpp"
+#include "editor/open.hpp"
+#include "native/notify.hpp"
+#include "storage/clipboard.hpp"
+
+namespace app {
+
+namespace {
+
+void handle(Captured event) {
+    captured(std::move(event.result));
+}
+
+// Whatever the outcome, the capture is over: the window comes back and the next one may start.
+void handle(Saved event) {
+    set_busy(false);
+    show();
+    if (!event.result) {
+        native::notify(main_hwnd(), event.result.error());
+        return;
+    }
+    SavedCapture& saved = *event.result;
+    list();
+    status(native::tr(saved.on_clipboard ? texts::saved_and_copied : texts::saved_clipboard_busy));
+    editor::open(saved.path, std::move(saved.image));
+}
+
+// The asking editor may have closed while the worker ran; the main window answers then.
+void handle(Recognized event) {
+    const HWND owner = IsWindow(event.asker) ? event.asker : main_hwnd();
+    if (!event.result) {
+        native::notify(owner, event.result.error());
+        return;
+    }
+    const bool copied = storage::copy_text(*event.result).has_value();
+    const std::string_view outcome = native::tr(copied ? texts::copied : texts::clipboard_busy);
+    native::notify(owner, std::string(outcome) + "\n\n" + *event.result);
+}
+
+}  // namespace
+
+void drain() {
+    while (std::optional<Event> event = queue().take()) {
+        std::visit([](auto&& taken) { handle(std::move(taken)); }, std::move(*event));
+    }
+}
+
+}  // namespace app

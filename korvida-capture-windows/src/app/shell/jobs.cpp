@@ -1,0 +1,69 @@
+#include "app/shell/jobs.hpp"
+
+#include "app/shell/main.hpp"
+#include "app/shell/worker.hpp"
+#include "desktop/pixels.hpp"
+#include "native/cell.hpp"
+#include "native/notify.hpp"
+#include "storage/clipboard.hpp"
+#include "storage/ocr.hpp"
+#include "storage/qr.hpp"
+#include "storage/save.hpp"
+
+namespace app {
+
+namespace {
+
+thread_local native::Cell<bool> BUSY{false};
+
+}  // namespace
+
+Captured grab_window(WindowJob job) {
+    const RECT rect{job.left, job.top, job.left + job.width, job.top + job.height};
+    auto grabbed = desktop::window_pixels(job.window, rect);
+    if (grabbed || !job.fallback) return Captured{std::move(grabbed)};
+    return Captured{std::move(*job.fallback)};
+}
+
+Saved save_and_copy(image::Image image, const Services& services) {
+    auto path = storage::save_in(image, services.folder(), services.clock);
+    if (!path) return Saved{std::unexpected(std::move(path.error()))};
+    const bool on_clipboard = storage::copy(image).has_value();
+    return Saved{SavedCapture{std::move(*path), std::move(image), on_clipboard}};
+}
+
+Recognized recognition(HWND asker, const image::Image& image, bool qr) {
+    return Recognized{qr ? storage::qr(image) : storage::ocr(image), asker};
+}
+
+bool busy() {
+    return BUSY.get();
+}
+
+void set_busy(bool value) {
+    BUSY.set(value);
+}
+
+void background(WindowJob job) {
+    set_busy(true);
+    worker(main_hwnd(), [job = std::move(job)]() mutable -> Event { return grab_window(std::move(job)); });
+}
+
+void captured(std::expected<image::Image, std::string> result) {
+    if (!result) {
+        set_busy(false);
+        show();
+        native::notify(main_hwnd(), result.error());
+        return;
+    }
+    set_busy(true);
+    worker(main_hwnd(), [image = std::move(*result), services = services()]() mutable -> Event {
+        return save_and_copy(std::move(image), services);
+    });
+}
+
+void recognize(HWND asker, image::Image image, bool qr) {
+    worker(main_hwnd(), [asker, image = std::move(image), qr]() -> Event { return recognition(asker, image, qr); });
+}
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#pragma once
+// The events workers hand to the main thread, and the one queue they travel through.
+
+#include "image.hpp"
+
+#include <windows.h>
+
+#include <deque>
+#include <expected>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace app {
+
+// A capture written to disk: its file, the image itself (for the editor) and whether the image
+// also reached the clipboard.
+struct SavedCapture {
+    std::string path;
+    image::Image image;
+    bool on_clipboard = false;
+};
+
+// The grabbed pixels of a window capture, or a message for the user.
+struct Captured {
+    std::expected<image::Image, std::string> result;
+};
+
+// The outcome of saving and copying a capture, or a message for the user.
+struct Saved {
+    std::expected<SavedCapture, std::string> result;
+};
+
+// Recognised text, or a message, for the window that asked.
+struct Recognized {
+    std::expected<std::string, std::string> result;
+    HWND asker = nullptr;
+};
+
+using Event = std::variant<Captured, Saved, Recognized>;
+
+// First in, first out, unbounded. Any thread sends; only the main thread takes, holding the lock
+// just long enough to take one event out, so a handler may run a nested message loop that drains
+// the following events.
+class Queue {
+public:
+    // Never blocks and never fails: the queue lives as long as the process.
+    void send(Event event);
+    // The oldest event, or nothing when the queue is empty; never waits.
+    std::optional<Event> take();
+
+private:
+    std::mutex mutex_;
+    std::deque<Event> events_;
+};
+
+// The process-wide queue, created once by whichever thread asks first.
+Queue& queue();
+
+}  // namespace app
