@@ -1,80 +1,422 @@
 #include "app/layout.hpp"
 #include "app/main_window.hpp"
+#include "app/recent.hpp"
+#include "app/shell/jobs.hpp"
 #include "app/shell/main.hpp"
+#include "app/shell/messages.hpp"
 #include "app/shell/services.hpp"
+#include "app/tray.hpp"
+#include "files.hpp"
+#include "files/paths.hpp"
+#include "message_boxes.hpp"
+#include "native/handles.hpp"
+#include "native/text.hpp"
 #include "native/window.hpp"
 #include "pump.hpp"
+#include "rects.hpp"
 #include "window_driver.hpp"
 
 #include <gtest/gtest.h>
 
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <optional>
+#include <thread>
+
 namespace {
 
 using test_support::MainWindow;
+using test_support::ScratchFolder;
+
+bool korean_expected() {
+    return std::getenv("KORVIDA_EXPECT_KOREAN") != nullptr;
+}
+
+// The capture folder the main window sees during a test; services hold plain function pointers.
+std::string& folder_in_use() {
+    static std::string folder;
+    return folder;
+}
+
+app::Services services_with_folder(const std::string& folder) {
+    folder_in_use() = folder;
+    app::Services services = app::real_services();
+    services.folder = [] { return std::optional<std::string>(folder_in_use()); };
+    return services;
+}
+
+// A main window whose capture folder is a fresh scratch folder (or the given one).
+struct Fixture {
+    explicit Fixture(std::string_view folder = {})
+        : services(services_with_folder(folder.empty() ? scratch.path() : std::string(folder))) {}
+    ScratchFolder scratch;
+    test_support::ScopedServices services;
+};
+
+std::string class_of(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return native::utf8(name);
+}
+
+std::vector<HWND> children(HWND parent) {
+    std::vector<HWND> found;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) found.push_back(child);
+    return found;
+}
 
 bool quit_posted() {
     MSG quit;
     return PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
 }
 
-TEST(AppMainWindow, RecordsItselfOnCreationAndForgetsItselfOnDestruction) {
+TEST(AppMainWindow, ControlsInTabOrderWithTheirClassesStylesAndTexts) {
+    struct Expected { int id; const char* class_name; DWORD styles; const char* english; const char* korean; };
+    const DWORD button = WS_TABSTOP;
+    const DWORD list = WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
+    const Expected expected[] = {
+        {35, "Static", 0, "Korvida Capture", "Korvida Capture"},
+        {10, "Button", button, "Capture area    Ctrl+Alt+4", "영역 캡처    Ctrl+Alt+4"},
+        {11, "Button", button, "Capture window    Ctrl+Alt+W", "창 캡처    Ctrl+Alt+W"},
+        {12, "Button", button, "Full screen    Ctrl+Alt+3", "전체 화면    Ctrl+Alt+3"},
+        {13, "Button", button, "Scrolling capture    Ctrl+Alt+5", "스크롤 캡처    Ctrl+Alt+5"},
+        {36, "Static", 0, "Recent captures", "최근 캡처"},
+        {24, "ListBox", list, "", ""},
+        {33, "Button", button, "Edit", "편집"},
+        {31, "Button", button, "Open folder", "저장 폴더 열기"},
+        {32, "Button", button, "Change folder", "저장 위치 변경"},
+        {34, "Static", 0, "Captures are saved as PNG images.", "캡처한 이미지를 PNG로 저장합니다."},
+    };
+    Fixture fixture;
+    MainWindow main;
+    const std::vector<HWND> made = children(main.hwnd());
+    ASSERT_EQ(made.size(), std::size(expected));
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const Expected& e = expected[i];
+        SCOPED_TRACE(e.id);
+        EXPECT_EQ(GetDlgCtrlID(made[i]), e.id) << "creation order";
+        EXPECT_EQ(class_of(made[i]), e.class_name);
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(made[i], GWL_STYLE));
+        // A list box drops WS_VSCROLL from its style while it has nothing to scroll.
+        const DWORD kept = e.styles & ~static_cast<DWORD>(WS_VSCROLL);
+        EXPECT_EQ(style & (kept | WS_CHILD | WS_VISIBLE), kept | WS_CHILD | WS_VISIBLE);
+        EXPECT_EQ(style & WS_TABSTOP, e.styles & WS_TABSTOP) << "only the listed controls are tab stops";
+        EXPECT_EQ(native::text(made[i]), korean_expected() ? e.korean : e.english);
+    }
+
+    // Tab walks the stops in creation order and wraps around; Edit is disabled while the list is
+    // empty, so Tab passes it by.
+    const int stops[] = {10, 11, 12, 13, 24, 31, 32, 10};
+    for (std::size_t i = 0; i + 1 < std::size(stops); ++i) {
+        EXPECT_EQ(GetNextDlgTabItem(main.hwnd(), main.control(stops[i]), FALSE), main.control(stops[i + 1]))
+            << "after " << stops[i];
+    }
+}
+
+TEST(AppMainWindow, TitleFontIsLargerAndBoldTheRestShareTheRegularFont) {
+    Fixture fixture;
+    MainWindow main;
+    const auto font_of = [&](int id) { return reinterpret_cast<HFONT>(SendMessageW(main.control(id), WM_GETFONT, 0, 0)); };
+    const auto describe = [](HFONT font) {
+        LOGFONTW logical{};
+        GetObjectW(font, sizeof logical, &logical);
+        return logical;
+    };
+    const HFONT regular = font_of(app::control::capture_area);
+    ASSERT_NE(regular, nullptr);
+    for (int id : {10, 11, 12, 13, 36, 24, 33, 31, 32, 34}) EXPECT_EQ(font_of(id), regular) << id;
+    const LOGFONTW title = describe(font_of(app::control::title));
+    const LOGFONTW body = describe(regular);
+    EXPECT_GT(std::abs(title.lfHeight), std::abs(body.lfHeight));
+    EXPECT_EQ(title.lfWeight, 600);
+    EXPECT_LT(body.lfWeight, 600);
+}
+
+// A hot key someone else holds leaves only its own button without the suffix.
+TEST(AppMainWindow, AHotKeyHeldElsewhereLeavesOnlyItsButtonBare) {
+    const HWND other = CreateWindowExW(0, L"STATIC", L"holder", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                       GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(RegisterHotKey(other, 77, MOD_CONTROL | MOD_ALT | MOD_NOREPEAT, 'W'));
+    {
+        Fixture fixture;
+        MainWindow main;
+        EXPECT_EQ(main.text(11), korean_expected() ? "창 캡처" : "Capture window");
+        for (int id : {10, 12, 13}) EXPECT_NE(main.text(id).find("    Ctrl+Alt+"), std::string::npos) << id;
+    }
+    UnregisterHotKey(other, 77);
+    DestroyWindow(other);
+}
+
+// Destroying the window gives its hot keys and its tray icon back.
+TEST(AppMainWindow, DestroyReleasesHotKeysAndTrayIcon) {
     HWND created = nullptr;
     {
+        Fixture fixture;
         MainWindow main;
         created = main.hwnd();
-        ASSERT_NE(created, nullptr);
         EXPECT_EQ(app::main_hwnd(), created);
-        wchar_t title[64]{};
-        GetWindowTextW(created, title, 64);
-        EXPECT_STREQ(title, L"Korvida Capture");
+        const HWND other = CreateWindowExW(0, L"STATIC", L"probe", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                           GetModuleHandleW(nullptr), nullptr);
+        EXPECT_FALSE(RegisterHotKey(other, 78, MOD_CONTROL | MOD_ALT | MOD_NOREPEAT, '4')) << "the window holds it";
+        NOTIFYICONDATAW record{};
+        record.cbSize = sizeof record;
+        record.hWnd = created;
+        record.uID = 1;
+        record.uFlags = NIF_TIP;
+        EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &record)) << "the tray icon exists with id 1";
 
         EXPECT_EQ(main.send(WM_CLOSE), 0);
         EXPECT_FALSE(IsWindow(created)) << "closing destroys the window";
         EXPECT_TRUE(quit_posted()) << "and ends the message loop";
+        EXPECT_EQ(app::main_hwnd(), nullptr);
+        EXPECT_TRUE(RegisterHotKey(other, 78, MOD_CONTROL | MOD_ALT | MOD_NOREPEAT, '4')) << "released";
+        UnregisterHotKey(other, 78);
+        DestroyWindow(other);
+        EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &record)) << "the tray icon is gone";
     }
-    EXPECT_EQ(app::main_hwnd(), nullptr);
 }
 
-// The controls are created elsewhere; WM_SIZE places whatever of them exists by the layout table,
-// scaled for the window's DPI.
-TEST(AppMainWindow, SizeLaysOutTheControlsByTheTable) {
-    MainWindow main;
-    for (const native::Place& p : app::layout(514, 461, 96)) {
-        native::child(main.hwnd(), "STATIC", "", p.id, 0, nullptr);
-    }
-    main.resize_client(514, 461);
-    const UINT dpi = GetDpiForWindow(main.hwnd());
-    ASSERT_GE(dpi, 96u);
-    const RECT client = native::client(main.hwnd());
-    ASSERT_EQ(client.right, 514);
-    for (const native::Place& p : app::layout(client.right, client.bottom, dpi)) {
-        const RECT r = main.place(p.id);
-        EXPECT_EQ(r.left, MulDiv(p.x, static_cast<int>(dpi), 96)) << "control " << p.id;
-        EXPECT_EQ(r.top, MulDiv(p.y, static_cast<int>(dpi), 96)) << "control " << p.id;
-        EXPECT_EQ(r.right - r.left, MulDiv(std::max(p.width, 1), static_cast<int>(dpi), 96)) << "control " << p.id;
-        EXPECT_EQ(r.bottom - r.top, MulDiv(std::max(p.height, 1), static_cast<int>(dpi), 96)) << "control " << p.id;
-    }
-    EXPECT_EQ(main.place(app::control::recent_list).bottom, 197 + 170) << "the list fills the space left";
-    EXPECT_EQ(main.place(app::control::status).top, 427) << "the status line is anchored to the bottom";
-}
+struct Geometry { int id; int x, y, width, height; };
 
-TEST(AppMainWindow, MinimumSizeAndDpiChange) {
+// The 96-DPI places for a 514 x 461 client; at other DPIs every number is scaled.
+constexpr Geometry reference[] = {
+    {35, 24, 16, 466, 39},   {10, 24, 65, 228, 40},   {11, 262, 65, 228, 40},  {12, 24, 113, 228, 40},
+    {13, 262, 113, 228, 40}, {36, 24, 170, 466, 23},  {24, 24, 197, 466, 170}, {33, 24, 380, 148, 33},
+    {31, 182, 380, 148, 33}, {32, 340, 380, 148, 33}, {34, 24, 427, 466, 25},
+};
+
+TEST(AppMainWindow, LaysOutTheControlsForTheWindowsDpi) {
+    Fixture fixture;
     MainWindow main;
+    const int dpi = static_cast<int>(GetDpiForWindow(main.hwnd()));
+    if (const char* expected = std::getenv("KORVIDA_EXPECT_DPI")) {
+        ASSERT_EQ(dpi, std::atoi(expected));
+    }
+    main.resize_client(MulDiv(514, dpi, 96), MulDiv(461, dpi, 96));
+    for (const Geometry& g : reference) {
+        const RECT r = main.place(g.id);
+        SCOPED_TRACE(g.id);
+        EXPECT_EQ(r.left, MulDiv(g.x, dpi, 96));
+        EXPECT_EQ(r.top, MulDiv(g.y, dpi, 96));
+        EXPECT_EQ(r.right - r.left, MulDiv(g.width, dpi, 96));
+        EXPECT_EQ(r.bottom - r.top, MulDiv(g.height, dpi, 96));
+    }
+
     MINMAXINFO info{};
     info.ptMaxTrackSize = POINT{5000, 4000};
     main.send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-    EXPECT_EQ(info.ptMinTrackSize.x, 450);
-    EXPECT_EQ(info.ptMinTrackSize.y, 410);
+    EXPECT_EQ(info.ptMinTrackSize.x, MulDiv(450, dpi, 96));
+    EXPECT_EQ(info.ptMinTrackSize.y, MulDiv(410, dpi, 96));
     EXPECT_EQ(info.ptMaxTrackSize.x, 5000) << "nothing else is changed";
+}
 
+// Moving to a monitor of another DPI takes the suggested rectangle; the fonts stay as made.
+TEST(AppMainWindow, DpiChangeTakesTheSuggestedRectangleAndKeepsTheFonts) {
+    Fixture fixture;
+    MainWindow main;
+    const LRESULT font = SendMessageW(main.control(app::control::edit), WM_GETFONT, 0, 0);
     RECT suggested{200, 150, 995, 900};
     main.send(WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
     RECT now{};
     GetWindowRect(main.hwnd(), &now);
-    EXPECT_EQ(now.left, 200);
-    EXPECT_EQ(now.top, 150);
-    EXPECT_EQ(now.right - now.left, 795);
-    EXPECT_EQ(now.bottom - now.top, 750);
+    EXPECT_TRUE(test_support::same(now, suggested)) << test_support::show(now);
+    EXPECT_EQ(SendMessageW(main.control(app::control::edit), WM_GETFONT, 0, 0), font);
+}
+
+std::vector<std::string> list_entries(const MainWindow& main) {
+    const HWND box = main.control(app::control::recent_list);
+    std::vector<std::string> entries;
+    const LRESULT count = SendMessageW(box, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        SendMessageW(box, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        entries.push_back(native::utf8(text));
+    }
+    return entries;
+}
+
+LRESULT selected(const MainWindow& main) {
+    return SendMessageW(main.control(app::control::recent_list), LB_GETCURSEL, 0, 0);
+}
+
+TEST(AppMainWindow, EmptyRecentListSelectsNothingAndDisablesEdit) {
+    Fixture fixture;
+    MainWindow main;
+    EXPECT_TRUE(list_entries(main).empty());
+    EXPECT_EQ(selected(main), LB_ERR);
+    EXPECT_FALSE(IsWindowEnabled(main.control(app::control::edit)));
+    main.command(app::control::recent_list, LBN_DBLCLK);
+    main.command(app::control::edit);
+    EXPECT_TRUE(app::recent_files().empty()) << "nothing to open";
+}
+
+void write_capture(const std::string& path, int age_minutes) {
+    test_support::write_bytes(path, {1, 2, 3});
+    const native::Handle file(CreateFileW(native::w(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0,
+                                          nullptr));
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+    t.QuadPart -= static_cast<ULONGLONG>(age_minutes) * 60 * 10'000'000;
+    const FILETIME stamp{t.LowPart, t.HighPart};
+    SetFileTime(file.get(), nullptr, nullptr, &stamp);
+}
+
+// Only the twelve newest captures show, newest first and selected; other files never do.
+TEST(AppMainWindow, RecentListShowsTheTwelveNewestCaptures) {
+    Fixture fixture;
+    const ScratchFolder& folder = fixture.scratch;
+    for (int i = 0; i < 25; ++i) {
+        write_capture(folder / ("Korvida Shot 2026-01-01 00-00-" + std::to_string(10 + i) + ".000.png"), 100 - i);
+    }
+    write_capture(folder / "holiday.png", 0);
+    write_capture(folder / "Korvida Shot newest.PNG", 0);
+    CreateDirectoryW(native::w(folder / "Korvida Shot folder.png").c_str(), nullptr);
+
+    MainWindow main;
+    const std::vector<std::string> entries = list_entries(main);
+    ASSERT_EQ(entries.size(), 12u);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i], "Korvida Shot 2026-01-01 00-00-" + std::to_string(34 - i) + ".000.png");
+    }
+    EXPECT_EQ(selected(main), 0);
+    EXPECT_TRUE(IsWindowEnabled(main.control(app::control::edit)));
+    const std::vector<std::string> files = app::recent_files();
+    ASSERT_EQ(files.size(), 12u);
+    EXPECT_EQ(files[0], folder / entries[0]) << "the list keeps full paths in list order";
+}
+
+// Commands that start captures: hidden at once, dropped while one is being saved.
+TEST(AppMainWindow, CaptureRequestsHideTheWindowUnlessBusy) {
+    Fixture fixture;
+    MainWindow main;
+    app::set_busy(true);
+    main.command(app::control::capture_screen);
+    main.hotkey(3);
+    EXPECT_TRUE(IsWindowVisible(main.hwnd())) << "requests while busy are dropped";
+    app::set_busy(false);
+
+    main.hotkey(99);
+    main.command(IDCANCEL);
+    EXPECT_TRUE(IsWindowVisible(main.hwnd())) << "unknown hot keys and commands do nothing";
+
+    main.command(app::control::capture_area);
+    EXPECT_FALSE(IsWindowVisible(main.hwnd())) << "a capture hides the window first";
+    main.timer(21);
+    EXPECT_TRUE(IsWindowVisible(main.hwnd())) << "the window comes back when the selection ends";
+}
+
+// What the shell was asked to open; the real shell would start a file manager.
+std::vector<std::string>& opened() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+std::expected<void, std::string> record_open(HWND, std::string_view path) {
+    opened().emplace_back(path);
+    return {};
+}
+
+TEST(AppMainWindow, OpenFolderRecreatesADeletedFolderWithItsParents) {
+    ScratchFolder scratch;
+    const std::string folder = scratch / "Pictures\\Korvida Capture";
+    Fixture fixture(folder);
+    app::Services services = app::services();
+    services.open = record_open;
+    const test_support::ScopedServices shell(services);
+    opened().clear();
+    MainWindow main;
+    ASSERT_FALSE(files::is_folder(folder));
+    main.command(app::control::open_folder);
+    EXPECT_TRUE(files::is_folder(folder));
+    EXPECT_EQ(opened(), std::vector<std::string>{folder}) << "then shows it";
+}
+
+// A file where the folder should be: the system's own text tells the user.
+TEST(AppMainWindow, OpenFolderThatCannotBeCreatedShowsTheSystemsText) {
+    ScratchFolder scratch;
+    test_support::write_bytes(scratch / "taken", {1});
+    const std::string folder = scratch / "taken\\Korvida Capture";
+    const auto expected = files::create_folders(folder);
+    ASSERT_FALSE(expected.has_value());
+    Fixture fixture(folder);
+    MainWindow main;
+
+    std::optional<test_support::SeenBox> box;
+    std::thread watcher([&, thread = GetCurrentThreadId()] { box = test_support::dismiss_next_box(thread); });
+    main.command(app::control::open_folder);
+    watcher.join();
+    ASSERT_TRUE(box) << "a message box appeared";
+    EXPECT_EQ(native::utf8(box->text), expected.error());
+    EXPECT_EQ(box->owner, main.hwnd());
+}
+
+// The tray menu as the user sees it: read from the open popup, then answered from the keyboard.
+struct SeenMenu {
+    std::vector<std::pair<UINT, std::string>> items;
+    bool found = false;
+};
+
+SeenMenu answer_menu(DWORD thread, std::initializer_list<WPARAM> keys) {
+    SeenMenu seen;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    HWND popup = nullptr;
+    while (!popup && std::chrono::steady_clock::now() < end) {
+        EnumThreadWindows(thread, [](HWND window, LPARAM found) -> BOOL {
+            if (class_of(window) != "#32768" || !IsWindowVisible(window)) return TRUE;
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+        }, reinterpret_cast<LPARAM>(&popup));
+        if (!popup) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!popup) return seen;
+    seen.found = true;
+    const auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[128] = {};
+        GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+        seen.items.emplace_back(GetMenuItemID(menu, i), native::utf8(text));
+    }
+    for (WPARAM key : keys) PostMessageW(popup, WM_KEYDOWN, key, 0);
+    return seen;
+}
+
+TEST(AppTray, MenuItemsWithAndWithoutAScrollingCapture) {
+    const auto ids = [](bool scrolling) {
+        std::vector<UINT> out;
+        for (const app::MenuItem& item : app::tray_menu(scrolling)) out.push_back(item.id);
+        return out;
+    };
+    EXPECT_EQ(ids(false), (std::vector<UINT>{100, 103}));
+    EXPECT_EQ(ids(true), (std::vector<UINT>{101, 102, 103}));
+}
+
+TEST(AppTray, RightClickShowsOpenAndQuitAndQuitCloses) {
+    Fixture fixture;
+    MainWindow main;
+    SeenMenu seen;
+    std::thread watcher([&, thread = GetCurrentThreadId()] { seen = answer_menu(thread, {VK_UP, VK_RETURN}); });
+    main.send(app::WM_TRAY, 1, WM_RBUTTONUP);
+    watcher.join();
+    ASSERT_TRUE(seen.found) << "a popup menu appeared";
+    const std::vector<std::pair<UINT, std::string>> expected =
+        korean_expected() ? std::vector<std::pair<UINT, std::string>>{{100, "Korvida Capture 열기"}, {103, "종료"}}
+                          : std::vector<std::pair<UINT, std::string>>{{100, "Open Korvida Capture"}, {103, "Quit"}};
+    EXPECT_EQ(seen.items, expected);
+    EXPECT_TRUE(test_support::pump_until([&] { return !IsWindow(main.hwnd()); })) << "Quit closes the program";
+}
+
+TEST(AppTray, MinimisingHidesInTheTrayAndALeftClickBringsItBack) {
+    Fixture fixture;
+    MainWindow main;
+    ShowWindow(main.hwnd(), SW_MINIMIZE);
+    EXPECT_FALSE(IsWindowVisible(main.hwnd())) << "minimised into the tray";
+    main.send(app::WM_TRAY, 1, WM_MOUSEMOVE);
+    EXPECT_FALSE(IsWindowVisible(main.hwnd())) << "other mouse messages do nothing";
+    main.send(app::WM_TRAY, 1, WM_LBUTTONUP);
+    EXPECT_TRUE(IsWindowVisible(main.hwnd()));
+    EXPECT_FALSE(IsIconic(main.hwnd())) << "restored";
 }
 
 TEST(AppServices, TestsReplaceThemAndGetTheRealOnesBack) {
@@ -83,7 +425,10 @@ TEST(AppServices, TestsReplaceThemAndGetTheRealOnesBack) {
     };
     const auto fake_folder = []() -> std::optional<std::string> { return "Z:\\nowhere"; };
     {
-        test_support::ScopedServices scope({app::real_services().clock, fake_folder, fake_grab, app::real_services().start});
+        app::Services replaced = app::real_services();
+        replaced.folder = fake_folder;
+        replaced.grab = fake_grab;
+        test_support::ScopedServices scope(replaced);
         EXPECT_EQ(app::services().folder(), "Z:\\nowhere");
         EXPECT_EQ(app::services().grab(RECT{0, 0, 50, 40})->width, 1u);
     }

@@ -17,7 +17,6 @@
 #include "native/dpi.hpp"
 #include "native/font.hpp"
 #include "native/notify.hpp"
-#include "native/shell.hpp"
 #include "native/window.hpp"
 #include "storage/choose.hpp"
 
@@ -90,7 +89,7 @@ void open_folder(HWND window) {
         native::notify(window, created.error());
         return;
     }
-    if (const auto opened = native::open_path(window, *folder); !opened) native::notify(window, opened.error());
+    if (const auto opened = services().open(window, *folder); !opened) native::notify(window, opened.error());
 }
 
 void change_folder(HWND window) {

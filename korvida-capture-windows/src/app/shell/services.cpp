@@ -2,6 +2,7 @@
 
 #include "desktop/pixels.hpp"
 #include "native/cell.hpp"
+#include "native/shell.hpp"
 #include "storage/config.hpp"
 #include "storage/save.hpp"
 
@@ -22,7 +23,7 @@ bool start_detached(LPTHREAD_START_ROUTINE routine, void* argument) {
 }  // namespace
 
 Services real_services() {
-    return Services{storage::local_clock, storage::folder, desktop::frame, start_detached};
+    return Services{storage::local_clock, storage::folder, desktop::frame, native::open_path, start_detached};
 }
 
 Services services() {

@@ -1,7 +1,8 @@
 #pragma once
 // The slow or outside pieces the shell works with, behind one seam: the clock that names captures,
-// the capture folder, the screen grabber and the start of worker threads. The program runs with the real ones; tests replace
-// them to repeat a time, aim at a folder of their own, hand over a known screen or refuse a thread. The shell
+// the capture folder, the screen grabber, the shell that shows a folder and the start of worker
+// threads. The program runs with the real ones; tests replace
+// them to repeat a time, aim at a folder of their own, hand over a known screen, see which folder would open or refuse a thread. The shell
 // copies the services into every job it starts, so a worker uses the same pieces as the main
 // thread that started it without reaching into main-thread state.
 
@@ -12,6 +13,7 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -19,11 +21,13 @@ struct Services {
     SYSTEMTIME (*clock)();
     std::optional<std::string> (*folder)();
     std::expected<image::Image, std::string> (*grab)(const RECT& rect);
+    std::expected<void, std::string> (*open)(HWND owner, std::string_view path);
     // Starts routine(argument) on a new detached thread; false when no thread could be started.
     bool (*start)(LPTHREAD_START_ROUTINE routine, void* argument);
 };
 
-// The local clock, the configured capture folder, the real screen and real threads.
+// The local clock, the configured capture folder, the real screen, the real shell and real
+// threads.
 Services real_services();
 
 // The services in use on the main thread; real_services() until replaced.
