@@ -1,6 +1,9 @@
 #include "app/run.hpp"
 
+#include "files.hpp"
 #include "native/window.hpp"
+#include "raster/read.hpp"
+#include "storage/config.hpp"
 #include "process.hpp"
 #include "pump.hpp"
 #include "rects.hpp"
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -163,6 +167,37 @@ TEST(AppProgram, At144DpiTheFirstWindowIs795By750) {
     EXPECT_TRUE(same(r, app::initial_rect(monitor, 144)));
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.wait(std::chrono::seconds(15)), std::optional<DWORD>(0));
+}
+
+// Quitting while a capture is still being written must not lose it: the program lets its workers
+// finish before it ends. The close is sent the moment the encoder's temporary file appears.
+TEST(AppProgram, QuittingWhileACaptureIsBeingWrittenKeepsIt) {
+    const std::optional<std::string> folder = storage::folder();
+    ASSERT_TRUE(folder);
+    test_support::remove_all(*folder);
+    test_support::Process program(L"korvida-capture.exe");
+    ASSERT_TRUE(program.started());
+    const HWND main = test_support::wait_for_window(L"KorvidaCaptureMain", nullptr, std::chrono::seconds(15));
+    ASSERT_NE(main, nullptr);
+
+    PostMessageW(main, WM_HOTKEY, 3, 0);
+    const auto writing = [&] {
+        const std::vector<std::string> names = test_support::names_in(*folder);
+        return std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.starts_with(".tmp"); });
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!writing() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(writing()) << "the capture started writing";
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.wait(std::chrono::seconds(15)), std::optional<DWORD>(0));
+
+    const std::vector<std::string> names = test_support::names_in(*folder);
+    ASSERT_EQ(names.size(), 1u) << "one finished capture, no temporary file left";
+    EXPECT_TRUE(names[0].starts_with("Korvida Shot ")) << names[0];
+    const auto image = raster::read(*folder + "\\" + names[0]);
+    ASSERT_TRUE(image.has_value()) << image.error();
+    EXPECT_GT(image->width, 0u);
+    test_support::remove_all(*folder);
 }
 
 }  // namespace
