@@ -1,0 +1,111 @@
+# Sourced by the end-to-end scripts that run the program itself (the .sh files beside it). Gives
+# them a scratch folder ($work), background processes that end with the script on every path, the
+# probe helper (helpers/app_probe.cpp), bounded polling, and the program started and closed the
+# way a user would. Expects $exe (korvida-capture.exe) and $bin (the bin folder) to be set.
+
+work=$(mktemp -d)
+started=()
+
+# The program closes as a user closes it (so its hot keys and tray icon go with it); whatever is
+# still running afterwards is ended by its process id. Captures the script made are removed.
+finish_session() {
+  local pid name
+  [ -z "${held_keys:-}" ] || xdotool keyup "$held_keys"
+  if [ -n "${program_pid:-}" ] && kill -0 "$program_pid" 2>/dev/null; then
+    probe close || true
+    for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  fi
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${started[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [ -f "$work/kept.txt" ]; then
+    captures | comm -13 "$work/kept.txt" - | while read -r name; do rm -f "$folder/$name"; done
+  fi
+  rm -rf "$work"
+}
+trap finish_session EXIT
+set -E
+# A command that fails unexpectedly says so instead of ending the script silently.
+trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" exited with status $?"' ERR
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+probe() {
+  wine "$bin/app_probe.exe" "$@" </dev/null 2>/dev/null
+}
+
+# start NAME COMMAND...: runs the command in the background, its output in $work/NAME.out.
+start() {
+  local name=$1
+  shift
+  "$@" </dev/null >"$work/$name.out" 2>"$work/$name.err" &
+  started+=($!)
+  last_pid=$!
+}
+
+# poll SECONDS COMMAND...: true as soon as the command succeeds, false when the time is up.
+poll() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+
+said() {
+  grep -qx "$2" "$work/$1.out" 2>/dev/null
+}
+
+# What the probe reads from the main window ("windows=", "visible=", "10=" … "13=", "status=",
+# "recent=" lines), kept in $work/main.txt; value KEY gives the first value of a key.
+read_main() {
+  probe read >"$work/main.txt"
+}
+value() {
+  sed -n "s/^$1=//p" "$work/main.txt" | head -n 1
+}
+main_shown() {
+  read_main && [ "$(value windows)" = 1 ] && [ "$(value visible)" = 1 ]
+}
+
+# start_scene LEFT TOP WIDTH HEIGHT: a window of known pixels there (the probe's pattern, also
+# written to $work/scene.rgba), under the main window when started before the program.
+start_scene() {
+  start scene wine "$bin/app_probe.exe" scene "$@" "$(winepath -w "$work/scene.rgba")"
+  poll 30 said scene shown || fail "the window of known pixels did not appear"
+}
+
+# Starts the program and waits for its main window, which a user finds by its title.
+start_program() {
+  start program wine "$exe"
+  program_pid=$last_pid
+  poll 60 main_shown || fail "the main window did not appear within a minute of starting the program"
+  main_x11=$(xdotool search --name '^Korvida Capture$' | head -n 1)
+  [ -n "$main_x11" ] || fail "no X window is titled \"Korvida Capture\""
+}
+
+# The capture folder as a Linux path ($folder), and the captures (PNG files) in it, one name a
+# line. The captures present at the start are kept; the ones the script made go at its end.
+find_capture_folder() {
+  folder=$(winepath -u "$(probe folder)")
+  [ -n "$folder" ] || fail "the program has no capture folder"
+  captures >"$work/kept.txt"
+}
+captures() {
+  find "$folder" -maxdepth 1 -name '*.png' -printf '%f\n' 2>/dev/null | sort
+}
+new_captures() {
+  captures | comm -13 "$work/kept.txt" -
+}
+new_capture_count() {
+  new_captures | wc -l
+}
+at_least_one_new_capture() {
+  [ "$(new_capture_count)" -ge 1 ]
+}
+saved_and_shown() {
+  main_shown && [ "$(value status)" = "Saved and copied to the clipboard." ]
+}
