@@ -304,6 +304,9 @@ TEST(AppMainWindow, CaptureRequestsHideTheWindowUnlessBusy) {
     main.command(app::control::capture_area);
     EXPECT_FALSE(IsWindowVisible(main.hwnd())) << "a capture hides the window first";
     main.timer(21);
+    const HWND overlay = FindWindowW(L"Korvida.Selection", nullptr);
+    ASSERT_NE(overlay, nullptr) << "the grab opens the selection overlay";
+    SendMessageW(overlay, WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_TRUE(IsWindowVisible(main.hwnd())) << "the window comes back when the selection ends";
 }
 

@@ -217,6 +217,60 @@ TEST(DesktopPixels, WindowPixelsOfACoveredWindowShowsItsOwnContent) {
     EXPECT_TRUE(same(*grabbed, shown));
 }
 
+// A popup with no background brush whose painting does nothing: asked to print itself, it leaves
+// the bitmap exactly as it was, as another process's window does under Wine.
+class SilentWindow {
+public:
+    explicit SilentWindow(const RECT& rect) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = [](HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
+            switch (message) {
+            case WM_ERASEBKGND:
+            case WM_PRINTCLIENT: return 1;
+            case WM_PAINT: ValidateRect(window, nullptr); return 0;
+            default: return DefWindowProcW(window, message, wparam, lparam);
+            }
+        };
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"KorvidaTestSilentWindow";
+        RegisterClassW(&wc);
+        window_ = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"silent", WS_POPUP | WS_VISIBLE, rect.left,
+                                  rect.top, rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
+    }
+    ~SilentWindow() { DestroyWindow(window_); }
+    SilentWindow(const SilentWindow&) = delete;
+    SilentWindow& operator=(const SilentWindow&) = delete;
+    HWND handle() const { return window_; }
+
+private:
+    HWND window_ = nullptr;
+};
+
+// A window that reports success but draws nothing is a failure the caller can replace with its
+// cut-out; a window that truly is black is captured as black.
+TEST(DesktopPixels, WindowPixelsTellsADrawingOfNothingFromABlackWindow) {
+    const RECT rect{640, 300, 700, 340};
+    const SilentWindow silent(rect);
+    ASSERT_NE(silent.handle(), nullptr);
+    std::expected<image::Image, std::string> nothing;
+    test_support::on_worker([&] { nothing = desktop::window_pixels(silent.handle(), rect); });
+    ASSERT_FALSE(nothing) << "an untouched bitmap is not a capture";
+    EXPECT_EQ(nothing.error(), "The window did not draw itself.");
+
+    const RECT black_rect{640, 360, 700, 400};
+    const image::Image black = test_support::solid(60, 40, 0, 0, 0);
+    const ImageWindow truly_black(black_rect, black);
+    std::expected<image::Image, std::string> grabbed;
+    test_support::on_worker([&] { grabbed = desktop::window_pixels(truly_black.handle(), black_rect); });
+    ASSERT_TRUE(grabbed) << grabbed.error();
+    EXPECT_TRUE(same(*grabbed, black));
+
+    const auto screen = desktop::capture_pixels(4, 4, [](HDC, HDC) { return true; });
+    ASSERT_TRUE(screen) << "a screen grab that changes nothing is still a grab";
+    EXPECT_EQ(screen->pixels.size(), 64u);
+}
+
 // A framed window renders its caption and borders too; asking for the client area leaves them out.
 TEST(DesktopPixels, WindowPixelsOfAFramedWindowKeepsOnlyTheRequestedClientArea) {
     const image::Image shown = test_support::pattern(400, 300);  // larger than the client area

@@ -1,6 +1,7 @@
 // Every module's table of user-visible texts: each pair has both forms, the Korean one in Korean
 // and the English one free of Hangul, so that no text shows up in the wrong language or empty.
 #include "app/texts.hpp"
+#include "capture/texts.hpp"
 #include "desktop/texts.hpp"
 #include "native/text.hpp"
 #include "storage/texts.hpp"
@@ -26,6 +27,7 @@ struct Module {
 // A module with a texts.hpp adds its row here (and its include above).
 const Module modules[] = {
     {"app", app::texts::all},
+    {"capture", capture::texts::all},
     {"desktop", desktop::texts::all},
     {"storage", storage::texts::all},
 };

@@ -3,6 +3,8 @@
 #include "app/shell/jobs.hpp"
 #include "app/shell/main.hpp"
 #include "app/shell/services.hpp"
+#include "capture/overlay.hpp"
+#include "capture/selection.hpp"
 #include "desktop/geometry.hpp"
 #include "native/cell.hpp"
 
@@ -24,7 +26,7 @@ constexpr UINT hide_delay_ms = 180;
 }  // namespace
 
 void begin(Mode mode) {
-    if (scrolling() || PENDING.get()) return;
+    if (scrolling() || selecting() || PENDING.get()) return;
     PENDING.set(mode);
     const HWND main = app::main_hwnd();
     ShowWindow(main, SW_HIDE);
@@ -40,11 +42,15 @@ void next() {
         app::captured(app::services().grab(desktop::monitor_at_cursor()));
         return;
     }
-    app::show();
+    open_overlay(*mode);
 }
 
 bool scrolling() {
     return false;
+}
+
+void start_scroll(const RECT&, image::Image) {
+    app::show();
 }
 
 void sample() {}

@@ -8,7 +8,9 @@
 #include "native/text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstring>
 #include <limits>
 
 namespace desktop {
@@ -42,6 +44,21 @@ std::uint32_t to_size(std::int64_t count) {
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(count, 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
+// Blue, green, red and a fourth byte that GDI drawing sets to 0 (or 255 where it carries alpha),
+// so no drawing, not even one in exactly this colour, leaves the marker as it was.
+constexpr std::array<std::uint8_t, 4> untouched_marker{0x13, 0x57, 0x9B, 0x5B};
+
+void mark(std::uint8_t* bits, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) std::memcpy(bits + i * 4, untouched_marker.data(), 4);
+}
+
+bool still_marked(const std::uint8_t* bits, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::memcmp(bits + i * 4, untouched_marker.data(), 4) != 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool grab_size_allowed(std::int64_t width, std::int64_t height) {
@@ -50,7 +67,8 @@ bool grab_size_allowed(std::int64_t width, std::int64_t height) {
            width * height <= max_grab_pixels;
 }
 
-std::expected<image::Image, std::string> capture_pixels(std::int64_t width, std::int64_t height, const Draw& draw) {
+std::expected<image::Image, std::string> capture_pixels(std::int64_t width, std::int64_t height, const Draw& draw,
+                                                        Untouched untouched) {
     if (!grab_size_allowed(width, height)) return unsupported_size();
 
     const native::WindowDc screen(nullptr);
@@ -62,16 +80,19 @@ std::expected<image::Image, std::string> capture_pixels(std::int64_t width, std:
     const native::GdiObject<HBITMAP> bitmap(CreateDIBSection(screen, &header, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || !bits) return std::unexpected("Unable to allocate capture bitmap");
     const native::Selection selected(memory, bitmap);
+    const auto count = static_cast<std::size_t>(width * height);
+    auto* const dib = static_cast<std::uint8_t*>(bits);
 
+    if (untouched == Untouched::refused) mark(dib, count);
     if (!draw(memory, screen)) return failure(texts::unreadable_surface);
     GdiFlush();
+    if (untouched == Untouched::refused && still_marked(dib, count)) return failure(texts::drew_nothing);
 
     // One pass: the conversion writes straight into the image's own buffer, so the DIB memory is
     // read exactly once.
-    const auto count = static_cast<std::size_t>(width * height);
     image::Image result{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
                         std::vector<std::uint8_t>(count * 4)};
-    native::rgba_from_bgrx(static_cast<const std::uint8_t*>(bits), result.pixels.data(), count);
+    native::rgba_from_bgrx(dib, result.pixels.data(), count);
     if (!image::valid(result)) return std::unexpected("Bitmap size mismatch");
     return result;
 }
@@ -91,7 +112,8 @@ std::expected<image::Image, std::string> window_pixels(HWND window, const RECT& 
     if (!IsWindow(window) || !GetWindowRect(window, &whole))
         return failure(texts::window_closed);
     auto rendered = capture_pixels(std::int64_t{whole.right} - whole.left, std::int64_t{whole.bottom} - whole.top,
-                                   [&](HDC memory, HDC) { return PrintWindow(window, memory, render_full_content) != 0; });
+                                   [&](HDC memory, HDC) { return PrintWindow(window, memory, render_full_content) != 0; },
+                                   Untouched::refused);
     if (!rendered) return rendered;
     // The window rectangle includes the invisible resize borders and the drop shadow; the visible
     // frame that the caller asks for leaves them out.

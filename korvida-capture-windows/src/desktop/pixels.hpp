@@ -25,17 +25,25 @@ bool grab_size_allowed(std::int64_t width, std::int64_t height);
 // Returns whether drawing succeeded.
 using Draw = std::function<bool(HDC memory, HDC screen)>;
 
+// What a draw step that changed no pixel at all means: nothing for a screen grab, where black is
+// black, but a failure for a window asked to render itself, which may report success and draw
+// nothing (another process's window under Wine, some GPU-composed windows on Windows).
+enum class Untouched { accepted, refused };
+
 // The shared step of every grab: a width x height DIB section filled by draw, copied out once and
 // converted to RGBA. A size that grab_size_allowed refuses is refused before any DC is taken and
-// draw is not called.
-std::expected<image::Image, std::string> capture_pixels(std::int64_t width, std::int64_t height, const Draw& draw);
+// draw is not called. With Untouched::refused the bitmap is first filled with a marker that GDI
+// drawing cannot leave behind, and a bitmap still wholly marked afterwards is a failure.
+std::expected<image::Image, std::string> capture_pixels(std::int64_t width, std::int64_t height, const Draw& draw,
+                                                        Untouched untouched = Untouched::accepted);
 
 // The desktop pixels of rect (all monitors; layered windows included).
 std::expected<image::Image, std::string> frame(const RECT& rect);
 
 // The window as it renders itself (so a covered window shows its own content), cut to rect, the
 // window's visible frame; a rect partly off the window's current rectangle gives the overlap only.
-// Safe on a worker thread.
+// A window that draws nothing into the bitmap is a failure, not a black image. Safe on a worker
+// thread.
 std::expected<image::Image, std::string> window_pixels(HWND window, const RECT& rect);
 
 // The part of image inside rect, where image covers the screen rectangle bounds pixel for pixel

@@ -28,7 +28,11 @@ int main() {
     make(L"target hidden", WS_POPUP, 220, 40, 100, 100);
     const HWND minimised = make(L"target minimised", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 340, 40, 200, 150);
     ShowWindow(minimised, SW_MINIMIZE);
-    make(L"target big", popup, 600, 300, 200, 150);  // created last: topmost of the helper's windows
+    make(L"target big", popup, 600, 300, 200, 150);
+    // For the window pick: one window alone, and one lying over a corner of "target big" (created
+    // later, so above it).
+    make(L"target alone", popup, 900, 600, 120, 80);
+    make(L"target cover", popup, 750, 400, 100, 100);
 
     SetTimer(nullptr, 0, 60000, nullptr);
     MSG msg;

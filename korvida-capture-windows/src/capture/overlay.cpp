@@ -1,0 +1,148 @@
+#include "capture/overlay.hpp"
+
+#include "app/shell/jobs.hpp"
+#include "app/shell/main.hpp"
+#include "app/shell/services.hpp"
+#include "capture/finish.hpp"
+#include "capture/overlay_paint.hpp"
+#include "capture/selection.hpp"
+#include "desktop/geometry.hpp"
+#include "native/dpi.hpp"
+#include "native/paint.hpp"
+#include "native/window.hpp"
+
+#include <expected>
+#include <utility>
+
+namespace capture {
+
+namespace {
+
+constexpr int label_font_size = 15;
+
+// Pointer positions arrive as signed 16-bit words: left of or above a window they are negative.
+POINT point_of(LPARAM lparam) {
+    return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+}
+
+bool owns(HWND window) {
+    return SEL.with([&](const std::optional<Selection>& s) { return s && s->hwnd.get() == window; });
+}
+
+void on_paint(HWND window) {
+    const UINT dpi = native::dpi(window);
+    native::paint(window, [&](HDC dc) {
+        SEL.with([&](const std::optional<Selection>& s) {
+            if (s) paint_selection(dc, *s, dpi);
+        });
+    });
+}
+
+void on_mouse_move(HWND window, POINT pointer) {
+    SEL.with([&](std::optional<Selection>& s) {
+        if (s) s->cursor = pointer;
+    });
+    native::refresh(window);
+}
+
+void on_button_down(HWND window, POINT pointer) {
+    SEL.with([&](std::optional<Selection>& s) {
+        if (!s) return;
+        s->dragging = true;
+        s->anchor = s->cursor = pointer;
+    });
+    native::MouseCapture mouse(window);
+    // Taking the mouse may have cancelled the selection; the capture then goes with this owner.
+    SEL.with([&](std::optional<Selection>& s) {
+        if (s) s->mouse.emplace(std::move(mouse));
+    });
+}
+
+void on_button_up(POINT pointer) {
+    SEL.with([&](std::optional<Selection>& s) {
+        if (s) s->cursor = pointer;
+    });
+    std::optional<Selection> taken = SEL.take();
+    if (!taken) return;
+    end(*taken);
+    finish_selection(std::move(*taken));
+}
+
+// Whichever way it is cancelled, and even when the selection is already gone, the user gets the
+// main window back.
+void cancel() {
+    std::optional<Selection> taken = SEL.take();
+    if (taken) end(*taken);
+    taken.reset();
+    app::show();
+}
+
+// Destroyed by someone else (its thread ending): the handle is no longer ours to destroy.
+void on_destroy(HWND window) {
+    std::optional<Selection> taken = SEL.with([&](std::optional<Selection>& s) {
+        return s && s->hwnd.get() == window ? std::exchange(s, std::nullopt) : std::nullopt;
+    });
+    if (taken) taken->hwnd.release();
+}
+
+}  // namespace
+
+void open_overlay(Mode mode) {
+    const RECT bounds = desktop::virtual_rect();
+    auto screenshot = app::services().grab(bounds);
+    if (!screenshot) {
+        app::captured(std::unexpected(std::move(screenshot.error())));
+        return;
+    }
+    std::vector<desktop::Target> targets;
+    if (mode == Mode::window) targets = desktop::windows();
+
+    native::register_class(selection_class, selection_proc, IDC_CROSS);
+    native::Window window(native::window(selection_class, "Korvida Capture", WS_POPUP,
+                                         WS_EX_TOOLWINDOW | WS_EX_TOPMOST, bounds, nullptr));
+    if (!window) {
+        app::captured(std::unexpected(std::string("Unable to open selection window")));
+        return;
+    }
+
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    native::Surface display(*screenshot);
+    native::Font font = native::font(window, label_font_size, true);
+    const HWND handle = window.get();
+    SEL.set(Selection{std::move(*screenshot), std::move(display), std::move(targets), std::move(window), bounds,
+                      POINT{pointer.x - bounds.left, pointer.y - bounds.top}, std::move(font), false, POINT{},
+                      mode, std::nullopt});
+
+    ShowWindow(handle, SW_SHOW);
+    SetForegroundWindow(handle);
+    SetFocus(handle);
+    native::refresh(handle);
+}
+
+LRESULT CALLBACK selection_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_ERASEBKGND: return 1;
+    case WM_CLOSE: cancel(); return 0;
+    default: break;
+    }
+    if (!owns(window)) return DefWindowProcW(window, message, wparam, lparam);
+
+    switch (message) {
+    case WM_PAINT: on_paint(window); return 0;
+    case WM_MOUSEMOVE: on_mouse_move(window, point_of(lparam)); return 0;
+    case WM_LBUTTONDOWN: on_button_down(window, point_of(lparam)); return 0;
+    case WM_LBUTTONUP: on_button_up(point_of(lparam)); return 0;
+    case WM_RBUTTONDOWN: cancel(); return 0;
+    case WM_CANCELMODE: cancel(); return 0;
+    case WM_KEYDOWN:
+        if (wparam != VK_ESCAPE) break;
+        cancel();
+        return 0;
+    case WM_DESTROY: on_destroy(window); return 0;
+    default: break;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+}  // namespace capture

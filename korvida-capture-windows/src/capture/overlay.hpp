@@ -1,0 +1,24 @@
+#pragma once
+// The selection overlay: a borderless topmost window of class "Korvida.Selection" over the whole
+// virtual screen, showing it frozen while the user drags an area or clicks a window. Main thread.
+
+#include "capture/begin.hpp"
+
+#include <windows.h>
+
+#include <string_view>
+
+namespace capture {
+
+inline constexpr std::string_view selection_class = "Korvida.Selection";
+
+// Grabs the virtual screen and opens the overlay on it for mode (area, window or scrolling). A
+// failed grab or a window that cannot be made goes to the shell as a capture failure.
+void open_overlay(Mode mode);
+
+// Window procedure of the overlay. The release of the left button finishes the selection; Escape,
+// the right button, closing and a cancelled mode (WM_CANCELMODE) end it and bring the main window
+// back.
+LRESULT CALLBACK selection_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+}  // namespace capture

@@ -1,0 +1,17 @@
+#pragma once
+// The capture module's user-visible texts. Add a new one to all as well.
+
+#include "native/text.hpp"
+
+#include <array>
+
+namespace capture::texts {
+
+inline constexpr native::Text drag_area{"캡처할 영역을 드래그", "Drag to select an area"};
+inline constexpr native::Text click_window{"캡처할 창 클릭", "Click a window"};
+inline constexpr native::Text drag_scrolling{"영역 드래그 · 스크롤 후 Ctrl+Alt+Enter로 저장",
+                                             "Drag an area · Scroll, then Ctrl+Alt+Enter to save"};
+
+inline constexpr std::array all{drag_area, click_window, drag_scrolling};
+
+}  // namespace capture::texts
