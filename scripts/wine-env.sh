@@ -1,5 +1,6 @@
-# Sourced by scripts/test and scripts/run: gives Wine an X display, a private prefix inside the
-# build folder and a persistent wineserver. Expects KORVIDA_BUILD (the build folder) to be set.
+# Sourced by scripts/test and scripts/run: gives Wine an X display (with a window manager on
+# request), a private prefix inside the build folder and a persistent wineserver. Expects
+# KORVIDA_BUILD (the build folder) to be set.
 # KORVIDA_PRIVATE_HOME=1 also points HOME at the build folder, so that the prefix's Pictures and
 # Documents links never reach the real home of whoever runs the tests.
 
@@ -19,13 +20,43 @@ korvida_start_display() {
   local fifo
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${KORVIDA_SCREEN:-1920x1080x24}" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  # By default the server resets each time its last client leaves and refuses connections for a
+  # moment: openbox, started right after a first look at the root window, failed one time in 20.
+  Xvfb -displayfd 3 -noreset -screen 0 "${KORVIDA_SCREEN:-1920x1080x24}" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   KORVIDA_XVFB_PID=$!
   local n
   read -r n <"$fifo"
   rm -f "$fifo"
   export DISPLAY=":$n"
   export KORVIDA_XVFB_PID
+}
+
+# On a bare X server Wine draws no title bars and waits about two seconds for a window manager's
+# answer each time a window hides. Starts openbox on $DISPLAY unless a window manager already runs
+# there, and returns once it manages the screen; fails, showing openbox's output, if openbox exits
+# or takes more than 10 s.
+korvida_start_window_manager() {
+  korvida_window_manager_running && return 0
+  local log="$KORVIDA_BUILD/openbox.log"
+  openbox >"$log" 2>&1 &
+  KORVIDA_WM_PID=$!
+  local i
+  for i in $(seq 100); do
+    korvida_window_manager_running && return 0
+    kill -0 "$KORVIDA_WM_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "openbox did not start managing $DISPLAY; going on without a window manager:" >&2
+  cat "$log" >&2
+  return 1
+}
+
+# A window manager names its check window on the root window and again on that window itself; the
+# second look tells a live one from a property left behind by one that died.
+korvida_window_manager_running() {
+  local id
+  id=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*$') || return 1
+  xprop -id "$id" -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "$id\$"
 }
 
 korvida_prepare_prefix() {
@@ -45,5 +76,6 @@ korvida_prepare_prefix() {
 
 korvida_stop_wine() {
   wineserver -k >/dev/null 2>&1 || true
+  [ -n "${KORVIDA_WM_PID:-}" ] && kill "$KORVIDA_WM_PID" 2>/dev/null || true
   [ -n "${KORVIDA_XVFB_PID:-}" ] && kill "$KORVIDA_XVFB_PID" 2>/dev/null || true
 }
