@@ -25,10 +25,10 @@ finish_session() {
 trap finish_session EXIT
 set -E
 # A command that fails unexpectedly says so instead of ending the script silently.
-trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" exited with status $?"' ERR
+trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" exited with status $?" >&2' ERR
 
 fail() {
-  echo "FAIL: $*"
+  echo "FAIL: $*" >&2
   exit 1
 }
 
@@ -88,14 +88,15 @@ start_program() {
 }
 
 # The capture folder as a Linux path ($folder), and the captures (PNG files) in it, one name a
-# line. The captures present at the start are kept; the ones the script made go at its end.
+# line (none while the folder does not exist: the first capture creates it). The captures present
+# at the start are kept; the ones the script made go at its end.
 find_capture_folder() {
   folder=$(winepath -u "$(probe folder)")
   [ -n "$folder" ] || fail "the program has no capture folder"
   captures >"$work/kept.txt"
 }
 captures() {
-  find "$folder" -maxdepth 1 -name '*.png' -printf '%f\n' 2>/dev/null | sort
+  [ ! -d "$folder" ] || find "$folder" -maxdepth 1 -name '*.png' -printf '%f\n' | sort
 }
 new_captures() {
   captures | comm -13 "$work/kept.txt" -
