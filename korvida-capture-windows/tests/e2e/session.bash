@@ -10,13 +10,16 @@ started=()
 # still running afterwards is ended by its process id. Captures the script made are removed.
 finish_session() {
   local pid name
+  # Every step runs whatever the one before it did.
+  set +e
+  trap - ERR
   [ -z "${held_keys:-}" ] || xdotool keyup "$held_keys"
   if [ -n "${program_pid:-}" ] && kill -0 "$program_pid" 2>/dev/null; then
-    probe close || true
+    probe close
     for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
   fi
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${started[@]}"; do wait "$pid" 2>/dev/null || true; done
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${started[@]}"; do wait "$pid" 2>/dev/null; done
   if [ -f "$work/kept.txt" ]; then
     captures | comm -13 "$work/kept.txt" - | while read -r name; do rm -f "$folder/$name"; done
   fi
