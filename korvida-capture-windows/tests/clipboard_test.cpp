@@ -3,7 +3,7 @@
 #include "native/handles.hpp"
 #include "native/text.hpp"
 #include "raster/read.hpp"
-#include "process.hpp"
+#include "clipboard.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,34 +18,9 @@
 
 namespace {
 
+using test_support::clipboard_text;
+
 const std::string held_elsewhere = "The native clipboard is not accessible due to being held by another party.";
-
-// The clipboard opened for reading. Wine's bridge to the X clipboard opens it briefly after every
-// change, so opening is retried for a while.
-class Reader {
-public:
-    Reader() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!(open_ = OpenClipboard(nullptr) != 0) && std::chrono::steady_clock::now() < end) Sleep(10);
-    }
-    ~Reader() { if (open_) CloseClipboard(); }
-    Reader(const Reader&) = delete;
-    Reader& operator=(const Reader&) = delete;
-    bool open() const { return open_; }
-
-    std::optional<std::vector<std::uint8_t>> bytes(UINT format) const {
-        const HANDLE data = GetClipboardData(format);
-        if (!data) return std::nullopt;
-        const auto* start = static_cast<const std::uint8_t*>(GlobalLock(data));
-        if (!start) return std::nullopt;
-        std::vector<std::uint8_t> copy(start, start + GlobalSize(data));
-        GlobalUnlock(data);
-        return copy;
-    }
-
-private:
-    bool open_ = false;
-};
 
 // Decodes a 32-bit CF_DIBV5 with bit-field masks, either row order, into RGBA.
 std::optional<image::Image> decode_dib_v5(const std::vector<std::uint8_t>& bytes) {
@@ -76,7 +51,7 @@ std::optional<image::Image> decode_dib_v5(const std::vector<std::uint8_t>& bytes
 }
 
 std::optional<image::Image> clipboard_dib() {
-    const Reader reader;
+    const test_support::ClipboardReader reader;
     if (!reader.open()) return std::nullopt;
     const auto bytes = reader.bytes(CF_DIBV5);
     return bytes ? decode_dib_v5(*bytes) : std::nullopt;
@@ -87,7 +62,7 @@ std::optional<image::Image> clipboard_dib() {
 std::optional<image::Image> clipboard_png() {
     std::optional<std::vector<std::uint8_t>> bytes;
     {
-        const Reader reader;
+        const test_support::ClipboardReader reader;
         if (!reader.open()) return std::nullopt;
         bytes = reader.bytes(RegisterClipboardFormatW(L"PNG"));
     }
@@ -107,18 +82,8 @@ std::optional<image::Image> clipboard_png() {
     return decoded;
 }
 
-std::optional<std::wstring> clipboard_text() {
-    const Reader reader;
-    if (!reader.open()) return std::nullopt;
-    const auto bytes = reader.bytes(CF_UNICODETEXT);
-    if (!bytes || bytes->size() < 2) return std::nullopt;
-    std::wstring text(bytes->size() / 2, L'\0');
-    std::memcpy(text.data(), bytes->data(), text.size() * 2);
-    return text.substr(0, text.find(L'\0'));
-}
-
 bool available(UINT format) {
-    const Reader reader;
+    const test_support::ClipboardReader reader;
     return reader.open() && IsClipboardFormatAvailable(format);
 }
 
@@ -213,36 +178,9 @@ TEST(Clipboard, ImageThatCannotBeDescribedLeavesTheClipboardAlone) {
     }
 }
 
-// Another process (a helper beside this test) holds the clipboard open with a window of its own
-// until it is told to let go.
-class OtherHolder {
-public:
-    OtherHolder()
-        : held_(CreateEventW(nullptr, TRUE, FALSE, name(L"held").c_str())),
-          release_(CreateEventW(nullptr, TRUE, FALSE, name(L"release").c_str())),
-          helper_(L"clipboard_holder.exe", name(L"held") + L" " + name(L"release")) {}
-    ~OtherHolder() { SetEvent(release_); }
-    OtherHolder(const OtherHolder&) = delete;
-    OtherHolder& operator=(const OtherHolder&) = delete;
-
-    bool holding() const { return helper_.started() && WaitForSingleObject(held_, 10000) == WAIT_OBJECT_0; }
-    // Tells the helper to close the clipboard; its exit code once it ended.
-    std::optional<DWORD> let_go() {
-        SetEvent(release_);
-        return helper_.wait(std::chrono::seconds(10));
-    }
-
-private:
-    static std::wstring name(const wchar_t* role) {
-        return L"KorvidaClipboardTest-" + std::to_wstring(GetCurrentProcessId()) + L"-" + role;
-    }
-    native::Handle held_, release_;
-    test_support::Process helper_;
-};
-
 TEST(Clipboard, HeldByAnotherProcessPastTheRetriesFailsAndNothingElseBreaks) {
     ASSERT_TRUE(storage::copy_text("before"));
-    OtherHolder other;
+    test_support::HeldClipboard other;
     ASSERT_TRUE(other.holding()) << "the helper holds the clipboard";
 
     const auto image = storage::copy(gradient(3, 3, false));
