@@ -45,16 +45,4 @@ void next() {
     open_overlay(*mode);
 }
 
-bool scrolling() {
-    return false;
-}
-
-void start_scroll(const RECT&, image::Image) {
-    app::show();
-}
-
-void sample() {}
-
-void finish(bool) {}
-
 }  // namespace capture

@@ -15,6 +15,8 @@ namespace app {
 namespace {
 
 thread_local native::Cell<bool> BUSY{false};
+// What the capture being saved has to say once it is saved; BUSY keeps it to one capture.
+thread_local native::Cell<std::string> NOTE;
 
 }  // namespace
 
@@ -44,12 +46,16 @@ void set_busy(bool value) {
     BUSY.set(value);
 }
 
+std::string take_note() {
+    return NOTE.take();
+}
+
 void background(WindowJob job) {
     set_busy(true);
     worker(main_hwnd(), [job = std::move(job)]() mutable -> Event { return grab_window(std::move(job)); });
 }
 
-void captured(std::expected<image::Image, std::string> result) {
+void captured(std::expected<image::Image, std::string> result, std::string note) {
     if (!result) {
         set_busy(false);
         show();
@@ -57,6 +63,7 @@ void captured(std::expected<image::Image, std::string> result) {
         return;
     }
     set_busy(true);
+    NOTE.set(std::move(note));
     worker(main_hwnd(), [image = std::move(*result), services = services()]() mutable -> Event {
         return save_and_copy(std::move(image), services);
     });

@@ -41,8 +41,13 @@ void set_busy(bool value);
 void background(WindowJob job);
 
 // A finished capture: an image is saved and copied on a worker (BUSY stays set until the Saved
-// event is handled); a failure clears BUSY, brings the main window back and tells the user.
-void captured(std::expected<image::Image, std::string> result);
+// event is handled); a failure clears BUSY, brings the main window back and tells the user. A note
+// (a scrolling capture cut short says why) becomes the status line once the file is saved, not
+// before: the save may still fail, and the usual status would overwrite it.
+void captured(std::expected<image::Image, std::string> result, std::string note = {});
+
+// The note of the capture whose Saved event is being handled, taken out (empty without one).
+std::string take_note();
 
 // Starts reading text (or, with qr, a QR code) from image for the asking window.
 void recognize(HWND asker, image::Image image, bool qr);

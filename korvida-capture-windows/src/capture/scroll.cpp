@@ -1,0 +1,108 @@
+#include "capture/scroll.hpp"
+
+#include "app/shell/jobs.hpp"
+#include "app/shell/main.hpp"
+#include "app/shell/services.hpp"
+#include "capture/backward.hpp"
+#include "capture/texts.hpp"
+#include "native/cell.hpp"
+#include "native/text.hpp"
+
+#include <dwmapi.h>
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace capture {
+
+namespace {
+
+// Present exactly while a scrolling capture runs.
+thread_local native::Cell<std::optional<Scrolling>> SCROLL;
+
+constexpr UINT end_modifiers = MOD_CONTROL | MOD_ALT | MOD_NOREPEAT;
+
+// A frame that shows rows above the last appended one brings nothing new: the user scrolled back
+// up over rows already collected, and stitching it would append it whole.
+std::expected<bool, std::string> stitch_frame(stitch::Stitcher& stitcher, image::Image frame) {
+    if (stitcher.previous && frame.width == stitcher.width && frame.height == stitcher.previous->rows.size() &&
+        stitch::moved_back(stitch::Rows::build(frame), *stitcher.previous)) {
+        return false;
+    }
+    return stitcher.push(std::move(frame));
+}
+
+// The grab and the stitch of one frame of the capture; a message when either fails.
+std::optional<std::string> grab_and_stitch(Scrolling& capture) {
+    auto frame = app::services().grab(capture.area);
+    if (!frame) return std::move(frame.error());
+    auto pushed = stitch_frame(capture.stitcher, std::move(*frame));
+    if (!pushed) return std::move(pushed.error());
+    return std::nullopt;
+}
+
+void release_main_window_keys() {
+    const HWND main = app::main_hwnd();
+    KillTimer(main, sample_timer);
+    UnregisterHotKey(main, save_hotkey);
+    UnregisterHotKey(main, cancel_hotkey);
+}
+
+// Saves what was collected; note, when given, replaces the usual status once the file is saved.
+void end(bool save, std::string note) {
+    std::optional<Scrolling> capture = SCROLL.take();
+    if (!capture) return;
+    release_main_window_keys();
+    if (!save) {
+        app::show();
+        return;
+    }
+    // The last frame is what the user saw when asking to save; if it cannot be had, what was
+    // collected is still worth saving.
+    DwmFlush();
+    grab_and_stitch(*capture);
+    std::optional<image::Image> image = std::move(capture->stitcher).compose();
+    if (!image) {
+        app::show();
+        return;
+    }
+    app::captured(std::move(*image), std::move(note));
+}
+
+}  // namespace
+
+bool scrolling() {
+    return SCROLL.with([](const std::optional<Scrolling>& capture) { return capture.has_value(); });
+}
+
+void start_scroll(const RECT& area, image::Image first) {
+    Scrolling capture{stitch::Stitcher{}, area};
+    if (auto pushed = capture.stitcher.push(std::move(first)); !pushed) {
+        app::captured(std::unexpected(std::move(pushed.error())));
+        return;
+    }
+    const HWND main = app::main_hwnd();
+    if (!RegisterHotKey(main, save_hotkey, end_modifiers, VK_RETURN)) {
+        app::captured(std::unexpected(std::string(native::tr(texts::save_key_in_use))));
+        return;
+    }
+    RegisterHotKey(main, cancel_hotkey, end_modifiers, VK_ESCAPE);
+    SCROLL.set(std::move(capture));
+    SetTimer(main, sample_timer, sample_interval_ms, nullptr);
+}
+
+void sample() {
+    const std::optional<std::string> error = SCROLL.with([](std::optional<Scrolling>& capture) {
+        return capture ? grab_and_stitch(*capture) : std::nullopt;
+    });
+    if (!error) return;
+    end(true, std::string(native::tr(texts::saved_so_far)) + " " + *error);
+}
+
+void finish(bool save) {
+    end(save, {});
+}
+
+}  // namespace capture

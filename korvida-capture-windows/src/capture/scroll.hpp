@@ -1,0 +1,44 @@
+#pragma once
+// The scrolling capture: after the overlay hands over a rectangle and its first image, the
+// rectangle is grabbed every 400 ms while the user scrolls the application underneath, and the
+// frames are stitched into one tall image. Ctrl+Alt+Enter (or the tray menu) saves it,
+// Ctrl+Alt+Esc (or the tray menu) cancels. Main thread only.
+
+#include "capture/stitch.hpp"
+#include "image.hpp"
+
+#include <windows.h>
+
+namespace capture {
+
+// The main window's sampling timer and the hot keys that save (Ctrl+Alt+Enter) or cancel
+// (Ctrl+Alt+Esc); all three exist only while a scrolling capture runs.
+inline constexpr unsigned sample_timer = 22;
+inline constexpr int save_hotkey = 105;
+inline constexpr int cancel_hotkey = 106;
+inline constexpr UINT sample_interval_ms = 400;
+
+// A running scrolling capture: what was stitched so far, and the rectangle grabbed on every tick
+// (screen pixels, inside the virtual screen).
+struct Scrolling {
+    stitch::Stitcher stitcher;
+    RECT area{};
+};
+
+// Whether a scrolling capture runs.
+bool scrolling();
+
+// Starts a scrolling capture of area whose first frame is first. The save hot key is required:
+// when another program holds Ctrl+Alt+Enter nothing starts and the user is told so; without the
+// cancel hot key the tray menu still cancels.
+void start_scroll(const RECT& area, image::Image first);
+
+// One tick: grabs the area and stitches it. A grab or stitch failure (the size limit, for one)
+// ends the capture and saves what was collected, with the reason in the status line once saved.
+void sample();
+
+// Ends the capture: save stitches one last frame and hands the image over for saving; cancel
+// drops everything and brings the main window back. Nothing while no scrolling capture runs.
+void finish(bool save);
+
+}  // namespace capture
