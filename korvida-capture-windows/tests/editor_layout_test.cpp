@@ -1,8 +1,12 @@
 #include "editor/layout.hpp"
+#include "editor/view.hpp"
 
 #include "rects.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -68,6 +72,62 @@ TEST(EditorFit, ScaledCentredAndNeverEmpty) {
         const RECT r = editor::fit(c.client_width, c.client_height, c.dpi, c.image_width, c.image_height, c.pinned);
         EXPECT_TRUE(same(r, c.expected)) << c.name << ": " << show(r);
     }
+}
+
+TEST(EditorWindowRect, SizedForItsKindAndCentredOnTheMonitor) {
+    struct Case {
+        const char* name;
+        RECT monitor;
+        UINT dpi;
+        bool pinned;
+        std::uint32_t image_width, image_height;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {"normal at 96 dpi", {0, 0, 1920, 1080}, 96, false, 10, 10, {510, 200, 1410, 880}},
+        {"normal at 144 dpi, no rounding term", {0, 0, 1920, 1080}, 144, false, 10, 10, {285, 30, 1635, 1050}},
+        {"pinned large image clamps to 550 x 500", {0, 0, 1920, 1080}, 96, true, 2000, 1500, {685, 290, 1235, 790}},
+        {"pinned small image clamps to 190 x 160", {0, 0, 1920, 1080}, 96, true, 50, 40, {865, 460, 1055, 620}},
+        {"pinned image in between hugs it", {0, 0, 1920, 1080}, 96, true, 300, 200, {800, 412, 1120, 667}},
+        {"a narrow, low monitor limits both sides", {-800, 100, 0, 600}, 96, false, 10, 10, {-800, 100, 0, 600}},
+        {"an odd leftover halves toward zero", {-801, 0, 0, 1081}, 96, true, 2000, 1500, {-676, 290, -126, 790}},
+        {"below 96 dpi counts as 96", {0, 0, 1920, 1080}, 72, false, 10, 10, {510, 200, 1410, 880}},
+    };
+    for (const Case& c : cases) {
+        const RECT r = editor::window_rect(c.monitor, c.dpi, c.pinned, c.image_width, c.image_height);
+        EXPECT_TRUE(same(r, c.expected)) << c.name << ": " << show(r);
+    }
+}
+
+// A 200 x 100 image shown at (10, 98), 600 x 300: three client pixels per image pixel.
+TEST(EditorView, ConvertsBetweenClientAndImagePixels) {
+    const RECT shown{10, 98, 610, 398};
+    struct Case {
+        const char* name;
+        POINT client;
+        document::Point image;
+    };
+    const Case cases[] = {
+        {"the top-left corner", {10, 98}, {0, 0}},
+        {"a third of a pixel", {11, 98}, {1.0f / 3.0f, 0}},
+        {"inside", {100, 158}, {30, 20}},
+        {"left of and above the image pull to its edge", {-40, 2}, {0, 0}},
+        {"right of and below the image pull to its size", {2000, 2000}, {200, 100}},
+    };
+    for (const Case& c : cases) {
+        const document::Point p = editor::to_image(c.client, shown, 200, 100);
+        EXPECT_FLOAT_EQ(p.x, c.image.x) << c.name;
+        EXPECT_FLOAT_EQ(p.y, c.image.y) << c.name;
+    }
+    const POINT back = editor::to_client({30.9f, 20}, shown, 200, 100);
+    EXPECT_EQ(back.x, 102) << "92.7 truncates to 92";
+    EXPECT_EQ(back.y, 158);
+    const POINT huge = editor::to_client({1e30f, std::nanf("")}, shown, 200, 100);
+    EXPECT_EQ(huge.x, std::numeric_limits<int>::max()) << "saturated";
+    EXPECT_EQ(huge.y, 98) << "not-a-number counts as 0";
+    EXPECT_TRUE(editor::inside(shown, POINT{609, 397}));
+    EXPECT_FALSE(editor::inside(shown, POINT{610, 200})) << "the right edge is outside";
+    EXPECT_FALSE(editor::inside(shown, POINT{300, 97}));
 }
 
 }  // namespace

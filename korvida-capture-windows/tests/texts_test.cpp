@@ -3,6 +3,7 @@
 #include "app/texts.hpp"
 #include "capture/texts.hpp"
 #include "desktop/texts.hpp"
+#include "editor/texts.hpp"
 #include "native/text.hpp"
 #include "storage/texts.hpp"
 
@@ -29,6 +30,9 @@ const Module modules[] = {
     {"app", app::texts::all},
     {"capture", capture::texts::all},
     {"desktop", desktop::texts::all},
+    {"editor", editor::texts::all},
+    {"editor menu", editor::texts::menu},
+    {"editor tools", editor::texts::tools},
     {"storage", storage::texts::all},
 };
 

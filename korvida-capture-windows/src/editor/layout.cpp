@@ -19,6 +19,11 @@ int displayed(double size) {
     return static_cast<int>(rounded);
 }
 
+// A pinned window's side: the image's side plus its frame, within the given limits.
+long long pinned_side(std::uint32_t image_side, long long extra, long long low, long long high) {
+    return std::clamp(static_cast<long long>(image_side) + extra, low, high);
+}
+
 }  // namespace
 
 std::array<native::Place, 9> toolbar(int client_width, UINT dpi) {
@@ -50,6 +55,20 @@ RECT fit(int client_width, int client_height, UINT dpi, std::uint32_t image_widt
     const int height = displayed(image_height * factor);
     const int left = (client_width - width) / 2;
     const int top = bar + margin + (available_height - height) / 2;
+    return RECT{left, top, left + width, top + height};
+}
+
+RECT window_rect(const RECT& monitor, UINT system_dpi, bool pinned, std::uint32_t image_width,
+                 std::uint32_t image_height) {
+    const long long d = std::max<UINT>(system_dpi, 96);
+    const long long units_wide = pinned ? pinned_side(image_width, 20, 190, 550) : 900;
+    const long long units_high = pinned ? pinned_side(image_height, 55, 160, 500) : 680;
+    const long long monitor_width = monitor.right - monitor.left;
+    const long long monitor_height = monitor.bottom - monitor.top;
+    const LONG width = static_cast<LONG>(std::min(units_wide * d / 96, monitor_width));
+    const LONG height = static_cast<LONG>(std::min(units_high * d / 96, monitor_height));
+    const LONG left = static_cast<LONG>(monitor.left + (monitor_width - width) / 2);
+    const LONG top = static_cast<LONG>(monitor.top + (monitor_height - height) / 2);
     return RECT{left, top, left + width, top + height};
 }
 

@@ -37,4 +37,11 @@ std::array<native::Place, 9> toolbar(int client_width, UINT dpi);
 RECT fit(int client_width, int client_height, UINT dpi, std::uint32_t image_width, std::uint32_t image_height,
          bool pinned);
 
+// Where a new editor window goes, in screen pixels: 900 x 680 units for a normal window; a pinned
+// one hugs its image (width + 20 within 190..550, height + 55 within 160..500). Units become
+// pixels at system_dpi (at least 96) without rounding, no side exceeds the monitor's, and the
+// window is centred on the monitor.
+RECT window_rect(const RECT& monitor, UINT system_dpi, bool pinned, std::uint32_t image_width,
+                 std::uint32_t image_height);
+
 }  // namespace editor

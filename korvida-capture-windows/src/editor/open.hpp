@@ -8,12 +8,13 @@
 
 namespace editor {
 
-// Opens an editor window on the capture at path; with an image the editor takes it over instead
-// of reading the file again. The editor window is not built yet, so nothing opens for now.
+// Opens an editor window on the image file at path; with an image (a capture just saved there)
+// the editor takes it over instead of reading the file again. A file that cannot be read, or a
+// window that cannot be made, is reported in a message box owned by the main window.
 void open(const std::string& path, std::optional<image::Image> image);
 
-// Asks every editor window to close, letting each ask about unsaved changes first; true when all
-// closed. With no editor window there is nothing to refuse.
+// Asks every editor window to close, one after another; true when none is left (also when there
+// was none), false as soon as one stays open, leaving the rest unasked.
 bool close_all();
 
 }  // namespace editor

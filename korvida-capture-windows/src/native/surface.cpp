@@ -4,12 +4,18 @@
 #include "native/dib.hpp"
 
 #include <climits>
+#include <utility>
 
 namespace native {
 
 Surface::Surface(const image::Image& image)
     : pixels(image.pixels), width(image.width), height(image.height) {
     // Only whole pixels are swapped; trailing bytes of a malformed buffer stay as they were.
+    swap_red_blue(pixels.data(), pixels.data(), pixels.size() / 4);
+}
+
+Surface::Surface(image::Image&& image)
+    : pixels(std::move(image.pixels)), width(image.width), height(image.height) {
     swap_red_blue(pixels.data(), pixels.data(), pixels.size() / 4);
 }
 

@@ -19,6 +19,8 @@ struct Surface {
 
     Surface() = default;
     explicit Surface(const image::Image& image);
+    // Takes the image's buffer over and converts it in place: no second copy of a large image.
+    explicit Surface(image::Image&& image);
 
     // Draws the whole surface stretched into destination with one nearest-neighbour StretchDIBits
     // (no averaging, no blending). A surface whose buffer does not hold width x height pixels,

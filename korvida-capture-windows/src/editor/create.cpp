@@ -1,0 +1,119 @@
+#include "editor/create.hpp"
+
+#include "app/shell/main.hpp"
+#include "desktop/geometry.hpp"
+#include "editor/layout.hpp"
+#include "editor/state.hpp"
+#include "editor/texts.hpp"
+#include "editor/toolbar.hpp"
+#include "editor/window.hpp"
+#include "native/font.hpp"
+#include "native/handles.hpp"
+#include "native/notify.hpp"
+#include "native/text.hpp"
+#include "native/window.hpp"
+
+#include <commctrl.h>
+
+#include <array>
+#include <utility>
+
+namespace editor {
+
+namespace {
+
+constexpr std::string_view open_failed = "Unable to open image window.";
+constexpr WPARAM label_limit = 500;
+constexpr int toolbar_font_size = 14;
+
+struct Command {
+    int id;
+    native::Text text;
+};
+
+// Creation order is the Tab order: the two boxes, the buttons, then the label box.
+void add_controls(HWND window, HFONT font) {
+    std::array<std::string_view, texts::tools.size()> tools{};
+    for (std::size_t i = 0; i < tools.size(); ++i) tools[i] = native::tr(texts::tools[i]);
+    combo(window, control::tool_box, tools, static_cast<int>(document::Tool::arrow), font);
+
+    std::array<std::string_view, colours.size()> colour_labels{};
+    for (std::size_t i = 0; i < colours.size(); ++i) colour_labels[i] = native::tr(colours[i].label);
+    combo(window, control::colour_box, colour_labels, 0, font);
+
+    const Command buttons[] = {{control::save_as, texts::save_as}, {control::copy, texts::copy},
+                               {control::pin, texts::pin},         {control::undo, texts::undo},
+                               {control::redo, texts::redo}};
+    for (const Command& b : buttons) native::child(window, "BUTTON", native::tr(b.text), b.id, WS_TABSTOP, font);
+
+    native::child(window, "STATIC", "", control::hint, 0, font);
+    const HWND label = native::child(window, "EDIT", "", control::label_box, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, font);
+    SendMessageW(label, EM_LIMITTEXT, label_limit, 0);
+    // wParam FALSE: the cue disappears while the box has the focus.
+    const std::wstring cue = native::w(native::tr(texts::label_cue));
+    SendMessageW(label, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(cue.c_str()));
+}
+
+void attach_menu(HWND window) {
+    const Command items[] = {{control::save_as, texts::menu_save_as}, {control::copy, texts::menu_copy},
+                             {control::pin, texts::menu_pin},         {206, texts::menu_recognize},
+                             {207, texts::menu_qr},                   {208, texts::menu_delete},
+                             {209, texts::menu_rotate}};
+    native::Menu popup(CreatePopupMenu());
+    for (const Command& item : items) {
+        AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(item.id), native::w(native::tr(item.text)).c_str());
+    }
+    native::Menu bar(CreateMenu());
+    // Once appended, the pop-up belongs to the bar, and once attached the bar to the window.
+    if (AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup.get()),
+                    native::w(native::tr(texts::menu_image)).c_str())) {
+        popup.release();
+    }
+    if (SetMenu(window, bar)) bar.release();
+}
+
+}  // namespace
+
+std::string title(std::string_view path) {
+    const std::size_t slash = path.find_last_of("\\/");
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return std::string(name) + "  \u00B7  Korvida Capture";
+}
+
+HWND combo(HWND parent, int id, std::span<const std::string_view> labels, int selected, HFONT font) {
+    const HWND box = native::child(parent, "COMBOBOX", "", id, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, font);
+    for (const std::string_view label : labels) {
+        SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(native::w(label).c_str()));
+    }
+    SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    return box;
+}
+
+HWND create(std::string path, document::Document document, bool pinned) {
+    native::register_class(editor_class, proc, IDC_ARROW);
+    const image::Image& image = *document.current.image;
+    const RECT rect = window_rect(desktop::monitor_at_cursor(), GetDpiForSystem(), pinned, image.width, image.height);
+    const HWND window = native::window(editor_class, title(path), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                       pinned ? WS_EX_TOPMOST : 0, rect, nullptr);
+    if (!window) {
+        native::notify(app::main_hwnd(), open_failed);
+        return nullptr;
+    }
+
+    native::Font font = native::font(window, toolbar_font_size, false);
+    const HFONT toolbar_font = font.get();
+    native::Surface view(image);
+    WINDOWS.insert(window, Editor{std::move(document), std::move(view), {}, std::move(path), std::move(font), Style{},
+                                  false, pinned, document::Tool::arrow, std::nullopt});
+    if (!pinned) {
+        add_controls(window, toolbar_font);
+        attach_menu(window);
+        hint(window, document::Tool::arrow);
+        layout(window);
+    }
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    return window;
+}
+
+}  // namespace editor

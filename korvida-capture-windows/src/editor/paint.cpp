@@ -1,0 +1,88 @@
+#include "editor/paint.hpp"
+
+#include "editor/marks.hpp"
+#include "editor/state.hpp"
+#include "editor/view.hpp"
+#include "native/draw.hpp"
+#include "native/handles.hpp"
+#include "native/paint.hpp"
+#include "native/window.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace editor {
+
+namespace {
+
+using document::Point;
+using document::Tool;
+
+// Image points to client pixels for the current image.
+struct Mapping {
+    RECT on_screen;
+    std::uint32_t width;
+    std::uint32_t height;
+    POINT operator()(Point p) const { return to_client(p, on_screen, width, height); }
+};
+
+RECT spanned(POINT a, POINT b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+void outline_selected(HDC dc, const document::State& state, const Mapping& map) {
+    if (!state.selected || *state.selected >= state.items.size()) return;
+    const document::Box box = document::bounds(state.items[*state.selected]);
+    native::outline(dc, spanned(map(box.min), map(box.max)), selection_outline);
+}
+
+void preview(HDC dc, const Editor& editor, const Mapping& map) {
+    const std::vector<Point>& drag = editor.drag;
+    if (drag.size() < 2) return;
+    const document::Colour& c = editor.style.colour;
+    const native::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 2, RGB(c[0], c[1], c[2])));
+    const native::Selection pen_selected(dc, pen);
+    const native::Selection brush_selected(dc, GetStockObject(NULL_BRUSH));
+    const POINT first = map(drag.front());
+    const POINT last = map(drag.back());
+    switch (editor.tool) {
+    case Tool::arrow:
+    case Tool::line:
+    case Tool::pen:
+    case Tool::callout:
+        MoveToEx(dc, first.x, first.y, nullptr);
+        for (std::size_t i = 1; i < drag.size(); ++i) {
+            const POINT to = map(drag[i]);
+            LineTo(dc, to.x, to.y);
+        }
+        return;
+    case Tool::ellipse: Ellipse(dc, first.x, first.y, last.x, last.y); return;
+    case Tool::select:
+    case Tool::rect:
+    case Tool::text:
+    case Tool::blur:
+    case Tool::crop: native::outline(dc, spanned(first, last), gesture_frame); return;
+    }
+}
+
+void draw(HDC dc, HWND window, const Editor& editor) {
+    const RECT on_screen = shown(window, editor);
+    editor.view.paint(dc, on_screen);
+    if (editor.pinned) return;
+    const image::Image& image = *editor.document.current.image;
+    const Mapping map{on_screen, image.width, image.height};
+    outline_selected(dc, editor.document.current, map);
+    preview(dc, editor, map);
+}
+
+}  // namespace
+
+void paint(HWND window) {
+    const RECT client = native::client(window);
+    native::paint(window, [&](HDC dc) {
+        native::fill(dc, client, background);
+        with(window, [&](const Editor& editor) { draw(dc, window, editor); });
+    });
+}
+
+}  // namespace editor

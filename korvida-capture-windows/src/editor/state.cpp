@@ -1,0 +1,12 @@
+#include "editor/state.hpp"
+
+namespace editor {
+
+thread_local native::WindowMap<Editor> WINDOWS;
+
+void render(Editor& editor) {
+    editor.view = native::Surface(editor.document.render());
+    editor.dirty = true;
+}
+
+}  // namespace editor

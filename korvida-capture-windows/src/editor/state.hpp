@@ -1,0 +1,74 @@
+#pragma once
+// The state of one editor window, and the main thread's map of them (WINDOWS). Every editor
+// operation starts from a window handle; a handle without an entry makes it do nothing.
+
+#include "editor/document.hpp"
+#include "editor/texts.hpp"
+#include "native/cell.hpp"
+#include "native/font.hpp"
+#include "native/handles.hpp"
+#include "native/surface.hpp"
+#include "native/text.hpp"
+
+#include <windows.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace editor {
+
+// What every new mark is drawn with. Only the colour ever changes after a window opens.
+struct Style {
+    // Deliberately not the colour box's Red: the box shows Red, but the colour becomes Red's
+    // value only when the user picks it.
+    document::Colour colour{233, 57, 60, 255};
+    float width = 4.0f;
+    float text_size = 40.0f;
+    float blur = 15.0f;
+    bool pixelate = false;
+    bool fill = false;
+};
+
+struct Editor {
+    document::Document document;
+    native::Surface view;                 // the rendered document in GDI's byte order
+    std::vector<document::Point> drag;    // the gesture in progress, image pixels; empty when none
+    std::string path;                     // the file the window was opened on
+    native::Font font;                    // the toolbar's; its controls die with the window
+    Style style;
+    bool dirty = false;
+    bool pinned = false;
+    document::Tool tool = document::Tool::arrow;
+    // Held from a press to its release or the loss of the mouse; engaged exactly while this
+    // window has the capture, so dropping the entry also lets the mouse go.
+    std::optional<native::MouseCapture> mouse;
+};
+
+extern thread_local native::WindowMap<Editor> WINDOWS;
+
+struct ColourRow {
+    native::Text label;
+    document::Colour colour;
+};
+
+// The colour box, in its order.
+inline constexpr std::array<ColourRow, 4> colours{{
+    {texts::red, {218, 51, 57, 255}},
+    {texts::teal, {0, 125, 126, 255}},
+    {texts::black, {20, 30, 40, 255}},
+    {texts::white, {255, 255, 255, 255}},
+}};
+
+// Applies one change to the window's editor, if it has one; nothing is redrawn. The callback must
+// not send messages to a window (the map's rule).
+template <typename F>
+auto with(HWND window, F&& change) {
+    return WINDOWS.with(window, std::forward<F>(change));
+}
+
+// Rebuilds the view from the document and marks the editor dirty; the caller invalidates.
+void render(Editor& editor);
+
+}  // namespace editor

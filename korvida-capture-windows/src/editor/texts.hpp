@@ -1,0 +1,50 @@
+#pragma once
+// The editor's user-visible texts. Add a new one to its table as well; the menu keeps a table of
+// its own because its "Save as…" reads like the button's in English but not in Korean.
+
+#include "editor/document.hpp"
+#include "native/text.hpp"
+
+#include <array>
+#include <cstddef>
+
+namespace editor::texts {
+
+inline constexpr native::Text save_as{"다른 이름 저장", "Save as…"};
+inline constexpr native::Text copy{"복사", "Copy"};
+inline constexpr native::Text pin{"고정", "Pin"};
+inline constexpr native::Text undo{"실행 취소", "Undo"};
+inline constexpr native::Text redo{"다시 실행", "Redo"};
+inline constexpr native::Text label_cue{"표시할 텍스트 입력 후 이미지를 클릭하세요", "Type a label here, then click the image"};
+inline constexpr native::Text red{"빨강", "Red"};
+inline constexpr native::Text teal{"청록", "Teal"};
+inline constexpr native::Text black{"검정", "Black"};
+inline constexpr native::Text white{"흰색", "White"};
+inline constexpr native::Text hint_select{"주석을 클릭해 선택하거나 드래그해 이동하세요.",
+                                          "Click a mark to select it or drag to move it."};
+inline constexpr native::Text hint_crop{"남길 영역을 드래그하세요.", "Drag around the area you want to keep."};
+inline constexpr native::Text hint_drag{"이미지 위에서 드래그하세요.", "Drag on the image to apply the selected tool."};
+
+inline constexpr std::array all{save_as, copy,  pin,         undo,      redo,     label_cue, red,
+                                teal,    black, white,       hint_select, hint_crop, hint_drag};
+
+inline constexpr native::Text menu_image{"이미지(&I)", "&Image"};
+inline constexpr native::Text menu_save_as{"다른 이름으로 저장…", "Save as…"};
+inline constexpr native::Text menu_copy{"이미지 복사", "Copy image"};
+inline constexpr native::Text menu_pin{"항상 위에 고정", "Pin on top"};
+inline constexpr native::Text menu_recognize{"텍스트 인식 및 복사", "Recognize and copy text"};
+inline constexpr native::Text menu_qr{"QR 코드 읽기", "Read QR code"};
+inline constexpr native::Text menu_delete{"선택한 주석 삭제", "Delete selected mark"};
+inline constexpr native::Text menu_rotate{"오른쪽으로 회전", "Rotate clockwise"};
+
+inline constexpr std::array menu{menu_image, menu_save_as, menu_copy,   menu_pin,
+                                 menu_recognize, menu_qr,  menu_delete, menu_rotate};
+
+// The tool box's labels, in the order of the core's tool table.
+inline constexpr std::array<native::Text, document::tools.size()> tools = [] {
+    std::array<native::Text, document::tools.size()> labels{};
+    for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = {document::tools[i].korean, document::tools[i].english};
+    return labels;
+}();
+
+}  // namespace editor::texts

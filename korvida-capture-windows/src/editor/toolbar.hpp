@@ -1,0 +1,22 @@
+#pragma once
+// The toolbar of a normal editor window as it responds to the window: placement and the hint.
+
+#include "editor/document.hpp"
+
+#include <windows.h>
+
+#include <string_view>
+
+namespace editor {
+
+// Places the toolbar controls for the window's client width and DPI.
+void layout(HWND window);
+
+// The hint line's text for a tool.
+std::string_view hint_text(document::Tool tool);
+
+// Text and Callout show the label box and give it the focus; every other tool shows the hint
+// line and gives the focus to the window. The hint line gets the tool's hint either way.
+void hint(HWND window, document::Tool tool);
+
+}  // namespace editor

@@ -1,0 +1,99 @@
+#include "editor/window.hpp"
+
+#include "editor/gesture.hpp"
+#include "editor/layout.hpp"
+#include "editor/paint.hpp"
+#include "editor/state.hpp"
+#include "editor/toolbar.hpp"
+#include "native/dpi.hpp"
+
+namespace editor {
+
+namespace {
+
+constexpr int min_width = 600;
+constexpr int min_height = 310;
+
+// Pointer positions arrive as signed 16-bit words: beyond the client area they may be negative.
+POINT point_of(LPARAM lparam) {
+    return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+}
+
+bool pinned(HWND window) {
+    return with(window, [](const Editor& editor) { return editor.pinned; }).value_or(true);
+}
+
+// A pinned window has no toolbar to place.
+void on_size(HWND window) {
+    if (!pinned(window)) layout(window);
+}
+
+// The suggested rectangle keeps the window's apparent size on the new monitor; the WM_SIZE it
+// causes lays the toolbar out for the new DPI. The toolbar font keeps its size from creation.
+void on_dpi_changed(HWND window, const RECT& suggested) {
+    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER);
+}
+
+// A pinned window may shrink to nothing; the image still shows as one pixel.
+void on_min_max_info(HWND window, MINMAXINFO& info) {
+    if (pinned(window)) return;
+    info.ptMinTrackSize = POINT{native::scale(window, min_width), native::scale(window, min_height)};
+}
+
+// Returns the selected row of a drop-down list, or nothing when no row up to last is selected.
+std::optional<std::size_t> selected_row(HWND window, int id, std::size_t rows) {
+    const LRESULT index = SendMessageW(GetDlgItem(window, id), CB_GETCURSEL, 0, 0);
+    if (index < 0 || static_cast<std::size_t>(index) >= rows) return std::nullopt;
+    return static_cast<std::size_t>(index);
+}
+
+// A new tool leaves the marks, the selection and a gesture in progress as they are.
+void on_tool_chosen(HWND window) {
+    const auto row = selected_row(window, control::tool_box, document::tools.size());
+    if (!row) return;
+    const document::Tool tool = document::tools[*row].tool;
+    with(window, [&](Editor& editor) { editor.tool = tool; });
+    hint(window, tool);
+}
+
+// Marks already drawn keep their colour.
+void on_colour_chosen(HWND window) {
+    const auto row = selected_row(window, control::colour_box, colours.size());
+    if (!row) return;
+    with(window, [&](Editor& editor) { editor.style.colour = colours[*row].colour; });
+}
+
+void on_command(HWND window, int id, int code) {
+    if (code != CBN_SELCHANGE) return;
+    if (id == control::tool_box) on_tool_chosen(window);
+    if (id == control::colour_box) on_colour_chosen(window);
+}
+
+}  // namespace
+
+// Erasing is left to painting, which covers the whole client area; painting without an editor
+// (during creation) shows the background only.
+LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: paint(window); return 0;
+    default: break;
+    }
+    if (!WINDOWS.contains(window)) return DefWindowProcW(window, message, wparam, lparam);
+
+    switch (message) {
+    case WM_SIZE: on_size(window); return 0;
+    case WM_DPICHANGED: on_dpi_changed(window, *reinterpret_cast<const RECT*>(lparam)); return 0;
+    case WM_GETMINMAXINFO: on_min_max_info(window, *reinterpret_cast<MINMAXINFO*>(lparam)); return 0;
+    case WM_COMMAND: on_command(window, LOWORD(wparam), HIWORD(wparam)); return 0;
+    case WM_LBUTTONDOWN: press(window, point_of(lparam)); return 0;
+    case WM_MOUSEMOVE: drag(window, point_of(lparam)); return 0;
+    case WM_LBUTTONUP: release(window, point_of(lparam)); return 0;
+    case WM_CAPTURECHANGED: capture_lost(window); return 0;
+    case WM_DESTROY: WINDOWS.erase(window); return 0;
+    default: return DefWindowProcW(window, message, wparam, lparam);
+    }
+}
+
+}  // namespace editor
