@@ -65,8 +65,18 @@ void preview(HDC dc, const Editor& editor, const Mapping& map) {
     }
 }
 
-void draw(HDC dc, HWND window, const Editor& editor) {
+// The background only around the image: filling under it too would write every pixel twice and
+// make a paint during a drag markedly slower than the stretch alone.
+void fill_around(HDC dc, const RECT& client, const RECT& image) {
+    native::fill(dc, RECT{client.left, client.top, client.right, image.top}, background);
+    native::fill(dc, RECT{client.left, image.bottom, client.right, client.bottom}, background);
+    native::fill(dc, RECT{client.left, image.top, image.left, image.bottom}, background);
+    native::fill(dc, RECT{image.right, image.top, client.right, image.bottom}, background);
+}
+
+void draw(HDC dc, HWND window, const RECT& client, const Editor& editor) {
     const RECT on_screen = shown(window, editor);
+    fill_around(dc, client, on_screen);
     editor.view.paint(dc, on_screen);
     if (editor.pinned) return;
     const image::Image& image = *editor.document.current.image;
@@ -80,8 +90,9 @@ void draw(HDC dc, HWND window, const Editor& editor) {
 void paint(HWND window) {
     const RECT client = native::client(window);
     native::paint(window, [&](HDC dc) {
-        native::fill(dc, client, background);
-        with(window, [&](const Editor& editor) { draw(dc, window, editor); });
+        if (!with(window, [&](const Editor& editor) { draw(dc, window, client, editor); })) {
+            native::fill(dc, client, background);
+        }
     });
 }
 
