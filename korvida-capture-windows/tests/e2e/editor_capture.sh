@@ -26,7 +26,7 @@ editor_shown() {
   wine "$bin/editor_probe.exe" $size </dev/null 2>/dev/null | grep -F " $shot  · " >"$work/editor.txt"
 }
 poll 30 editor_shown || fail "no editor window titled \"$shot  ·  Korvida Capture\" appeared within 30 s"
-read -r visible left top width height _ <"$work/editor.txt"
+read -r visible left top width height _ _ _ <"$work/editor.txt"
 [ "$visible" = 1 ] || fail "the editor window for $shot is not visible"
 [ "$width" -ge 600 ] || fail "the editor shows the capture only ${width}x${height} pixels large"
 

@@ -2,11 +2,12 @@
 // another Windows process the way any program could. For each editor window (class
 // "KorvidaCaptureEditor"), topmost first, one line:
 //
-//   editor_probe        VISIBLE LEFT TOP WIDTH HEIGHT TITLE
+//   VISIBLE LEFT TOP WIDTH HEIGHT CLIENT_LEFT CLIENT_TOP TITLE
 //
 // where the rectangle is where the window shows its image, in screen pixels (the editor's own fit
 // rule applied to the window's client area and DPI, for the image size given as arguments:
-//   editor_probe IMAGE_WIDTH IMAGE_HEIGHT).
+//   editor_probe IMAGE_WIDTH IMAGE_HEIGHT), and the client point is the client area's origin on
+// the screen (the toolbar's controls are placed from it).
 
 #include "editor/layout.hpp"
 #include "native/dpi.hpp"
@@ -49,8 +50,10 @@ int main(int argc, char** argv) {
         const RECT shown = editor::fit(client.right, client.bottom, native::dpi(window), width, height, false);
         POINT origin{shown.left, shown.top};
         ClientToScreen(window, &origin);
-        std::printf("%d %ld %ld %ld %ld %s\n", IsWindowVisible(window) ? 1 : 0, origin.x, origin.y,
-                    shown.right - shown.left, shown.bottom - shown.top, native::text(window).c_str());
+        POINT corner{0, 0};
+        ClientToScreen(window, &corner);
+        std::printf("%d %ld %ld %ld %ld %ld %ld %s\n", IsWindowVisible(window) ? 1 : 0, origin.x, origin.y,
+                    shown.right - shown.left, shown.bottom - shown.top, corner.x, corner.y, native::text(window).c_str());
     }
     std::fflush(stdout);
     return 0;
