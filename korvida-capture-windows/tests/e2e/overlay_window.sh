@@ -89,8 +89,8 @@ echo "fully visible window: saved exactly"
 # 2. A partly covered window must draw itself, on a worker. Under Wine a window of another process
 #    draws nothing when asked (PrintWindow leaves the bitmap untouched), so the program falls back
 #    to the cut-out of the frozen screen: here the cover shows in the scene's corner. On Windows the
-#    scene would draw itself without the cover; the in-process tests show that path with a window
-#    of their own.
+#    scene would draw itself without the cover; desktop_pixels_test shows that a covered window of
+#    the test's own process renders its own content.
 open_overlay ctrl+alt+w "$rest_x" "$rest_y"
 import -window root "$work/frozen.png"
 convert "$work/frozen.png" -crop "${scene_width}x${scene_height}+${scene_left}+${scene_top}" +repage "$work/frozen_scene.png"
