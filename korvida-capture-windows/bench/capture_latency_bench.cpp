@@ -2,7 +2,7 @@
 // through SendInput, and each stage is seen as it happens by polling every half millisecond: the
 // main window hidden, the overlay's window shown, its label box on the screen; for a full-screen
 // capture the temporary file (grab done, encoding begun), the finished PNG and the main window
-// back. capture_latency_bench.sh starts the program and runs this beside it; the argument is the
+// back, then the editor it opens is closed. capture_latency_bench.sh starts the program and runs this beside it; the argument is the
 // capture folder.
 #include "native/text.hpp"
 
@@ -97,19 +97,31 @@ bool time_overlay(HWND main, Stages& stages) {
     return wait_for([&] { return IsWindowVisible(main) != FALSE; });
 }
 
+// Every capture opens an editor; closed again so that the next run starts from the same screen.
+void close_editors() {
+    const auto editor = [] { return FindWindowW(L"KorvidaCaptureEditor", nullptr); };
+    wait_for([&] { return editor() != nullptr; }, std::chrono::seconds(5));
+    while (const HWND window = editor()) {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        wait_for([&] { return !IsWindow(window); });
+    }
+}
+
 bool time_full_screen(HWND main, const std::wstring& folder, Stages& stages) {
     const std::wstring pngs = folder + L"\\Korvida Shot *.png";
     const int before = files_like(pngs);
+    const int writing = files_like(folder + L"\\.tmp*");
     const auto start = clock_type::now();
     press('3');
     if (!wait_for([&] { return !IsWindowVisible(main); })) return false;
     note(stages, "main window hidden", start);
-    if (!wait_for([&] { return files_like(folder + L"\\.tmp*") > 0; })) return false;
+    if (!wait_for([&] { return files_like(folder + L"\\.tmp*") > writing; })) return false;
     note(stages, "grabbed, encoding begun", start);
     if (!wait_for([&] { return files_like(pngs) > before; })) return false;
     note(stages, "PNG complete", start);
     if (!wait_for([&] { return IsWindowVisible(main) != FALSE; })) return false;
     note(stages, "main window back", start);
+    close_editors();
     return true;
 }
 
