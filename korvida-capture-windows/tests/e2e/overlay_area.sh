@@ -10,8 +10,8 @@ set -euo pipefail
 exe=$1
 bin=$2
 source "$(dirname "$0")/session.bash"
+source "$(dirname "$0")/overlay.bash"
 
-read -r screen_width screen_height < <(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
 scene_width=800
 scene_height=600
 scene_left=$(((screen_width - scene_width) / 2))
@@ -21,41 +21,6 @@ start_scene "$scene_left" "$scene_top" "$scene_width" "$scene_height"
 start_program
 find_capture_folder
 convert -size "${scene_width}x${scene_height}" -depth 8 rgba:"$work/scene.rgba" -alpha off "$work/scene.png"
-
-# The overlay is the visible window titled like the main window that spans the whole screen.
-overlay_shown() {
-  local window
-  for window in $(xdotool search --onlyvisible --name "^Korvida Capture\$" 2>/dev/null || true); do
-    [ "$(xwininfo -id "$window" | awk '/Width:/ {print $NF}')" = "$screen_width" ] || continue
-    overlay_x11=$window
-    return 0
-  done
-  return 1
-}
-overlay_gone() {
-  ! overlay_shown
-}
-
-# pixel FILE X Y: "R,G,B" of one pixel.
-pixel() {
-  convert "$1" -alpha off -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
-}
-
-pixels_differ() {
-  local count
-  count=$(compare -metric AE -alpha off "$1" "$2" null: 2>&1 || true)
-  [ "$count" = 0 ] || echo "$count pixels differ"
-}
-
-# Opens the overlay as a user does: pointer at X Y over the scene, the main window focused, the
-# hot key.
-open_overlay() {
-  xdotool mousemove "$1" "$2"
-  xdotool windowfocus "$main_x11"
-  xdotool key ctrl+alt+4
-  poll 20 overlay_shown || fail "Ctrl+Alt+4: no full-screen overlay appeared"
-  sleep 0.3
-}
 
 captures_so_far=0
 # expect_capture NAME: one more PNG, the main window back saying so; $shot is its path.
@@ -77,7 +42,7 @@ expect_nothing() {
 # 1. A drag inside the scene saves exactly that part of it; while dragging the overlay frames the
 #    rectangle in two colours and shows its label below and right of the pointer.
 x0=$((scene_left + 100)) y0=$((scene_top + 80)) x1=$((scene_left + 400)) y1=$((scene_top + 260))
-open_overlay "$x0" "$y0"
+open_overlay ctrl+alt+4 "$x0" "$y0"
 xdotool mousedown 1
 xdotool mousemove $((x1 - 50)) $((y1 - 40))
 xdotool mousemove "$x1" "$y1"
@@ -99,7 +64,7 @@ echo "drag inside the scene: saved exactly"
 
 # 2. A drag that runs into the bottom-right corner stops at the screen's edge (the pointer cannot
 #    leave it); the file equals what the overlay showed there before the drag.
-open_overlay 40 40
+open_overlay ctrl+alt+4 40 40
 import -window root "$work/frozen.png"
 corner_x=$((screen_width - 150)) corner_y=$((screen_height - 100))
 xdotool mousemove "$corner_x" "$corner_y" mousedown 1
@@ -115,19 +80,19 @@ difference=$(pixels_differ "$shot" "$work/expected.png")
 echo "drag past the corner: kept to the screen"
 
 # 3. Selections that save nothing, and the two ways to cancel.
-open_overlay $((scene_left + 50)) $((scene_top + 50))
+open_overlay ctrl+alt+4 $((scene_left + 50)) $((scene_top + 50))
 xdotool click 1
 expect_nothing "a plain click"
-open_overlay $((scene_left + 50)) $((scene_top + 50))
+open_overlay ctrl+alt+4 $((scene_left + 50)) $((scene_top + 50))
 xdotool mousedown 1 mousemove $((scene_left + 51)) $((scene_top + 250)) mouseup 1
 expect_nothing "a drag 1 pixel wide"
-open_overlay $((scene_left + 50)) $((scene_top + 50))
+open_overlay ctrl+alt+4 $((scene_left + 50)) $((scene_top + 50))
 # Under Wine the window manager hands the X focus to Wine's tray window when the main window
 # hides, and SetForegroundWindow does not move it back; the test gives it to the overlay.
 xdotool windowfocus "$overlay_x11"
 xdotool key Escape
 expect_nothing "Escape"
-open_overlay $((scene_left + 50)) $((scene_top + 50))
+open_overlay ctrl+alt+4 $((scene_left + 50)) $((scene_top + 50))
 xdotool mousedown 1 mousemove $((scene_left + 300)) $((scene_top + 300))
 xdotool click 3
 xdotool mouseup 1
@@ -135,7 +100,7 @@ expect_nothing "the right button during a drag"
 echo "click, thin drag, Escape and right button: nothing saved, main window back"
 
 # 4. Hot keys while the overlay is open start nothing: after Escape no capture follows.
-open_overlay $((scene_left + 50)) $((scene_top + 50))
+open_overlay ctrl+alt+4 $((scene_left + 50)) $((scene_top + 50))
 xdotool key ctrl+alt+4 key ctrl+alt+3
 sleep 0.5
 overlay_shown || fail "a second hot key closed the overlay"
