@@ -20,8 +20,6 @@ void handle(Captured event) {
 // Whatever the outcome, the capture is over: the window comes back and the next one may start.
 void handle(Saved event) {
     set_busy(false);
-    // Taken on every path, so that it never reaches the status of a later capture.
-    const std::string note = take_note();
     show();
     if (!event.result) {
         native::notify(main_hwnd(), event.result.error());
@@ -29,10 +27,10 @@ void handle(Saved event) {
     }
     SavedCapture& saved = *event.result;
     list();
-    if (note.empty()) {
+    if (saved.note.empty()) {
         status(native::tr(saved.on_clipboard ? texts::saved_and_copied : texts::saved_clipboard_busy));
     } else {
-        status(saved.on_clipboard ? note : note + " " + std::string(native::tr(texts::clipboard_busy)));
+        status(saved.on_clipboard ? saved.note : saved.note + " " + std::string(native::tr(texts::clipboard_busy)));
     }
     editor::open(saved.path, std::move(saved.image));
 }

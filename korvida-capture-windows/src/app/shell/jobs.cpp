@@ -15,8 +15,6 @@ namespace app {
 namespace {
 
 thread_local native::Cell<bool> BUSY{false};
-// What the capture being saved has to say once it is saved; BUSY keeps it to one capture.
-thread_local native::Cell<std::string> NOTE;
 
 }  // namespace
 
@@ -27,11 +25,11 @@ Captured grab_window(WindowJob job) {
     return Captured{std::move(*job.fallback)};
 }
 
-Saved save_and_copy(image::Image image, const Services& services) {
+Saved save_and_copy(image::Image image, const Services& services, std::string note) {
     auto path = storage::save_in(image, services.folder(), services.clock);
     if (!path) return Saved{std::unexpected(std::move(path.error()))};
     const bool on_clipboard = storage::copy(image).has_value();
-    return Saved{SavedCapture{std::move(*path), std::move(image), on_clipboard}};
+    return Saved{SavedCapture{std::move(*path), std::move(image), on_clipboard, std::move(note)}};
 }
 
 Recognized recognition(HWND asker, const image::Image& image, bool qr) {
@@ -44,10 +42,6 @@ bool busy() {
 
 void set_busy(bool value) {
     BUSY.set(value);
-}
-
-std::string take_note() {
-    return NOTE.take();
 }
 
 void background(WindowJob job) {
@@ -63,10 +57,10 @@ void captured(std::expected<image::Image, std::string> result, std::string note)
         return;
     }
     set_busy(true);
-    NOTE.set(std::move(note));
-    worker(main_hwnd(), [image = std::move(*result), services = services()]() mutable -> Event {
-        return save_and_copy(std::move(image), services);
-    });
+    auto job = [image = std::move(*result), services = services(), note = std::move(note)]() mutable -> Event {
+        return save_and_copy(std::move(image), services, std::move(note));
+    };
+    worker(main_hwnd(), std::move(job));
 }
 
 void recognize(HWND asker, image::Image image, bool qr) {

@@ -28,8 +28,9 @@ struct WindowJob {
 
 // The worker bodies. The window's own rendering, or the fallback when that fails.
 Captured grab_window(WindowJob job);
-// The capture saved into the services' folder under the services' clock, then copied.
-Saved save_and_copy(image::Image image, const Services& services);
+// The capture saved into the services' folder under the services' clock, then copied; the note
+// travels with it to the status line.
+Saved save_and_copy(image::Image image, const Services& services, std::string note = {});
 // A QR code or printed text read from image, for asker.
 Recognized recognition(HWND asker, const image::Image& image, bool qr);
 
@@ -45,9 +46,6 @@ void background(WindowJob job);
 // (a scrolling capture cut short says why) becomes the status line once the file is saved, not
 // before: the save may still fail, and the usual status would overwrite it.
 void captured(std::expected<image::Image, std::string> result, std::string note = {});
-
-// The note of the capture whose Saved event is being handled, taken out (empty without one).
-std::string take_note();
 
 // Starts reading text (or, with qr, a QR code) from image for the asking window.
 void recognize(HWND asker, image::Image image, bool qr);

@@ -14,12 +14,14 @@
 
 namespace app {
 
-// A capture written to disk: its file, the image itself (for the editor) and whether the image
-// also reached the clipboard.
+// A capture written to disk: its file, the image itself (for the editor), whether the image also
+// reached the clipboard, and what the capture has to say in the status line instead of the usual
+// text (a scrolling capture cut short says why; empty otherwise).
 struct SavedCapture {
     std::string path;
     image::Image image;
     bool on_clipboard = false;
+    std::string note;
 };
 
 // The grabbed pixels of a window capture, or a message for the user.
