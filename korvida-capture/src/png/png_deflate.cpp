@@ -1,0 +1,503 @@
+#include "png/png_deflate.hpp"
+
+#include "png/png_checksum.hpp"
+#include "png/png_huffman.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+namespace png {
+
+namespace {
+
+constexpr std::size_t window_size = 32768;
+constexpr std::size_t window_mask = window_size - 1;
+constexpr std::size_t min_match = 4;
+constexpr std::size_t max_match = 258;
+// New bytes taken in between slides of the buffer; a multiple of the window, so that every
+// position keeps its slot in the hash chains when the buffer slides.
+constexpr std::size_t chunk_size = 8 * window_size;
+constexpr std::size_t buffer_size = window_size + chunk_size;
+// Room behind the buffer for the 8-byte loads of the match comparison.
+constexpr std::size_t buffer_padding = 16;
+
+// Search effort, set on screenshots: longer chains or more lazy steps buy well under 1 % of size
+// and cost time on every row of text.
+constexpr int hash_bits = 15;
+constexpr int max_chain = 16;
+constexpr std::size_t nice_length = 160;  // a match this long ends the search
+constexpr std::size_t lazy_below = 32;    // shorter matches are checked against the next position's
+// Every position inside a match this short goes into the hash chains; of longer matches (runs,
+// repeated rows) only the last few, which keep every phase of a 3- or 4-byte pixel run findable.
+constexpr std::size_t insert_all_up_to = 64;
+constexpr std::size_t tail_inserts = 4;
+// Noise: after every 32 positions in a row without a match, one more position goes unsearched
+// between searches (still entered in the chains, so that a later repeat of it is found).
+// Filtered photos rarely match anyway; their size is in the literal codes.
+constexpr unsigned skip_shift = 5;
+constexpr std::size_t max_skip = 16;
+constexpr std::size_t block_symbols = 1 << 15;
+
+constexpr std::size_t literal_symbols = 286;
+constexpr std::size_t distance_symbols = 30;
+constexpr std::uint16_t end_of_block = 256;
+constexpr std::size_t code_length_symbols = 19;
+
+constexpr std::array<std::uint16_t, 29> length_base = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                                       31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<std::uint8_t, 29> length_extra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<std::uint16_t, 30> distance_base = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
+                                                         33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
+                                                         1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<std::uint8_t, 30> distance_extra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                                         6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr std::array<std::uint8_t, code_length_symbols> code_length_order = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                                             11, 4,  12, 3, 13, 2, 14, 1, 15};
+
+// Length code (0..28, symbol 257 + code) of every match length.
+constexpr auto length_codes = [] {
+    std::array<std::uint8_t, max_match + 1> codes{};
+    for (std::size_t code = 0; code + 1 < length_base.size(); ++code) {
+        for (std::size_t length = length_base[code]; length < length_base[code + 1]; ++length) {
+            codes[length] = static_cast<std::uint8_t>(code);
+        }
+    }
+    codes[max_match] = 28;
+    return codes;
+}();
+
+// Distance codes by distance - 1: directly below 256, by (distance - 1) / 128 above.
+struct DistanceCodes {
+    std::array<std::uint8_t, 256> near{};
+    std::array<std::uint8_t, 256> far{};
+};
+constexpr DistanceCodes distance_codes = [] {
+    DistanceCodes codes;
+    for (std::size_t code = 0; code < distance_base.size(); ++code) {
+        const std::size_t first = distance_base[code] - 1u;
+        const std::size_t last = first + (std::size_t{1} << distance_extra[code]);
+        for (std::size_t d = first; d < last; ++d) {
+            if (d < 256) codes.near[d] = static_cast<std::uint8_t>(code);
+            else codes.far[d >> 7] = static_cast<std::uint8_t>(code);
+        }
+    }
+    return codes;
+}();
+
+std::size_t distance_code(std::size_t distance) {
+    const std::size_t d = distance - 1;
+    return d < 256 ? distance_codes.near[d] : distance_codes.far[d >> 7];
+}
+
+std::uint32_t load32(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+std::uint64_t load64(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Bytes a and b have in common from the start, at most limit; eight at a time.
+std::size_t common_length(const std::uint8_t* a, const std::uint8_t* b, std::size_t limit) {
+    std::size_t n = 0;
+    for (; n + 8 <= limit; n += 8) {
+        const std::uint64_t differ = load64(a + n) ^ load64(b + n);
+        if (differ != 0) {
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(differ) : std::countl_zero(differ);
+            return n + static_cast<std::size_t>(bit / 8);
+        }
+    }
+    while (n < limit && a[n] == b[n]) ++n;
+    return n;
+}
+
+struct Symbol {
+    std::uint16_t value;     // a literal byte, or a match length
+    std::uint16_t distance;  // 0 for a literal
+};
+
+struct Match {
+    std::size_t length = 0;
+    std::size_t distance = 0;
+};
+
+// A prefix code: lengths and bit-reversed codes per symbol.
+template <std::size_t symbols>
+struct Code {
+    std::array<std::uint8_t, symbols> lengths{};
+    std::array<std::uint16_t, symbols> codes{};
+};
+
+template <std::size_t symbols>
+Code<symbols> code_for(const std::array<std::uint32_t, symbols>& counts, int max_bits) {
+    Code<symbols> code;
+    code_lengths(counts, max_bits, code.lengths);
+    canonical_codes(code.lengths, code.codes);
+    return code;
+}
+
+// One item of a dynamic block's header: a code-length symbol and its extra bits.
+struct LengthItem {
+    std::uint8_t symbol;
+    std::uint8_t extra;
+    std::uint8_t extra_bits;
+};
+
+// The run-length form of the code lengths (RFC 1951, 3.2.7): 16 repeats the previous length
+// 3-6 times, 17 and 18 give 3-10 and 11-138 zeros.
+std::vector<LengthItem> run_lengths(const std::vector<std::uint8_t>& lengths) {
+    std::vector<LengthItem> items;
+    for (std::size_t i = 0; i < lengths.size();) {
+        const std::uint8_t value = lengths[i];
+        std::size_t run = 1;
+        while (i + run < lengths.size() && lengths[i + run] == value) ++run;
+        i += run;
+        if (value == 0) {
+            for (; run >= 11; run -= std::min<std::size_t>(run, 138)) {
+                items.push_back({18, static_cast<std::uint8_t>(std::min<std::size_t>(run, 138) - 11), 7});
+            }
+            if (run >= 3) {
+                items.push_back({17, static_cast<std::uint8_t>(run - 3), 3});
+                run = 0;
+            }
+        } else {
+            items.push_back({value, 0, 0});
+            --run;
+            for (; run >= 3; run -= std::min<std::size_t>(run, 6)) {
+                items.push_back({16, static_cast<std::uint8_t>(std::min<std::size_t>(run, 6) - 3), 2});
+            }
+        }
+        for (; run > 0; --run) items.push_back({value, 0, 0});
+    }
+    return items;
+}
+
+// Bits packed from the least significant end into bytes at `at`, which the caller has made room
+// for; fewer than 32 bits wait in `pending` between blocks.
+struct BitWriter {
+    std::uint64_t pending = 0;
+    unsigned count = 0;
+    std::uint8_t* at = nullptr;
+
+    void put(std::uint32_t bits, unsigned n) {
+        pending |= std::uint64_t{bits} << count;
+        count += n;
+        if (count >= 32) {
+            for (int i = 0; i < 4; ++i) *at++ = static_cast<std::uint8_t>(pending >> (8 * i));
+            pending >>= 32;
+            count -= 32;
+        }
+    }
+    void align() {
+        for (; count > 0; count = count > 8 ? count - 8 : 0) {
+            *at++ = static_cast<std::uint8_t>(pending);
+            pending >>= 8;
+        }
+        pending = 0;
+    }
+};
+
+// The block-type choice: the encoded size of each kind, in bits.
+struct BlockCosts {
+    std::uint64_t dynamic = 0;
+    std::uint64_t fixed = 0;
+    std::uint64_t stored = UINT64_MAX;  // when the block's bytes are no longer at hand
+};
+
+constexpr std::size_t stored_piece = 65535;
+
+}  // namespace
+
+struct Deflater::State {
+    std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(buffer_size + buffer_padding);
+    std::size_t filled = 0;       // bytes in buffer
+    std::size_t parsed = 0;       // first position not yet turned into symbols
+    std::size_t block_start = 0;  // first position the current block covers
+    // Chains of earlier positions with the same hash; entries are position + 1, 0 for none.
+    std::vector<std::uint32_t> head = std::vector<std::uint32_t>(std::size_t{1} << hash_bits);
+    std::vector<std::uint32_t> chain = std::vector<std::uint32_t>(window_size);
+    std::vector<Symbol> symbols = std::vector<Symbol>(block_symbols + max_skip + 2);
+    std::size_t symbol_count = 0;
+    std::array<std::uint32_t, literal_symbols> literal_counts{};
+    std::array<std::uint32_t, distance_symbols> distance_counts{};
+    std::size_t misses = 0;  // positions in a row without a match
+    BitWriter bits;
+    std::uint32_t adler = 1;
+    Code<literal_symbols> fixed_literals;
+    Code<distance_symbols> fixed_distances;
+
+    // The fixed codes (RFC 1951, 3.2.6) are defined over 288 literal/length and 32 distance
+    // symbols; the two unused ones of each still take their places in the canonical order.
+    State() {
+        std::array<std::uint8_t, 288> literal_lengths{};
+        std::array<std::uint16_t, 288> literal_codes{};
+        for (std::size_t s = 0; s < literal_lengths.size(); ++s) {
+            literal_lengths[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+        }
+        canonical_codes(literal_lengths, literal_codes);
+        std::copy_n(literal_lengths.begin(), literal_symbols, fixed_literals.lengths.begin());
+        std::copy_n(literal_codes.begin(), literal_symbols, fixed_literals.codes.begin());
+        fixed_distances.lengths.fill(5);
+        canonical_codes(fixed_distances.lengths, fixed_distances.codes);
+    }
+
+    std::uint32_t hash(std::size_t p) const { return (load32(&buffer[p]) * 2654435761u) >> (32 - hash_bits); }
+
+    void insert(std::size_t p) {
+        const std::uint32_t h = hash(p);
+        chain[p & window_mask] = head[h];
+        head[h] = static_cast<std::uint32_t>(p + 1);
+    }
+
+    // The longest match for position p (inserting p into the chains), nothing below min_match.
+    Match find(std::size_t p, std::size_t limit) {
+        const std::uint32_t h = hash(p);
+        std::uint32_t candidate = head[h];
+        chain[p & window_mask] = candidate;
+        head[h] = static_cast<std::uint32_t>(p + 1);
+        const std::uint8_t* here = &buffer[p];
+        Match best;
+        std::size_t best_length = min_match - 1;
+        for (int depth = max_chain; candidate != 0 && depth > 0; --depth) {
+            const std::size_t c = candidate - 1;
+            if (p - c > window_size) break;
+            const std::uint8_t* there = &buffer[c];
+            // The byte that would make this candidate longer than the best is the cheapest test.
+            if (there[best_length] == here[best_length] && load32(there) == load32(here)) {
+                const std::size_t length = common_length(there, here, limit);
+                if (length > best_length) {
+                    best_length = length;
+                    best = {length, p - c};
+                    if (length >= nice_length || length == limit) break;
+                }
+            }
+            // A slot reused by a newer position ends the chain: its entry points forward.
+            const std::uint32_t next = chain[c & window_mask];
+            if (next >= candidate) break;
+            candidate = next;
+        }
+        return best;
+    }
+
+    void literal(std::size_t p) {
+        const std::uint8_t byte = buffer[p];
+        symbols[symbol_count++] = {byte, 0};
+        ++literal_counts[byte];
+    }
+
+    void match(const Match& m) {
+        symbols[symbol_count++] = {static_cast<std::uint16_t>(m.length), static_cast<std::uint16_t>(m.distance)};
+        ++literal_counts[257 + length_codes[m.length]];
+        ++distance_counts[distance_code(m.distance)];
+    }
+
+    // Positions (from, to) inside a match that the chains should learn.
+    void insert_inside(std::size_t from, std::size_t to) {
+        if (to - from > insert_all_up_to) from = to - tail_inserts;
+        for (std::size_t q = from; q < to && q + min_match <= filled; ++q) insert(q);
+    }
+
+    // Turns positions up to end into symbols. Every position parsed before the final call has
+    // max_match bytes after it, so no match is cut short by the end of the buffer.
+    void parse(std::size_t end, bool final) {
+        std::size_t p = parsed;
+        while (p < end) {
+            if (symbol_count >= block_symbols) end_block(p, false);
+            const std::size_t available = filled - p;
+            if (available < min_match) {
+                literal(p++);
+                continue;
+            }
+            Match m = find(p, std::min(max_match, available));
+            if (m.length == 0) {
+                literal(p++);
+                const std::size_t skip = std::min(++misses >> skip_shift, max_skip);
+                for (std::size_t k = 0; k < skip && p < end; ++k) {
+                    if (p + min_match <= filled) insert(p);
+                    literal(p++);
+                }
+                continue;
+            }
+            misses = 0;
+            std::size_t inserted = p;
+            if (m.length < lazy_below && p + 1 + min_match <= filled) {
+                const Match next = find(p + 1, std::min(max_match, filled - p - 1));
+                inserted = p + 1;
+                if (next.length > m.length) {
+                    literal(p++);
+                    m = next;
+                }
+            }
+            match(m);
+            insert_inside(inserted + 1, p + m.length);
+            p += m.length;
+        }
+        parsed = p;
+        if (final) end_block(p, true);
+    }
+
+    BlockCosts costs(const Code<literal_symbols>& literals, const Code<distance_symbols>& distances,
+                     std::uint64_t header_bits, std::size_t end) const {
+        std::uint64_t dynamic = 3 + header_bits, fixed = 3;
+        for (std::size_t s = 0; s < literal_symbols; ++s) {
+            const std::uint64_t extra = s > 256 ? length_extra[s - 257] : 0;
+            dynamic += literal_counts[s] * (literals.lengths[s] + extra);
+            fixed += literal_counts[s] * (fixed_literals.lengths[s] + extra);
+        }
+        for (std::size_t s = 0; s < distance_symbols; ++s) {
+            dynamic += distance_counts[s] * (std::uint64_t{distances.lengths[s]} + distance_extra[s]);
+            fixed += distance_counts[s] * std::uint64_t{5u + distance_extra[s]};
+        }
+        const std::size_t bytes = end - block_start;
+        const std::uint64_t pieces = std::max<std::uint64_t>(1, (bytes + stored_piece - 1) / stored_piece);
+        return {dynamic, fixed, pieces * (3 + 7 + 32) + 8 * std::uint64_t{bytes}};
+    }
+
+    // Closes the block of the symbols collected so far, which covers positions block_start..end.
+    void end_block(std::size_t end, bool final) {
+        literal_counts[end_of_block] = 1;
+        const auto literals = code_for(literal_counts, 15);
+        const auto distances = code_for(distance_counts, 15);
+
+        // The dynamic header: both codes' lengths, trailing unused symbols dropped, run-length
+        // coded with a third code of at most 7 bits.
+        std::size_t literal_count = literal_symbols, distance_count = distance_symbols;
+        while (literal_count > 257 && literals.lengths[literal_count - 1] == 0) --literal_count;
+        while (distance_count > 1 && distances.lengths[distance_count - 1] == 0) --distance_count;
+        std::vector<std::uint8_t> lengths(literals.lengths.begin(), literals.lengths.begin() + static_cast<std::ptrdiff_t>(literal_count));
+        lengths.insert(lengths.end(), distances.lengths.begin(), distances.lengths.begin() + static_cast<std::ptrdiff_t>(distance_count));
+        const std::vector<LengthItem> items = run_lengths(lengths);
+        std::array<std::uint32_t, code_length_symbols> item_counts{};
+        for (const LengthItem& item : items) ++item_counts[item.symbol];
+        const auto length_code = code_for(item_counts, 7);
+        std::size_t order_count = code_length_symbols;
+        while (order_count > 4 && length_code.lengths[code_length_order[order_count - 1]] == 0) --order_count;
+        std::uint64_t header_bits = 14 + 3 * order_count;
+        for (const LengthItem& item : items) header_bits += length_code.lengths[item.symbol] + item.extra_bits;
+
+        const BlockCosts cost = costs(literals, distances, header_bits, end);
+        const std::uint64_t cheapest = std::min({cost.dynamic, cost.fixed, cost.stored});
+        const std::size_t used = output.size();
+        output.resize(used + static_cast<std::size_t>(cheapest / 8) + 16);
+        bits.at = output.data() + used;
+        if (cheapest == cost.stored) {
+            write_stored(end, final);
+        } else if (cheapest == cost.fixed) {
+            bits.put(final ? 3u : 2u, 3);
+            write_symbols(fixed_literals, fixed_distances);
+        } else {
+            bits.put(final ? 5u : 4u, 3);
+            bits.put(static_cast<std::uint32_t>(literal_count - 257), 5);
+            bits.put(static_cast<std::uint32_t>(distance_count - 1), 5);
+            bits.put(static_cast<std::uint32_t>(order_count - 4), 4);
+            for (std::size_t i = 0; i < order_count; ++i) bits.put(length_code.lengths[code_length_order[i]], 3);
+            for (const LengthItem& item : items) {
+                bits.put(length_code.codes[item.symbol], length_code.lengths[item.symbol]);
+                bits.put(item.extra, item.extra_bits);
+            }
+            write_symbols(literals, distances);
+        }
+        output.resize(static_cast<std::size_t>(bits.at - output.data()));
+
+        symbol_count = 0;
+        literal_counts.fill(0);
+        distance_counts.fill(0);
+        block_start = end;
+    }
+
+    void write_symbols(const Code<literal_symbols>& literals, const Code<distance_symbols>& distances) {
+        for (std::size_t i = 0; i < symbol_count; ++i) {
+            const Symbol s = symbols[i];
+            if (s.distance == 0) {
+                bits.put(literals.codes[s.value], literals.lengths[s.value]);
+                continue;
+            }
+            const std::size_t lc = length_codes[s.value];
+            const std::size_t symbol = 257 + lc;
+            bits.put(literals.codes[symbol] | static_cast<std::uint32_t>(s.value - length_base[lc]) << literals.lengths[symbol],
+                     literals.lengths[symbol] + length_extra[lc]);
+            const std::size_t dc = distance_code(s.distance);
+            bits.put(distances.codes[dc] | static_cast<std::uint32_t>(s.distance - distance_base[dc]) << distances.lengths[dc],
+                     distances.lengths[dc] + distance_extra[dc]);
+        }
+        bits.put(literals.codes[end_of_block], literals.lengths[end_of_block]);
+    }
+
+    // The block's bytes as they are, in pieces of at most 65535 bytes.
+    void write_stored(std::size_t end, bool final) {
+        std::size_t from = block_start;
+        do {
+            const std::size_t n = std::min(stored_piece, end - from);
+            const bool last = from + n == end;
+            bits.put(final && last ? 1u : 0u, 3);
+            bits.align();
+            const std::uint8_t header[4] = {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
+                                            static_cast<std::uint8_t>(~n), static_cast<std::uint8_t>(~n >> 8)};
+            std::memcpy(bits.at, header, sizeof header);
+            if (n > 0) std::memcpy(bits.at + sizeof header, &buffer[from], n);
+            bits.at += sizeof header + n;
+            from += n;
+        } while (from < end);
+    }
+
+    // Moves the last window's worth of parsed bytes (and anything unparsed) to the front.
+    void slide() {
+        const std::size_t shift = (parsed - window_size) & ~window_mask;
+        if (block_start < shift) end_block(parsed, false);
+        std::memmove(buffer.data(), buffer.data() + shift, filled - shift);
+        filled -= shift;
+        parsed -= shift;
+        block_start -= shift;
+        const auto rebase = [shift](std::uint32_t& v) { v = v > shift ? static_cast<std::uint32_t>(v - shift) : 0; };
+        std::for_each(head.begin(), head.end(), rebase);
+        std::for_each(chain.begin(), chain.end(), rebase);
+    }
+
+    // CMF: deflate with a 32 KiB window; FLG: the "fast" level, with check bits that make
+    // 0x785E a multiple of 31.
+    std::vector<std::uint8_t> output = {0x78, 0x5E};
+};
+
+Deflater::Deflater() : state_(std::make_unique<State>()) {}
+
+Deflater::~Deflater() = default;
+
+std::vector<std::uint8_t>& Deflater::out() {
+    return state_->output;
+}
+
+void Deflater::push(std::span<const std::uint8_t> bytes) {
+    State& s = *state_;
+    s.adler = adler32(bytes, s.adler);
+    while (!bytes.empty()) {
+        if (s.filled == buffer_size) {
+            s.parse(buffer_size - max_match, false);
+            s.slide();
+        }
+        const std::size_t n = std::min(bytes.size(), buffer_size - s.filled);
+        std::memcpy(&s.buffer[s.filled], bytes.data(), n);
+        s.filled += n;
+        bytes = bytes.subspan(n);
+    }
+}
+
+void Deflater::finish() {
+    State& s = *state_;
+    s.parse(s.filled, true);
+    std::vector<std::uint8_t>& out = s.output;
+    const std::size_t used = out.size();
+    out.resize(used + 8);
+    s.bits.at = out.data() + used;
+    s.bits.align();
+    for (int shift = 24; shift >= 0; shift -= 8) *s.bits.at++ = static_cast<std::uint8_t>(s.adler >> shift);
+    out.resize(static_cast<std::size_t>(s.bits.at - out.data()));
+}
+
+}  // namespace png

@@ -1,0 +1,113 @@
+#include "png/png_filter.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+namespace png {
+
+namespace {
+
+// |r| for a residual byte read as signed: the smaller of r and 256 - r.
+inline std::uint32_t magnitude(std::uint8_t r) {
+    return std::min(r, static_cast<std::uint8_t>(-r));
+}
+
+// The Paeth predictor (PNG specification, 9.4), written without branches so that loops over it
+// vectorise: a is the byte to the left, b above, c above-left.
+inline std::uint8_t paeth(int a, int b, int c) {
+    const int pa = std::abs(b - c);
+    const int pb = std::abs(a - c);
+    const int pc = std::abs(a + b - 2 * c);
+    const int ab = pa <= pb ? a : b;
+    const int p_ab = pa <= pb ? pa : pb;
+    return static_cast<std::uint8_t>(p_ab <= pc ? ab : c);
+}
+
+inline std::uint8_t predict(Filter filter, int a, int b, int c) {
+    switch (filter) {
+    case Filter::sub: return static_cast<std::uint8_t>(a);
+    case Filter::up: return static_cast<std::uint8_t>(b);
+    case Filter::average: return static_cast<std::uint8_t>((a + b) >> 1);
+    case Filter::paeth: return paeth(a, b, c);
+    case Filter::none: break;
+    }
+    return 0;
+}
+
+template <Filter filter>
+void apply_as(const std::uint8_t* x, const std::uint8_t* b, std::size_t n, std::size_t bpp, std::uint8_t* out) {
+    const std::size_t head = std::min(n, bpp);
+    for (std::size_t i = 0; i < head; ++i) out[i] = static_cast<std::uint8_t>(x[i] - predict(filter, 0, b[i], 0));
+    for (std::size_t i = head; i < n; ++i) {
+        out[i] = static_cast<std::uint8_t>(x[i] - predict(filter, x[i - bpp], b[i], b[i - bpp]));
+    }
+}
+
+// Sums of |residual| over a row, indexed by Filter.
+using Sums = std::array<std::uint64_t, 5>;
+
+// Adds the sums of bytes [from, to) of a row; from >= bpp. The running sums are 32-bit inside,
+// which the caller's short spans keep from overflowing, because 32-bit lanes vectorise best.
+void add_sums(const std::uint8_t* x, const std::uint8_t* b, std::size_t from, std::size_t to, std::size_t bpp,
+              Sums& sums) {
+    std::uint32_t none = 0, sub = 0, up = 0, average = 0, paeth_sum = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        const int a = x[i - bpp], c = b[i - bpp];
+        none += magnitude(x[i]);
+        sub += magnitude(static_cast<std::uint8_t>(x[i] - a));
+        up += magnitude(static_cast<std::uint8_t>(x[i] - b[i]));
+        average += magnitude(static_cast<std::uint8_t>(x[i] - ((a + b[i]) >> 1)));
+        paeth_sum += magnitude(static_cast<std::uint8_t>(x[i] - paeth(a, b[i], c)));
+    }
+    const std::uint32_t part[] = {none, sub, up, average, paeth_sum};
+    for (std::size_t f = 0; f < 5; ++f) sums[f] += part[f];
+}
+
+// At most 128 per byte: a span this long cannot overflow 32 bits.
+constexpr std::size_t sum_span = 1 << 24;
+
+}  // namespace
+
+// One pass sums all filters at once, so each byte and its neighbours are loaded once; a row
+// equal to the one above is recognised first because it needs no sums at all.
+Filter choose(std::span<const std::uint8_t> row, std::span<const std::uint8_t> above, int channels) {
+    const std::uint8_t* x = row.data();
+    const std::uint8_t* b = above.data();
+    const std::size_t n = row.size();
+    const auto bpp = static_cast<std::size_t>(channels);
+    if (std::memcmp(x, b, n) == 0) return Filter::up;
+
+    Sums sums{};
+    const std::size_t head = std::min(n, bpp);
+    for (std::size_t i = 0; i < head; ++i) {
+        const std::uint8_t above_only = static_cast<std::uint8_t>(x[i] - b[i]);
+        sums[0] += magnitude(x[i]);
+        sums[1] += magnitude(x[i]);
+        sums[2] += magnitude(above_only);
+        sums[3] += magnitude(static_cast<std::uint8_t>(x[i] - (b[i] >> 1)));
+        sums[4] += magnitude(above_only);
+    }
+    for (std::size_t from = head; from < n; from += sum_span) add_sums(x, b, from, std::min(n, from + sum_span), bpp, sums);
+    // Ties go to the simpler filter, listed first.
+    const auto best = std::min_element(sums.begin(), sums.end()) - sums.begin();
+    return static_cast<Filter>(best);
+}
+
+void apply(Filter filter, std::span<const std::uint8_t> row, std::span<const std::uint8_t> above, int channels,
+           std::span<std::uint8_t> out) {
+    const std::uint8_t* x = row.data();
+    const std::uint8_t* b = above.data();
+    const std::size_t n = row.size();
+    const auto bpp = static_cast<std::size_t>(channels);
+    switch (filter) {
+    case Filter::none: std::memcpy(out.data(), x, n); break;
+    case Filter::sub: apply_as<Filter::sub>(x, b, n, bpp, out.data()); break;
+    case Filter::up: apply_as<Filter::up>(x, b, n, bpp, out.data()); break;
+    case Filter::average: apply_as<Filter::average>(x, b, n, bpp, out.data()); break;
+    case Filter::paeth: apply_as<Filter::paeth>(x, b, n, bpp, out.data()); break;
+    }
+}
+
+}  // namespace png

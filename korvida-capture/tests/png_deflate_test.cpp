@@ -1,0 +1,133 @@
+// The deflater's streams inflate with zlib (a test-only oracle) to exactly what was pushed: at
+// the edges of the format (empty, tiny, matches at the window's far end, maximal runs, noise that
+// only stored blocks hold), across the buffer's slides, whatever pieces the input comes in and
+// wherever the caller takes the output away.
+#include "png/png_deflate.hpp"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <expected>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::expected<Bytes, std::string> inflate_all(const Bytes& stream, std::size_t expected_size) {
+    Bytes out(expected_size + 1);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return std::unexpected(std::string("inflateInit"));
+    z.next_in = const_cast<Bytef*>(stream.data());
+    z.avail_in = static_cast<uInt>(stream.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int result = inflate(&z, Z_FINISH);
+    const std::string message = z.msg ? z.msg : "";
+    const std::size_t produced = out.size() - z.avail_out;
+    const bool all_read = z.avail_in == 0;
+    inflateEnd(&z);
+    if (result != Z_STREAM_END) return std::unexpected("inflate returned " + std::to_string(result) + " " + message);
+    if (!all_read) return std::unexpected(std::string("bytes after the end of the stream"));
+    out.resize(produced);
+    return out;
+}
+
+Bytes deflate_in_pieces(const Bytes& input, std::size_t piece) {
+    png::Deflater deflater;
+    Bytes stream;
+    for (std::size_t at = 0; at < input.size(); at += piece) {
+        deflater.push(std::span(input).subspan(at, std::min(piece, input.size() - at)));
+        // Taken away between pushes, as the PNG writer does with each IDAT chunk.
+        stream.insert(stream.end(), deflater.out().begin(), deflater.out().end());
+        deflater.out().clear();
+    }
+    deflater.finish();
+    stream.insert(stream.end(), deflater.out().begin(), deflater.out().end());
+    return stream;
+}
+
+Bytes noise(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    Bytes out(n);
+    for (auto& b : out) b = static_cast<std::uint8_t>(rng());
+    return out;
+}
+
+// Rows of a filtered screenshot: mostly zeros, repeated short patterns, a little noise.
+Bytes screen_like(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    Bytes out;
+    const Bytes glyphs = noise(64, seed + 1);
+    while (out.size() < n) {
+        switch (rng() % 4) {
+        case 0: out.insert(out.end(), 1 + rng() % 700, 0); break;
+        case 1: {
+            const std::size_t at = rng() % 48;
+            out.insert(out.end(), glyphs.begin() + static_cast<std::ptrdiff_t>(at), glyphs.begin() + static_cast<std::ptrdiff_t>(at + 16));
+            break;
+        }
+        case 2: out.push_back(static_cast<std::uint8_t>(rng())); break;
+        default:
+            if (out.size() > 3000) {
+                const std::size_t back = 1 + rng() % 3000, length = 3 + rng() % 400;
+                for (std::size_t i = 0; i < length; ++i) out.push_back(out[out.size() - back]);
+            }
+        }
+    }
+    out.resize(n);
+    return out;
+}
+
+Bytes repeated_at(std::size_t distance) {
+    Bytes out = noise(distance, 3);
+    out.insert(out.end(), out.begin(), out.begin() + 4000);
+    return out;
+}
+
+struct Case {
+    const char* name;
+    Bytes input;
+    std::size_t max_stream;  // an upper bound that only working compression meets
+};
+
+TEST(PngDeflate, StreamsInflateToTheInput) {
+    const Case cases[] = {
+        {"empty", {}, 16},
+        {"one byte", {42}, 16},
+        {"three bytes, below the shortest match", {1, 2, 3}, 16},
+        {"a megabyte of zeros", Bytes(1 << 20, 0), 2'000},
+        {"a three-byte pixel repeated", [] {
+             Bytes b;
+             for (int i = 0; i < 300'000; ++i) b.push_back(static_cast<std::uint8_t>(i % 3 * 70));
+             return b;
+         }(), 2'000},
+        {"noise in stored blocks", noise(300'000, 1), 300'000 + 300'000 / 65'535 * 5 + 64},
+        {"a repeat at the window's full distance", repeated_at(32'768), 32'768 + 1'000},
+        {"a repeat one byte beyond the window", repeated_at(32'769), 32'769 + 4'000 + 1'000},
+        {"screen-like rows across several slides", screen_like(2'000'000, 4), 1'000'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes stream = deflate_in_pieces(c.input, c.input.size() + 1);
+        const auto back = inflate_all(stream, c.input.size());
+        ASSERT_TRUE(back.has_value()) << back.error();
+        EXPECT_EQ(*back, c.input);
+        EXPECT_LE(stream.size(), c.max_stream);
+    }
+}
+
+TEST(PngDeflate, PiecesOfAnySizeGiveTheSameStream) {
+    const Bytes input = screen_like(900'000, 8);
+    const Bytes whole = deflate_in_pieces(input, input.size());
+    for (const std::size_t piece : {1u, 7u, 5'761u, 65'536u, 300'001u}) {
+        EXPECT_EQ(deflate_in_pieces(input, piece), whole) << piece << "-byte pieces";
+    }
+    const auto back = inflate_all(whole, input.size());
+    ASSERT_TRUE(back.has_value()) << back.error();
+    EXPECT_EQ(*back, input);
+}
+
+}  // namespace
