@@ -21,10 +21,12 @@
 // pixels near an edge are averages of patch pixels only. The indicator is separable, so each pass
 // divides by its own one-dimensional profile.
 //
-// Layout. Both passes run the recursion across lanes independent floats at a time so that the
-// inner loops vectorise: the column pass takes strips of lanes / 4 pixels side by side, the row
-// pass runs on blocks of lanes / 4 rows that the first pass stores already turned. Colours are
-// premultiplied by alpha while filtered, so transparent pixels lend no colour.
+// Layout. Both passes run the recursion across a row of lanes independent floats at a time so
+// that the inner loops vectorise: the column pass takes strips of 16 pixels side by side, the row
+// pass runs on blocks of 16 rows that the first pass stores already turned. Colours are
+// premultiplied by alpha while filtered, so transparent pixels lend no colour. A region that is
+// opaque throughout skips the weighting: its alpha would filter to 255 everywhere, so only the
+// three colours go through the filter (a quarter less work) and need no division afterwards.
 
 #include <algorithm>
 #include <array>
@@ -33,14 +35,15 @@
 #include <complex>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
+#include "image_blur.hpp"
 #include "image_ops.hpp"
 
 namespace image {
 namespace {
 
-constexpr std::size_t lanes = 64;
-constexpr std::size_t pixels_per_strip = lanes / 4;
+constexpr std::size_t pixels_per_strip = 16;
 
 // One conjugate pole pair as real second-order recursions:
 //   causal      y[n] = b0 x[n] + b1 x[n-1] + c1 y[n-1] + c2 y[n-2]
@@ -101,6 +104,7 @@ std::vector<float> inverse_weights(const Filter& filter, std::size_t n) {
 // y receives the filtered lines, row i scaled by inverse[i].
 // Each section keeps its last two outputs in two rows that take turns: the new output overwrites
 // the older one, so no state is copied along.
+template <std::size_t lanes>
 void filter_lanes(const float* x, float* y, std::size_t n, const Filter& f, const float* inverse) {
     static constexpr float zero[lanes] = {};
     const Section s = f[0];
@@ -145,22 +149,6 @@ void filter_lanes(const float* x, float* y, std::size_t n, const Filter& f, cons
     }
 }
 
-// Premultiplied floats (colour * alpha / 255, alpha) of one pixel into lanes.
-void load_pixel(const std::uint8_t* p, float* lane) {
-    const float a = p[3] * (1.0f / 255.0f);
-    const float scale[4] = {a, a, a, 1.0f};
-    for (std::size_t c = 0; c < 4; ++c) lane[c] = p[c] * scale[c];
-}
-
-// Straight-alpha floats of one pixel from premultiplied lanes; a pixel whose alpha rounds to 0
-// becomes transparent black.
-void unpremultiply(const float* lane, float* straight) {
-    const float a = lane[3];
-    const float k = a >= 0.5f ? 255.0f / a : 0.0f;
-    const float scale[4] = {k, k, k, 1.0f};
-    for (std::size_t c = 0; c < 4; ++c) straight[c] = lane[c] * scale[c];
-}
-
 // Rounded and clamped to bytes, in a plain loop over a row so that it vectorises. The values stay
 // within a few units of 0..255 (the kernel's small negative lobes), far inside the int range.
 void to_bytes(const float* v, std::size_t n, std::uint8_t* out) {
@@ -170,15 +158,54 @@ void to_bytes(const float* v, std::size_t n, std::uint8_t* out) {
     }
 }
 
-}  // namespace
+// How pixels enter and leave the filter. load turns count pixels into count * channels floats;
+// unload turns one pixel's filtered channels into four straight-alpha floats.
+struct Opaque {
+    static constexpr std::size_t channels = 3;
+    // Converted in one plain loop over all four bytes of every pixel, which vectorises, and only
+    // then packed to three channels: converting byte by byte costs twice as much.
+    static void load(const std::uint8_t* p, std::size_t count, float* lane) {
+        float wide[pixels_per_strip * 4];
+        for (std::size_t i = 0; i < count * 4; ++i) wide[i] = p[i];
+        for (std::size_t k = 0; k < count; ++k) std::copy_n(wide + 4 * k, 3, lane + 3 * k);
+    }
+    static void unload(const float* lane, float* straight) {
+        std::copy(lane, lane + 3, straight);
+        straight[3] = 255.0f;
+    }
+};
 
-Image gaussian_blur(const Image& patch, float sigma) {
-    assert(valid(patch));
-    sigma = sigma >= 1.0f ? std::min(sigma, 80.0f) : 1.0f;  // a NaN becomes 1 too
-    const std::uint32_t w = patch.width;
-    const std::uint32_t h = patch.height;
-    Image out = blank(w, h);
-    if (w == 0 || h == 0) return out;
+struct Weighted {
+    static constexpr std::size_t channels = 4;
+    // Premultiplied: colour * alpha / 255, alpha.
+    static void load(const std::uint8_t* p, std::size_t count, float* lane) {
+        for (std::size_t k = 0; k < count; ++k, p += 4, lane += 4) {
+            const float a = p[3] * (1.0f / 255.0f);
+            const float scale[4] = {a, a, a, 1.0f};
+            for (std::size_t c = 0; c < 4; ++c) lane[c] = p[c] * scale[c];
+        }
+    }
+    // A pixel whose alpha rounds to 0 becomes transparent black.
+    static void unload(const float* lane, float* straight) {
+        const float a = lane[3];
+        const float k = a >= 0.5f ? 255.0f / a : 0.0f;
+        const float scale[4] = {k, k, k, 1.0f};
+        for (std::size_t c = 0; c < 4; ++c) straight[c] = lane[c] * scale[c];
+    }
+};
+
+// Pixel (x, y) of the region as a pointer into the image.
+std::uint8_t* at(Image& image, blur::Region r, std::uint32_t x, std::uint32_t y) {
+    return image.pixels.data() + offset(image, r.x + x, r.y + y);
+}
+
+template <typename Pixels>
+void blur_region(Image& image, blur::Region region, float sigma) {
+    constexpr std::size_t channels = Pixels::channels;
+    constexpr std::size_t lanes = pixels_per_strip * channels;
+    const std::uint32_t w = region.width;
+    const std::uint32_t h = region.height;
+    if (w == 0 || h == 0) return;
 
     const Filter filter = deriche(sigma);
     const std::vector<float> down = inverse_weights(filter, h);
@@ -198,31 +225,71 @@ Image gaussian_blur(const Image& patch, float sigma) {
     for (std::uint32_t x0 = 0; x0 < w; x0 += pixels_per_strip) {
         const std::size_t count = std::min<std::size_t>(pixels_per_strip, w - x0);
         if (count < pixels_per_strip) std::fill(in.begin(), in.end(), 0.0f);
-        for (std::uint32_t y = 0; y < h; ++y) {
-            const std::uint8_t* p = patch.pixels.data() + offset(patch, x0, y);
-            float* lane = in.data() + std::size_t{y} * lanes;
-            for (std::size_t k = 0; k < count; ++k, p += 4, lane += 4) load_pixel(p, lane);
-        }
-        filter_lanes(in.data(), res.data(), h, filter, down.data());
-        for (std::uint32_t y = 0; y < h; ++y) {
-            const float* from = res.data() + std::size_t{y} * lanes;
-            float* to = mid.get() + (y / pixels_per_strip) * block_floats + std::size_t{x0} * lanes +
-                        (y % pixels_per_strip) * 4;
-            for (std::size_t k = 0; k < count; ++k, from += 4, to += lanes) std::copy(from, from + 4, to);
+        for (std::uint32_t y = 0; y < h; ++y)
+            Pixels::load(at(image, region, x0, y), count, in.data() + std::size_t{y} * lanes);
+        filter_lanes<lanes>(in.data(), res.data(), h, filter, down.data());
+        // Turned tile by tile, each 16 x 16 pixel tile written in order: mid is too large for the
+        // cache, and filling whole lines one after the other is what keeps its writes cheap.
+        for (std::size_t b = 0; b < blocks; ++b) {
+            const std::size_t rows = std::min<std::size_t>(pixels_per_strip, h - b * pixels_per_strip);
+            const float* tile = res.data() + b * pixels_per_strip * lanes;
+            float* to = mid.get() + b * block_floats + std::size_t{x0} * lanes;
+            for (std::size_t k = 0; k < count; ++k, to += lanes)
+                for (std::size_t r = 0; r < rows; ++r)
+                    std::copy_n(tile + r * lanes + k * channels, channels, to + r * channels);
         }
     }
 
-    // Pass 2, along the rows, block by block: each row now runs down one group of four lanes.
+    // Pass 2, along the rows, block by block: each row now runs down one group of lanes. The
+    // image is written only here, after pass 1 has read all of it, so the region may be blurred
+    // in place.
     std::vector<float> row(std::size_t{w} * 4);
     for (std::size_t b = 0; b < blocks; ++b) {
-        filter_lanes(mid.get() + b * block_floats, res.data(), w, filter, across.data());
+        filter_lanes<lanes>(mid.get() + b * block_floats, res.data(), w, filter, across.data());
         const std::size_t count = std::min<std::size_t>(pixels_per_strip, h - b * pixels_per_strip);
         for (std::size_t r = 0; r < count; ++r) {
-            for (std::uint32_t x = 0; x < w; ++x) unpremultiply(&res[x * lanes + r * 4], &row[std::size_t{x} * 4]);
-            to_bytes(row.data(), row.size(),
-                     out.pixels.data() + offset(out, 0, static_cast<std::uint32_t>(b * pixels_per_strip + r)));
+            for (std::uint32_t x = 0; x < w; ++x)
+                Pixels::unload(&res[x * lanes + r * channels], &row[std::size_t{x} * 4]);
+            to_bytes(row.data(), row.size(), at(image, region, 0, static_cast<std::uint32_t>(b * pixels_per_strip + r)));
         }
     }
+}
+
+bool all_opaque(const Image& image, blur::Region r) {
+    for (std::uint32_t y = 0; y < r.height; ++y) {
+        const std::uint8_t* p = image.pixels.data() + offset(image, r.x, r.y + y);
+        for (std::uint32_t x = 0; x < r.width; ++x)
+            if (p[std::size_t{x} * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace blur {
+
+void weighted(Image& image, Region region, float sigma) { blur_region<Weighted>(image, region, sigma); }
+
+void opaque(Image& image, Region region, float sigma) { blur_region<Opaque>(image, region, sigma); }
+
+}  // namespace blur
+
+void gaussian_blur_region(Image& image, std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height,
+                          float sigma) {
+    assert(valid(image));
+    x = std::min(x, image.width);
+    y = std::min(y, image.height);
+    const blur::Region region{x, y, std::min(width, image.width - x), std::min(height, image.height - y)};
+    sigma = sigma >= 1.0f ? std::min(sigma, 80.0f) : 1.0f;  // a NaN becomes 1 too
+    if (all_opaque(image, region))
+        blur::opaque(image, region, sigma);
+    else
+        blur::weighted(image, region, sigma);
+}
+
+Image gaussian_blur(const Image& patch, float sigma) {
+    Image out = patch;
+    gaussian_blur_region(out, 0, 0, patch.width, patch.height, sigma);
     return out;
 }
 

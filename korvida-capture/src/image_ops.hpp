@@ -40,6 +40,12 @@ std::vector<std::uint8_t> resize_triangle_grey(std::span<const std::uint8_t> gre
 // on sigma. Colours are weighted by alpha.
 Image gaussian_blur(const Image& patch, float sigma);
 
+// The same blur applied in place to the rectangle (x, y, width, height), clamped to the image: only
+// the rectangle's pixels are sampled and written, exactly as gaussian_blur would give them for
+// that crop. A rectangle opaque throughout costs a quarter less.
+void gaussian_blur_region(Image& image, std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height,
+                          float sigma);
+
 // One byte of luma per pixel, ITU-R BT.601 weights (0.299 R + 0.587 G + 0.114 B, rounded);
 // alpha is ignored.
 std::vector<std::uint8_t> greyscale(const Image& source);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "image_blur.hpp"
 #include "images.hpp"
 
 namespace {
@@ -359,6 +360,84 @@ TEST(ImageGaussianBlur, EmptyPatchStaysEmpty) {
     EXPECT_EQ(out.width, 0u);
     EXPECT_EQ(out.height, 7u);
     EXPECT_TRUE(out.pixels.empty());
+}
+
+// The opaque path skips the alpha weighting; on an opaque region it must give what the weighted
+// path gives. The two round differently only where a colour lands within float noise of a half
+// (the weighted path divides by an alpha that filters to 255 give or take a few ulps), so a byte
+// may differ by one, rarely, and alpha stays 255 in both.
+TEST(ImageGaussianBlur, OpaquePathMatchesTheWeightedPath) {
+    struct Case {
+        std::string name;
+        std::uint32_t width, height;
+        float sigma;
+    };
+    const std::vector<Case> cases{
+        {"sigma 1", 64, 48, 1.0f},
+        {"sigma 15, partial strip and block", 75, 37, 15.0f},
+        {"sigma 80", 50, 90, 80.0f},
+        {"single row", 61, 1, 3.0f},
+        {"single column", 1, 33, 3.0f},
+        {"single pixel", 1, 1, 9.0f},
+        {"screen-sized patch", 600, 400, 15.0f},
+    };
+    unsigned seed = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const image::Image patch = random_image(c.width, c.height, ++seed, true);
+        const image::blur::Region all{0, 0, c.width, c.height};
+        image::Image fast = patch, weighted = patch;
+        image::blur::opaque(fast, all, c.sigma);
+        image::blur::weighted(weighted, all, c.sigma);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < fast.pixels.size(); ++i) {
+            if (i % 4 == 3) {
+                ASSERT_EQ(fast.pixels[i], 255);
+                ASSERT_EQ(weighted.pixels[i], 255);
+                continue;
+            }
+            ASSERT_LE(std::abs(fast.pixels[i] - weighted.pixels[i]), 1) << "byte " << i;
+            differing += fast.pixels[i] != weighted.pixels[i];
+        }
+        // Measured: none at sigma 1 to 15 on small patches, 0.13 % of the bytes at sigma 80. A bias
+        // such as a lost rounding half would move about half of them.
+        EXPECT_LE(differing, fast.pixels.size() / 100);
+    }
+}
+
+// Blurring a rectangle in place gives the blur of its crop and leaves everything else alone,
+// whichever path the rectangle's own alpha picks.
+TEST(ImageGaussianBlur, RegionInPlaceEqualsTheBlurredCrop) {
+    struct Case {
+        std::string name;
+        bool opaque_image;
+        std::uint32_t x, y, width, height;
+    };
+    image::Image mixed = random_image(90, 70, 5, false);
+    // An opaque window inside a translucent image: only the rectangle decides the path.
+    for (std::uint32_t y = 10; y < 40; ++y)
+        for (std::uint32_t x = 20; x < 70; ++x) mixed.pixels[image::offset(mixed, x, y) + 3] = 255;
+    const std::vector<Case> cases{
+        {"opaque image, inner rectangle", true, 13, 7, 41, 29},
+        {"opaque rectangle in a translucent image", false, 20, 10, 50, 30},
+        {"translucent rectangle", false, 3, 40, 60, 25},
+        {"rectangle on the right and bottom edges", true, 50, 33, 40, 37},
+        {"rectangle clamped to the image", false, 70, 60, 500, 500},
+        {"whole image", false, 0, 0, 90, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const image::Image before = c.opaque_image ? random_image(90, 70, 6, true) : mixed;
+        image::Image after = before;
+        image::gaussian_blur_region(after, c.x, c.y, c.width, c.height, 6.0f);
+        const image::Image want = image::gaussian_blur(image::crop(before, c.x, c.y, c.width, c.height), 6.0f);
+        for (std::uint32_t y = 0; y < before.height; ++y) {
+            for (std::uint32_t x = 0; x < before.width; ++x) {
+                const bool inside = x >= c.x && y >= c.y && x - c.x < want.width && y - c.y < want.height;
+                ASSERT_EQ(at(after, x, y), inside ? at(want, x - c.x, y - c.y) : at(before, x, y)) << x << ", " << y;
+            }
+        }
+    }
 }
 
 // --- channel conversions ----------------------------------------------------------------------

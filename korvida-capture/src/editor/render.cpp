@@ -96,17 +96,18 @@ void draw_shape(image::Image& target, const Item& item, Tool kind) {
         if (!pixel_rect(box, target, r))
             return;
         const std::uint32_t w = r.x1 - r.x0, h = r.y1 - r.y0;
-        const image::Image patch = image::crop(target, r.x0, r.y0, w, h);
         // fmax/fmin also turn a NaN strength into 1.
         const float strength = std::fmin(std::fmax(item.blur, 1.0f), 80.0f);
-        image::Image done;
-        if (item.pixelate) {
-            const auto n = static_cast<std::uint32_t>(std::round(strength));
-            done = image::resize_nearest(image::resize_triangle(patch, (w + n - 1) / n, (h + n - 1) / n), w, h);
-        } else {
-            done = image::gaussian_blur(patch, strength);
+        // The blurred pixels replace the old ones as they are. A blur works on the image itself,
+        // sparing a patch-sized copy out and back.
+        if (!item.pixelate) {
+            image::gaussian_blur_region(target, r.x0, r.y0, w, h, strength);
+            return;
         }
-        // Written back as it is: the blurred pixels replace the old ones.
+        const auto n = static_cast<std::uint32_t>(std::round(strength));
+        const image::Image patch = image::crop(target, r.x0, r.y0, w, h);
+        const image::Image done =
+            image::resize_nearest(image::resize_triangle(patch, (w + n - 1) / n, (h + n - 1) / n), w, h);
         for (std::uint32_t y = 0; y < h; ++y)
             std::memcpy(target.pixels.data() + image::offset(target, r.x0, r.y0 + y),
                         done.pixels.data() + image::offset(done, 0, y), std::size_t{w} * 4);
