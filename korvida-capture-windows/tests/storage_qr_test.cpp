@@ -34,6 +34,20 @@ const Rows binary_rows{
     "#######.#.#.##.#.....",
 };
 
+// "QRコード読み取り" from Shift JIS input, version 2-M, as libqrencode makes it for a Japanese text:
+// Kanji segments around the letters.
+const Rows japanese_rows{
+    "#######..#..##..#.#######", "#.....#.#..##.###.#.....#", "#.###.#....####.#.#.###.#",
+    "#.###.#...##.###..#.###.#", "#.###.#.##.##.#...#.###.#", "#.....#..#.###....#.....#",
+    "#######.#.#.#.#.#.#######", "..........#####.#........", "#.#.#.#..##...###...#..#.",
+    "###..#.##..##.##.#.#.#.#.", "...#..###.#.##..###...#..", ".##.#...#.#....#..#.#..##",
+    "###.###.##.##.....#.##..#", "..#..#...#.###.###.#.#...", "#.##.###..###.###..##.###",
+    ".#...#..#...###..##...#..", "#..#.####.##..#.#####.#.#", "........#..#..###...###..",
+    "#######...#..#..#.#.#####", "#.....#..#.#...##...##.##", "#.###.#.###.#..######.#.#",
+    "#.###.#..#.###....#.##.#.", "#.###.#.#..##.#.....#.#.#", "#.....#...#.###..###...#.",
+    "#######.####..#....#...##",
+};
+
 // White RGBA image with each code drawn left to right at 4 pixels per module (coloured ink,
 // so the greyscale conversion matters), with a 4-module quiet zone.
 image::Image draw(const std::vector<Rows>& codes) {
@@ -69,6 +83,11 @@ std::string not_found() { return native::korean() ? "이미지에서 QR 코드�
 
 TEST(StorageQr, ReturnsTheTextOfTheCode) {
     EXPECT_EQ(storage::qr(draw({text_rows})), "Korvida QR \xED\x95\x9C\xEA\xB8\x80");
+}
+
+TEST(StorageQr, AJapaneseCodeReadsAsItsText) {
+    EXPECT_EQ(storage::qr(draw({japanese_rows})),
+              "QR\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\x89\xE8\xAA\xAD\xE3\x81\xBF\xE5\x8F\x96\xE3\x82\x8A");
 }
 
 TEST(StorageQr, AnUnreadableFirstCodeGivesTheSecondText) {

@@ -119,7 +119,6 @@ INSTANTIATE_TEST_SUITE_P(
         Content{"alphanumeric", "HELLO WORLD $%*+-./: 42", qr_fixture::Mode::automatic, -1, true},
         Content{"mixed_segments", "ABC123456789012345xyz", qr_fixture::Mode::automatic, -1, true},
         Content{"utf8_korean", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 QR \xED\x85\x8D\xEC\x8A\xA4\xED\x8A\xB8", qr_fixture::Mode::automatic, -1, true},
-        Content{"kanji_as_shift_jis", "\x93\x5F\xE4\xAA\x88\xEA", qr_fixture::Mode::kanji, -1, false},
         Content{"binary_bytes", std::string("\x00\xFF\x80\x7F\xC0", 5), qr_fixture::Mode::bytes, -1, false},
         Content{"mask_0", "mask zero", qr_fixture::Mode::bytes, 0, true},
         Content{"mask_1", "mask one", qr_fixture::Mode::bytes, 1, true},
@@ -136,6 +135,44 @@ TEST(QrReader, EciDesignatorIsSkipped) {
     const Matrix m = qr_fixture::encode_eci(text, 26, 0, QR_ECLEVEL_L);
     EXPECT_EQ(read_text(scene(m, 3)), text);
 }
+
+struct Charset {
+    const char* name;
+    qr_fixture::Matrix symbol;
+    std::string expected;  // the code's text, or its bytes where no character set applies
+    bool utf8;
+};
+
+class QrCharsets : public testing::TestWithParam<Charset> {};
+
+// Kanji segments and byte segments under a character set's ECI read as UTF-8 text; bytes that no
+// designator explains keep their values, so that only real UTF-8 counts as text.
+TEST_P(QrCharsets, ReadAsUtf8WhereTheCodeNamesTheSet) {
+    const Charset& c = GetParam();
+    ASSERT_GT(c.symbol.size, 0);
+    const Grey image = scene(c.symbol, 3);
+    const auto code = qr::read(image.pixels, image.width, image.height);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(as_text(code->bytes), c.expected);
+    EXPECT_EQ(code->utf8, c.utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, QrCharsets,
+    testing::Values(
+        Charset{"kanji_segment", qr_fixture::encode("\x93\x5F\xE4\xAA\x88\xEA", 0, QR_ECLEVEL_M, qr_fixture::Mode::kanji),
+                "\xE7\x82\xB9\xE8\x8C\x97\xE4\xB8\x80", true},
+        // "QRコード読み取り 2024" as a Japanese encoder splits it: Kanji, byte and numeric segments.
+        Charset{"japanese_mixed_segments",
+                qr_fixture::encode("\x51\x52\x83\x52\x81\x5B\x83\x68\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x20\x32\x30\x32\x34", 0,
+                                   QR_ECLEVEL_M, qr_fixture::Mode::automatic_kanji),
+                "QR\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\x89\xE8\xAA\xAD\xE3\x81\xBF\xE5\x8F\x96\xE3\x82\x8A 2024", true},
+        Charset{"shift_jis_eci", qr_fixture::encode_eci("\x82\xA0\x82\xA2", 20, 0, QR_ECLEVEL_M), "\xE3\x81\x82\xE3\x81\x84", true},
+        Charset{"latin1_eci", qr_fixture::encode_eci("caf\xE9", 3, 0, QR_ECLEVEL_M), "caf\xC3\xA9", true},
+        Charset{"korean_eci", qr_fixture::encode_eci("\xC7\xD1\xB1\xDB", 30, 0, QR_ECLEVEL_M), "\xED\x95\x9C\xEA\xB8\x80", true},
+        Charset{"latin1_without_eci", qr_fixture::encode("caf\xE9", 0, QR_ECLEVEL_M, qr_fixture::Mode::bytes), "caf\xE9", false},
+        Charset{"binary_eci", qr_fixture::encode_eci("\xFF\xFE", 899, 0, QR_ECLEVEL_M), "\xFF\xFE", false}),
+    [](const testing::TestParamInfo<Charset>& instance) { return std::string(instance.param.name); });
 
 struct Degradation {
     const char* name;

@@ -199,10 +199,24 @@ INSTANTIATE_TEST_SUITE_P(
         SegmentCase{"alphanumeric", bits({{2, 4}, {5, 9}, {10 * 45 + 12, 11}, {41 * 45 + 4, 11}, {2, 6}, {0, 4}}), 1, text("AC-42")},
         SegmentCase{"bytes", bits({{4, 4}, {3, 8}, {0xC3, 8}, {0xA9, 8}, {0x21, 8}, {0, 4}}), 1, Bytes{0xC3, 0xA9, 0x21}},
         SegmentCase{"bytes_sixteen_bit_count_from_version_10", bits({{4, 4}, {2, 16}, {'h', 8}, {'i', 8}}), 10, text("hi")},
-        // 7.4.6: the Shift JIS codes 0x935F and 0xE4AA.
-        SegmentCase{"kanji", bits({{8, 4}, {2, 8}, {0x0D9F, 13}, {0x1AAA, 13}, {0, 4}}), 1, Bytes{0x93, 0x5F, 0xE4, 0xAA}},
+        // 7.4.6: the Shift JIS codes 0x935F and 0xE4AA, U+70B9 and U+8317.
+        SegmentCase{"kanji", bits({{8, 4}, {2, 8}, {0x0D9F, 13}, {0x1AAA, 13}, {0, 4}}), 1, text("\xE7\x82\xB9\xE8\x8C\x97")},
         SegmentCase{"eci_then_bytes", bits({{7, 4}, {26, 8}, {4, 4}, {2, 8}, {0xCE, 8}, {0xA9, 8}}), 1, Bytes{0xCE, 0xA9}},
         SegmentCase{"three_byte_eci", bits({{7, 4}, {0xC0, 8}, {0x1234, 16}, {4, 4}, {1, 8}, {'x', 8}}), 1, text("x")},
+        // Byte segments follow the last designator; bytes without one are left alone.
+        SegmentCase{"latin1_eci_converts_bytes", bits({{7, 4}, {3, 8}, {4, 4}, {2, 8}, {'e', 8}, {0xE9, 8}, {0, 4}}), 1, text("e\xC3\xA9")},
+        SegmentCase{"no_eci_keeps_bytes", bits({{4, 4}, {2, 8}, {'e', 8}, {0xE9, 8}, {0, 4}}), 1, Bytes{'e', 0xE9}},
+        SegmentCase{"utf8_eci_keeps_invalid_bytes", bits({{7, 4}, {26, 8}, {4, 4}, {1, 8}, {0xE9, 8}, {0, 4}}), 1, Bytes{0xE9}},
+        SegmentCase{"shift_jis_eci_converts_pairs", bits({{7, 4}, {20, 8}, {4, 4}, {3, 8}, {0x82, 8}, {0xA0, 8}, {0xB1, 8}, {0, 4}}), 1,
+                    text("\xE3\x81\x82\xEF\xBD\xB1")},
+        SegmentCase{"second_eci_replaces_the_first",
+                    bits({{7, 4}, {3, 8}, {4, 4}, {1, 8}, {0xE9, 8}, {7, 4}, {899 >> 8 | 0x80, 8}, {899 & 0xFF, 8}, {4, 4}, {1, 8}, {0xE9, 8}, {0, 4}}), 1,
+                    Bytes{0xC3, 0xA9, 0xE9}},
+        SegmentCase{"two_byte_eci_number", bits({{7, 4}, {0x80, 8}, {170, 8}, {4, 4}, {2, 8}, {'a', 8}, {0xE9, 8}, {0, 4}}), 1,
+                    text("a\xEF\xBF\xBD")},
+        SegmentCase{"three_byte_eci_number", bits({{7, 4}, {0xC0, 8}, {25, 16}, {4, 4}, {2, 8}, {0xD5, 8}, {0x5C, 8}, {0, 4}}), 1,
+                    text("\xED\x95\x9C")},
+        SegmentCase{"eci_leaves_numeric_segments_ascii", bits({{7, 4}, {25, 8}, {1, 4}, {2, 10}, {42, 7}, {0, 4}}), 1, text("42")},
         SegmentCase{"mixed_segments", bits({{1, 4}, {3, 10}, {123, 10}, {4, 4}, {1, 8}, {'a', 8}, {0, 4}}), 1, text("123a")},
         SegmentCase{"structured_append_header_skipped", bits({{3, 4}, {0x12, 8}, {0xAB, 8}, {4, 4}, {1, 8}, {'z', 8}}), 1, text("z")},
         SegmentCase{"fnc1_percent_means_separator", bits({{5, 4}, {2, 4}, {3, 9}, {1 * 45 + 38, 11}, {2, 6}, {0, 4}}), 1, Bytes{'1', 0x1D, '2'}},
@@ -213,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
         SegmentCase{"numeric_group_over_999", bits({{1, 4}, {3, 10}, {1000, 10}}), 1, std::nullopt},
         SegmentCase{"alphanumeric_pair_over_range", bits({{2, 4}, {2, 9}, {2025, 11}}), 1, std::nullopt},
         SegmentCase{"unknown_mode", bits({{6, 4}, {0, 12}}), 1, std::nullopt},
-        SegmentCase{"eci_with_reserved_lead_bits", bits({{7, 4}, {0xE0, 8}, {0, 12}}), 1, std::nullopt}),
+        SegmentCase{"eci_with_reserved_lead_bits", bits({{7, 4}, {0xE0, 8}, {0, 12}}), 1, std::nullopt},
+        SegmentCase{"eci_cut_short", bits({{7, 4}, {0x80, 8}}), 1, std::nullopt}),
     [](const testing::TestParamInfo<SegmentCase>& instance) { return std::string(instance.param.name); });
 
 std::string read_grid(const qr_fixture::Matrix& m) {

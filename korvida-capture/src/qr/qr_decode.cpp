@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "qr/qr_charset.hpp"
+
 namespace qr {
 namespace {
 
@@ -109,35 +111,47 @@ bool bytes(BitReader& in, std::size_t count, std::vector<std::uint8_t>& out) {
     return true;
 }
 
-// Each 13-bit value is a Shift JIS code with its offset removed (7.4.6).
+// Each 13-bit value is a Shift JIS code with its offset removed (7.4.6); the codes are converted
+// to UTF-8 like any Shift JIS text, since the mode defines no other character set.
 bool kanji(BitReader& in, std::size_t count, std::vector<std::uint8_t>& out) {
     if (in.remaining() < count * 13) return false;
+    std::vector<std::uint8_t> shift_jis;
+    shift_jis.reserve(count * 2);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t value = in.read(13);
         std::uint32_t code = ((value / 0xC0) << 8) | (value % 0xC0);
         code += code < 0x1F00 ? 0x8140 : 0xC140;
-        out.push_back(static_cast<std::uint8_t>(code >> 8));
-        out.push_back(static_cast<std::uint8_t>(code & 0xFF));
+        shift_jis.push_back(static_cast<std::uint8_t>(code >> 8));
+        shift_jis.push_back(static_cast<std::uint8_t>(code & 0xFF));
     }
+    append_utf8(Encoding::shift_jis, shift_jis, out);
     return true;
 }
 
-// An ECI designator is 1, 2 or 3 bytes long, told by its leading bits (7.4.2.2).
-bool skip_eci(BitReader& in) {
-    if (in.remaining() < 8) return false;
+// Byte segments under a known character set become UTF-8; the others keep their bytes.
+bool byte_segment(BitReader& in, std::size_t count, std::optional<Encoding> encoding, std::vector<std::uint8_t>& out) {
+    if (!encoding) return bytes(in, count, out);
+    std::vector<std::uint8_t> text;
+    if (!bytes(in, count, text)) return false;
+    append_utf8(*encoding, text, out);
+    return true;
+}
+
+// An ECI designator's assignment number is 1, 2 or 3 bytes long, told by its leading bits
+// (7.4.2.2): 0-127 in 7 bits, up to 16383 in 14, up to 999999 in 21.
+std::optional<std::uint32_t> read_eci(BitReader& in) {
+    if (in.remaining() < 8) return std::nullopt;
     const std::uint32_t first = in.read(8);
-    if ((first & 0x80) == 0) return true;
+    if ((first & 0x80) == 0) return first;
     if ((first & 0xC0) == 0x80) {
-        if (in.remaining() < 8) return false;
-        in.read(8);
-        return true;
+        if (in.remaining() < 8) return std::nullopt;
+        return ((first & 0x3F) << 8) | in.read(8);
     }
     if ((first & 0xE0) == 0xC0) {
-        if (in.remaining() < 16) return false;
-        in.read(16);
-        return true;
+        if (in.remaining() < 16) return std::nullopt;
+        return ((first & 0x1F) << 16) | in.read(16);
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -146,6 +160,7 @@ std::optional<std::vector<std::uint8_t>> decode_segments(std::span<const std::ui
     BitReader in(data);
     std::vector<std::uint8_t> out;
     bool fnc1 = false;
+    std::optional<Encoding> encoding;  // of the byte segments, from the last ECI designator
     // A stream may end without a terminator when the data fills the symbol exactly.
     while (in.remaining() >= 4) {
         const auto mode = static_cast<Mode>(in.read(4));
@@ -161,9 +176,12 @@ std::optional<std::vector<std::uint8_t>> decode_segments(std::span<const std::ui
                 if (in.remaining() < 16) return std::nullopt;
                 in.read(16);  // position, total and parity: each symbol is read on its own
                 continue;
-            case Mode::eci:
-                if (!skip_eci(in)) return std::nullopt;
+            case Mode::eci: {
+                const std::optional<std::uint32_t> eci = read_eci(in);
+                if (!eci) return std::nullopt;
+                encoding = eci_encoding(*eci);
                 continue;
+            }
             case Mode::numeric:
             case Mode::alphanumeric:
             case Mode::byte:
@@ -176,7 +194,7 @@ std::optional<std::vector<std::uint8_t>> decode_segments(std::span<const std::ui
         bool ok = false;
         if (mode == Mode::numeric) ok = numeric(in, count, out);
         if (mode == Mode::alphanumeric) ok = alphanumeric(in, count, fnc1, out);
-        if (mode == Mode::byte) ok = bytes(in, count, out);
+        if (mode == Mode::byte) ok = byte_segment(in, count, encoding, out);
         if (mode == Mode::kanji) ok = kanji(in, count, out);
         if (!ok) return std::nullopt;
     }

@@ -14,7 +14,7 @@ extern "C" QRcode* QRcode_encodeMask(QRinput* input, int mask);
 
 namespace qr_fixture {
 
-enum class Mode { automatic, bytes, kanji };
+enum class Mode { automatic, automatic_kanji, bytes, kanji };
 
 inline Matrix to_matrix(QRcode* code) {
     Matrix m;
@@ -28,12 +28,14 @@ inline Matrix to_matrix(QRcode* code) {
 
 // A symbol of at least `version` (0: the smallest that fits), empty when the data does not fit.
 // `automatic` lets libqrencode split the text into numeric, alphanumeric and byte segments and
-// pick the mask; `bytes` and `kanji` (Shift JIS input) make one segment with the given mask
-// (-1: the best one, as an encoder would choose).
+// pick the mask, `automatic_kanji` also into Kanji segments (Shift JIS input, as a Japanese
+// encoder does); `bytes` and `kanji` make one segment with the given mask (-1: the best one, as
+// an encoder would choose).
 inline Matrix encode(std::string_view data, int version, QRecLevel level, Mode mode = Mode::automatic, int mask = -1) {
-    if (mode == Mode::automatic) {
+    if (mode == Mode::automatic || mode == Mode::automatic_kanji) {
         const std::string text(data);
-        return to_matrix(QRcode_encodeString(text.c_str(), version, level, QR_MODE_8, 1));
+        const QRencodeMode hint = mode == Mode::automatic ? QR_MODE_8 : QR_MODE_KANJI;
+        return to_matrix(QRcode_encodeString(text.c_str(), version, level, hint, 1));
     }
     QRinput* input = QRinput_new2(version, level);
     if (input == nullptr) return {};
