@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "editor/composite.hpp"
 #include "editor/draw_path.hpp"
@@ -43,6 +44,39 @@ TEST(CompositeOver, OpaqueTargetStaysOpaqueForEveryPair) {
         for (int dc = 0; dc < 256; dc += 17)
             ASSERT_EQ(over({static_cast<std::uint8_t>(dc), 0, 0, 255}, {255, 0, 0, static_cast<std::uint8_t>(sa)})[3], 255)
                 << sa;
+}
+
+// composite_run takes a shortcut over runs of opaque pixels; it must give what composite_over gives
+// pixel by pixel, for every source alpha and every destination byte.
+TEST(CompositeRun, EqualsCompositeOverPixelByPixel) {
+    const struct {
+        const char* name;
+        std::size_t length;
+        std::size_t translucent_at;  // a pixel of alpha 77 there; past the end for none
+    } runs[] = {
+        {"opaque run of every byte value", 259, 1000},
+        {"one translucent pixel in the run", 259, 130},
+        {"translucent last pixel", 259, 258},
+        {"single pixel", 1, 1000},
+    };
+    for (const auto& run : runs) {
+        std::vector<std::uint8_t> target(run.length * 4);
+        for (std::size_t i = 0; i < run.length; ++i) {
+            target[4 * i] = static_cast<std::uint8_t>(i);
+            target[4 * i + 1] = static_cast<std::uint8_t>(255 - i);
+            target[4 * i + 2] = static_cast<std::uint8_t>(i * 7);
+            target[4 * i + 3] = i == run.translucent_at ? 77 : 255;
+        }
+        for (int sa = 0; sa < 256; ++sa) {
+            const Pixel s{static_cast<std::uint8_t>(sa * 3), 250, static_cast<std::uint8_t>(255 - sa),
+                          static_cast<std::uint8_t>(sa)};
+            std::vector<std::uint8_t> fast = target, slow = target;
+            document::composite_run(fast.data(), run.length, s.data());
+            for (std::size_t i = 0; i < run.length; ++i)
+                document::composite_over(slow.data() + 4 * i, s.data());
+            ASSERT_EQ(fast, slow) << run.name << ", source alpha " << sa;
+        }
+    }
 }
 
 image::Image canvas(std::uint32_t w, std::uint32_t h, Pixel fill = {0, 0, 0, 0}) {

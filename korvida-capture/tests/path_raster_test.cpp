@@ -368,6 +368,42 @@ TEST(PathRaster, StrokeAreaIsTheSegmentsSweptByADisc) {
     }
 }
 
+// Where open subpaths end at the same point only the first keeps its round cap there; the stroke
+// must still cover what each subpath stroked on its own covers (the pieces scanned together are
+// united). A cap left out twice would take a half disc off; arcs stray up to the tolerance.
+TEST(PathRaster, SharedEndsKeepTheirRoundCover) {
+    const auto subpaths = [](std::initializer_list<std::initializer_list<Point>> lines) {
+        Path path;
+        for (const auto& line : lines) {
+            path.move_to(*line.begin());
+            for (auto p = line.begin() + 1; p != line.end(); ++p)
+                path.line_to(*p);
+        }
+        return path;
+    };
+    const struct {
+        const char* name;
+        Path path;
+    } cases[] = {
+        {"arrow", path_fixture::arrow({15, 70}, {105, 30}, 6)},
+        {"two strokes from one point", subpaths({{{60, 60}, {100, 20}}, {{60, 60}, {100, 100}}})},
+        {"three strokes into one point", subpaths({{{20, 20}, {60, 60}}, {{100, 30}, {60, 60}}, {{60, 105}, {60, 60}}})},
+        {"a line in two pieces", subpaths({{{10, 60}, {60, 62.5}}, {{60, 62.5}, {110, 60}}})},
+        {"a subpath that ends where it began", subpaths({{{30, 30}, {90, 40}, {50, 90}, {30, 30}}})},
+    };
+    for (const auto& c : cases) {
+        std::vector<Contour> pieces;
+        for (const path_raster::Polyline& line : path_raster::flatten(c.path, path_raster::tolerance)) {
+            const std::vector<Contour> alone = path_raster::stroke({line}, 9, path_raster::tolerance);
+            pieces.insert(pieces.end(), alone.begin(), alone.end());
+        }
+        const Grid together = scan(path_raster::stroke_outline(c.path, 9), size, size);
+        const Grid united = scan(pieces, size, size);
+        for (std::size_t i = 0; i < united.values.size(); ++i)
+            ASSERT_NEAR(together.values[i], united.values[i], path_raster::tolerance + 1e-4) << c.name << ", pixel " << i;
+    }
+}
+
 TEST(PathRaster, ZeroLengthSubpathsDrawNothing) {
     for (const Path& path : {polyline({{50, 50}, {50, 50}}), polyline({{50, 50}}, true), polyline({{50, 50}})}) {
         EXPECT_TRUE(path_raster::stroke_outline(path, 8).empty());

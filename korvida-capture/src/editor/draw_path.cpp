@@ -84,10 +84,8 @@ private:
     void run(std::uint8_t* row, int begin, int end, float s, const float* s_cov, float f, const float* f_cov) const {
         if (s >= 0 && f >= 0) {
             std::uint8_t pixel[4];
-            if (!canvas_pixel(s, f, pixel))
-                return;
-            for (int x = begin; x < end; ++x)
-                composite_over(row + 4 * x, pixel);
+            if (canvas_pixel(s, f, pixel))
+                composite_run(row + 4 * begin, static_cast<std::size_t>(end - begin), pixel);
             return;
         }
         for (int x = begin; x < end; ++x) {

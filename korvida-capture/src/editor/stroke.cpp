@@ -14,6 +14,12 @@ namespace path_raster {
 // outer arc's pie slice and every cap, all wound the same way, plus (for cut inner corners)
 // small opposite quadrilaterals that lie inside two of those rectangles: the winding number is
 // non-zero exactly on the stroke, with no seams between the pieces.
+//
+// The stroke of an open subpath holds the whole disc around each of its ends, so where another
+// open subpath ends at exactly the same point its cap there adds nothing and is left out (the
+// earlier subpath keeps its cap, the later ones end square). An arrow's head strokes start at the
+// tip of its shaft: this removes two of the three arcs crowded there, which are most of the
+// rasteriser's work on an arrow.
 
 namespace {
 
@@ -43,6 +49,10 @@ public:
     void add(const Polyline& line, std::vector<Contour>& out);
 
 private:
+    // True when an earlier open subpath already ends at p, and so covers the disc a cap at p
+    // would add; otherwise p is remembered as an end.
+    bool covered_end(Point p);
+
     // Points of the arc around `centre` from centre + from, turning by `sweep` radians (negative
     // is counter-clockwise on screen), the start excluded.
     void arc(Contour& out, Point centre, Vec from, double sweep) const;
@@ -55,7 +65,15 @@ private:
     double step_;
     std::vector<Point> points_;
     std::vector<Segment> segments_;
+    std::vector<Point> ends_;  // ends of the open subpaths stroked so far, with their caps
 };
+
+bool Stroker::covered_end(Point p) {
+    if (std::any_of(ends_.begin(), ends_.end(), [&](Point e) { return e.x == p.x && e.y == p.y; }))
+        return true;
+    ends_.push_back(p);
+    return false;
+}
 
 void Stroker::arc(Contour& out, Point centre, Vec from, double sweep) const {
     const int n = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / step_)));
@@ -143,6 +161,9 @@ void Stroker::add(const Polyline& line, std::vector<Contour>& out) {
         return;
     }
 
+    // A square end is the straight line between the two sides' points at that end.
+    const bool start_cap = !covered_end(points_[0]);
+    const bool end_cap = !covered_end(points_[n - 1]);
     Contour c{at(points_[0], half_ * segments_[0].normal)};
     for (std::size_t i = 0; i < count; ++i) {
         const Point v = points_[i + 1];
@@ -150,15 +171,20 @@ void Stroker::add(const Polyline& line, std::vector<Contour>& out) {
         if (i + 1 < count)
             join(c, v, segments_[i], segments_[i + 1], true);
     }
-    arc(c, points_[n - 1], half_ * segments_[count - 1].normal, -pi);
+    if (end_cap)
+        arc(c, points_[n - 1], half_ * segments_[count - 1].normal, -pi);
+    else
+        c.push_back(at(points_[n - 1], -half_ * segments_[count - 1].normal));
     for (std::size_t k = count; k-- > 0;) {
         const Point v = points_[k];
         c.push_back(at(v, -half_ * segments_[k].normal));
         if (k > 0)
             join(c, v, segments_[k - 1], segments_[k], false);
     }
-    arc(c, points_[0], -half_ * segments_[0].normal, -pi);
-    c.pop_back();  // the cap ends where the contour began
+    if (start_cap) {
+        arc(c, points_[0], -half_ * segments_[0].normal, -pi);
+        c.pop_back();  // the cap ends where the contour began
+    }
     out.push_back(std::move(c));
 }
 
