@@ -66,6 +66,35 @@ TEST(DesktopPixels, FrameGrabsThePaintedPixelsInRgbaWithOpaqueAlpha) {
     EXPECT_TRUE(same(part(*across, 0, 0, 34, 28), part(shown, 30, 20, 34, 28)));
 }
 
+// Under Wine a screen grab is read in bands of a few dozen rows into a bitmap kept from the last
+// grab of the same size; every band must land on its own rows, and changing sizes must not leave
+// a previous grab's pixels behind.
+TEST(DesktopPixels, FrameOfAnySizeMatchesTheScreenRowForRow) {
+    const RECT window_rect{40, 30, 1040, 430};
+    const image::Image shown = test_support::pattern(1000, 400);
+    const ImageWindow window(window_rect, shown);
+    ASSERT_TRUE(screen_shows(window_rect, shown));
+
+    struct Case {
+        const char* name;
+        std::uint32_t x, y, width, height;
+    };
+    const Case cases[] = {
+        {"whole window, several bands", 0, 0, 1000, 400},
+        {"one row", 0, 5, 1000, 1},
+        {"one column", 3, 0, 1, 400},
+        {"bands ending mid-way", 7, 11, 993, 389},
+        {"whole window again", 0, 0, 1000, 400},
+        {"narrow, one band", 500, 100, 64, 48},
+    };
+    for (const Case& c : cases) {
+        const LONG left = window_rect.left + static_cast<LONG>(c.x), top = window_rect.top + static_cast<LONG>(c.y);
+        const auto grabbed = desktop::frame({left, top, left + static_cast<LONG>(c.width), top + static_cast<LONG>(c.height)});
+        ASSERT_TRUE(grabbed) << c.name;
+        EXPECT_TRUE(same(*grabbed, part(shown, c.x, c.y, c.width, c.height))) << c.name;
+    }
+}
+
 struct RefusedRect {
     const char* name;
     RECT rect;

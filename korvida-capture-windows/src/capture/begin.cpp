@@ -7,10 +7,12 @@
 #include "capture/selection.hpp"
 #include "desktop/geometry.hpp"
 #include "native/cell.hpp"
+#include "native/spare.hpp"
 
 #include <windows.h>
 #include <dwmapi.h>
 
+#include <cstddef>
 #include <optional>
 
 namespace capture {
@@ -23,11 +25,20 @@ thread_local native::Cell<std::optional<Mode>> PENDING;
 // Long enough for the hidden main window to leave the composed screen before the grab.
 constexpr UINT hide_delay_ms = 180;
 
+// The grab needs one screen-sized image, and the overlay a second copy in GDI's byte order; they
+// are made while the main window leaves the screen (see native/spare.hpp).
+void prepare_buffers(Mode mode) {
+    const RECT area = mode == Mode::screen ? desktop::monitor_at_cursor() : desktop::virtual_rect();
+    const auto pixels = static_cast<std::size_t>(area.right - area.left) * static_cast<std::size_t>(area.bottom - area.top);
+    native::prepare_buffers(pixels * 4, mode == Mode::screen ? 1 : 2);
+}
+
 }  // namespace
 
 void begin(Mode mode) {
     if (scrolling() || selecting() || PENDING.get()) return;
     PENDING.set(mode);
+    prepare_buffers(mode);
     const HWND main = app::main_hwnd();
     ShowWindow(main, SW_HIDE);
     SetTimer(main, grab_timer, hide_delay_ms, nullptr);

@@ -5,6 +5,7 @@
 #include "native/byte_order.hpp"
 #include "native/dib.hpp"
 #include "native/handles.hpp"
+#include "native/spare.hpp"
 #include "native/text.hpp"
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <cassert>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <optional>
 
 namespace desktop {
 
@@ -59,6 +62,71 @@ bool still_marked(const std::uint8_t* bits, std::size_t count) {
     return true;
 }
 
+constexpr const char* no_bitmap = "Unable to allocate capture bitmap";
+
+// A top-down 32-bit DIB section and the memory GDI draws into.
+struct Dib {
+    native::GdiObject<HBITMAP> bitmap;
+    std::uint8_t* bits = nullptr;
+    std::int64_t width = 0, height = 0;
+
+    static std::optional<Dib> make(HDC screen, std::int64_t width, std::int64_t height) {
+        const BITMAPINFO header = native::top_down_dib(static_cast<LONG>(width), static_cast<LONG>(height));
+        void* bits = nullptr;
+        native::GdiObject<HBITMAP> bitmap(CreateDIBSection(screen, &header, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (!bitmap || !bits) return std::nullopt;
+        return Dib{std::move(bitmap), static_cast<std::uint8_t*>(bits), width, height};
+    }
+};
+
+// Screen grabs draw into one DIB section kept from the previous grab of the same size: its pages
+// are already mapped, where a new one pays a fault for each of them.
+std::mutex& screen_dib_lock() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::optional<Dib>& screen_dib() {
+    static std::optional<Dib> kept;
+    return kept;
+}
+
+bool under_wine() {
+    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+// Rows per BitBlt of a screen grab. On Windows the whole rectangle is one call, one read of the
+// composed desktop, so no seam can run through a changing picture. Wine reads the X screen
+// through a temporary image of the requested size on every call; bands of at most 256 KB keep it
+// small enough to be recycled by the allocator, where a larger one is mapped afresh each time
+// (1920 x 1080 measured 10-20 ms in bands of 16-64 rows, 100-300 ms in one piece or in bands of
+// 128 rows and more).
+int band_rows(std::int64_t width, std::int64_t height) {
+    constexpr std::int64_t band_bytes = 256 * 1024;
+    if (!under_wine()) return static_cast<int>(height);
+    return static_cast<int>(std::clamp<std::int64_t>(band_bytes / (width * 4), 1, height));
+}
+
+// The shared step of every grab once the DIB exists: draw, check and convert.
+std::expected<image::Image, std::string> draw_and_convert(const Dib& dib, HDC memory, HDC screen, const Draw& draw,
+                                                          Untouched untouched) {
+    const native::Selection selected(memory, dib.bitmap);
+    const auto count = static_cast<std::size_t>(dib.width * dib.height);
+    if (untouched == Untouched::refused) mark(dib.bits, count);
+    if (!draw(memory, screen)) return failure(texts::unreadable_surface);
+    GdiFlush();
+    if (untouched == Untouched::refused && still_marked(dib.bits, count)) return failure(texts::drew_nothing);
+
+    // One pass: the conversion writes straight into the image's own buffer, so the DIB memory is
+    // read exactly once.
+    image::Image result{static_cast<std::uint32_t>(dib.width), static_cast<std::uint32_t>(dib.height),
+                        native::buffer(count * 4)};
+    native::rgba_from_bgrx(dib.bits, result.pixels.data(), count);
+    if (!image::valid(result)) return std::unexpected("Bitmap size mismatch");
+    return result;
+}
+
 }  // namespace
 
 bool grab_size_allowed(std::int64_t width, std::int64_t height) {
@@ -70,41 +138,43 @@ bool grab_size_allowed(std::int64_t width, std::int64_t height) {
 std::expected<image::Image, std::string> capture_pixels(std::int64_t width, std::int64_t height, const Draw& draw,
                                                         Untouched untouched) {
     if (!grab_size_allowed(width, height)) return unsupported_size();
-
     const native::WindowDc screen(nullptr);
     if (!screen) return std::unexpected("GetDC failed");
     const native::MemoryDc memory(screen);
-    if (!memory) return std::unexpected("Unable to allocate capture bitmap");
-    const BITMAPINFO header = native::top_down_dib(static_cast<LONG>(width), static_cast<LONG>(height));
-    void* bits = nullptr;
-    const native::GdiObject<HBITMAP> bitmap(CreateDIBSection(screen, &header, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap || !bits) return std::unexpected("Unable to allocate capture bitmap");
-    const native::Selection selected(memory, bitmap);
-    const auto count = static_cast<std::size_t>(width * height);
-    auto* const dib = static_cast<std::uint8_t*>(bits);
-
-    if (untouched == Untouched::refused) mark(dib, count);
-    if (!draw(memory, screen)) return failure(texts::unreadable_surface);
-    GdiFlush();
-    if (untouched == Untouched::refused && still_marked(dib, count)) return failure(texts::drew_nothing);
-
-    // One pass: the conversion writes straight into the image's own buffer, so the DIB memory is
-    // read exactly once.
-    image::Image result{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
-                        std::vector<std::uint8_t>(count * 4)};
-    native::rgba_from_bgrx(dib, result.pixels.data(), count);
-    if (!image::valid(result)) return std::unexpected("Bitmap size mismatch");
-    return result;
+    if (!memory) return std::unexpected(no_bitmap);
+    auto dib = Dib::make(screen, width, height);
+    if (!dib) return std::unexpected(no_bitmap);
+    return draw_and_convert(*dib, memory, screen, draw, untouched);
 }
 
 std::expected<image::Image, std::string> frame(const RECT& rect) {
     const std::int64_t width = std::int64_t{rect.right} - rect.left;
     const std::int64_t height = std::int64_t{rect.bottom} - rect.top;
-    return capture_pixels(width, height, [&](HDC memory, HDC screen) {
-        // CAPTUREBLT includes layered windows (tooltips, translucent popups) in the grab.
-        return BitBlt(memory, 0, 0, static_cast<int>(width), static_cast<int>(height), screen, rect.left, rect.top,
-                      SRCCOPY | CAPTUREBLT) != 0;
-    });
+    if (!grab_size_allowed(width, height)) return unsupported_size();
+    const native::WindowDc screen(nullptr);
+    if (!screen) return std::unexpected("GetDC failed");
+    const native::MemoryDc memory(screen);
+    if (!memory) return std::unexpected(no_bitmap);
+
+    const std::lock_guard guard(screen_dib_lock());
+    auto& dib = screen_dib();
+    if (!dib || dib->width != width || dib->height != height) {
+        dib.reset();
+        dib = Dib::make(screen, width, height);
+        if (!dib) return std::unexpected(no_bitmap);
+    }
+    const int rows = band_rows(width, height);
+    return draw_and_convert(*dib, memory, screen, [&](HDC into, HDC from) {
+        for (int top = 0; top < height; top += rows) {
+            const int band = static_cast<int>(std::min<std::int64_t>(rows, height - top));
+            // CAPTUREBLT includes layered windows (tooltips, translucent popups) in the grab.
+            if (!BitBlt(into, 0, top, static_cast<int>(width), band, from, rect.left, rect.top + top,
+                        SRCCOPY | CAPTUREBLT)) {
+                return false;
+            }
+        }
+        return true;
+    }, Untouched::accepted);
 }
 
 std::expected<image::Image, std::string> window_pixels(HWND window, const RECT& rect) {

@@ -37,7 +37,8 @@ enum class Untouched { accepted, refused };
 std::expected<image::Image, std::string> capture_pixels(std::int64_t width, std::int64_t height, const Draw& draw,
                                                         Untouched untouched = Untouched::accepted);
 
-// The desktop pixels of rect (all monitors; layered windows included).
+// The desktop pixels of rect (all monitors; layered windows included). Grabs are made one at a
+// time, into a bitmap kept for the next grab of the same size.
 std::expected<image::Image, std::string> frame(const RECT& rect);
 
 // The window as it renders itself (so a covered window shows its own content), cut to rect, the

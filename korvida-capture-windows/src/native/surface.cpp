@@ -2,16 +2,22 @@
 
 #include "native/byte_order.hpp"
 #include "native/dib.hpp"
+#include "native/spare.hpp"
 
+#include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <utility>
 
 namespace native {
 
 Surface::Surface(const image::Image& image)
-    : pixels(image.pixels), width(image.width), height(image.height) {
-    // Only whole pixels are swapped; trailing bytes of a malformed buffer stay as they were.
-    swap_red_blue(pixels.data(), pixels.data(), pixels.size() / 4);
+    : pixels(buffer(image.pixels.size())), width(image.width), height(image.height) {
+    // Only whole pixels are swapped; trailing bytes of a malformed buffer are copied as they are.
+    const std::size_t whole = image.pixels.size() / 4;
+    swap_red_blue(image.pixels.data(), pixels.data(), whole);
+    std::copy(image.pixels.begin() + static_cast<std::ptrdiff_t>(whole * 4), image.pixels.end(),
+              pixels.begin() + static_cast<std::ptrdiff_t>(whole * 4));
 }
 
 Surface::Surface(image::Image&& image)
