@@ -56,9 +56,9 @@ void add_controls(HWND window, HFONT font) {
 
 void attach_menu(HWND window) {
     const Command items[] = {{control::save_as, texts::menu_save_as}, {control::copy, texts::menu_copy},
-                             {control::pin, texts::menu_pin},         {206, texts::menu_recognize},
-                             {207, texts::menu_qr},                   {208, texts::menu_delete},
-                             {209, texts::menu_rotate}};
+                             {control::pin, texts::menu_pin},         {control::recognize, texts::menu_recognize},
+                             {control::read_qr, texts::menu_qr},      {control::delete_mark, texts::menu_delete},
+                             {control::rotate, texts::menu_rotate}};
     native::Menu popup(CreatePopupMenu());
     for (const Command& item : items) {
         AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(item.id), native::w(native::tr(item.text)).c_str());
@@ -104,7 +104,7 @@ HWND create(std::string path, document::Document document, bool pinned) {
     const HFONT toolbar_font = font.get();
     native::Surface view(image);
     WINDOWS.insert(window, Editor{std::move(document), std::move(view), {}, std::move(path), std::move(font), Style{},
-                                  false, pinned, document::Tool::arrow, std::nullopt});
+                                  false, 0, pinned, document::Tool::arrow, std::nullopt});
     if (!pinned) {
         add_controls(window, toolbar_font);
         attach_menu(window);

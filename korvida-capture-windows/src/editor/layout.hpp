@@ -11,13 +11,18 @@
 
 namespace editor {
 
-// The editor's control ids; the buttons' ids are also their command ids.
+// The editor's control and command ids; the buttons' ids are also their command ids.
 namespace control {
 inline constexpr int save_as = 201;
 inline constexpr int copy = 202;
 inline constexpr int pin = 203;
 inline constexpr int undo = 204;
 inline constexpr int redo = 205;
+// Commands that only the Image menu carries.
+inline constexpr int recognize = 206;
+inline constexpr int read_qr = 207;
+inline constexpr int delete_mark = 208;
+inline constexpr int rotate = 209;
 inline constexpr int tool_box = 210;
 inline constexpr int label_box = 211;
 inline constexpr int hint = 212;

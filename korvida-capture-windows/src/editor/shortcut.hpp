@@ -1,13 +1,16 @@
 #pragma once
-// The editor's keyboard hook in the message loop.
+// The editor's keys, taken in the message loop before a control sees them, so that they work
+// whichever control of an editor window has the focus, with no accelerator table and no
+// subclassed controls.
 
 #include <windows.h>
 
 namespace editor {
 
 // Offered every message before anything else; true when it was an editor window's key stroke and
-// has been handled, so the loop neither translates nor dispatches it. No editor window exists
-// yet, so nothing is consumed.
+// has been handled, so the loop neither translates nor dispatches it. Esc cancels a gesture in
+// progress or closes the window; Ctrl+C, Ctrl+S, Ctrl+Y, Ctrl+Z, Tab and Delete work in normal
+// windows, outside the label box.
 bool shortcut(const MSG& message);
 
 }  // namespace editor

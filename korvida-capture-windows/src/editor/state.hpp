@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ struct Editor {
     native::Font font;                    // the toolbar's; its controls die with the window
     Style style;
     bool dirty = false;
+    // Counts the document's changes: a save that took its image before the count moved on knows
+    // that the window now shows something the file does not hold.
+    std::uint64_t revision = 0;
     bool pinned = false;
     document::Tool tool = document::Tool::arrow;
     // Held from a press to its release or the loss of the mouse; engaged exactly while this
@@ -68,7 +72,8 @@ auto with(HWND window, F&& change) {
     return WINDOWS.with(window, std::forward<F>(change));
 }
 
-// Rebuilds the view from the document and marks the editor dirty; the caller invalidates.
+// Rebuilds the view from the document, counts the change and marks the editor dirty; the caller
+// invalidates.
 void render(Editor& editor);
 
 }  // namespace editor

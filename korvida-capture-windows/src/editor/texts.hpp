@@ -24,9 +24,12 @@ inline constexpr native::Text hint_select{"주석을 클릭해 선택하거나 �
                                           "Click a mark to select it or drag to move it."};
 inline constexpr native::Text hint_crop{"남길 영역을 드래그하세요.", "Drag around the area you want to keep."};
 inline constexpr native::Text hint_drag{"이미지 위에서 드래그하세요.", "Drag on the image to apply the selected tool."};
+inline constexpr native::Text copied{"이미지를 복사했습니다.", "Image copied to clipboard."};
+inline constexpr native::Text save_question{"변경한 이미지를 저장할까요?", "Save the edited image?"};
 
-inline constexpr std::array all{save_as, copy,  pin,         undo,      redo,     label_cue, red,
-                                teal,    black, white,       hint_select, hint_crop, hint_drag};
+inline constexpr std::array all{save_as, copy,      pin,       undo,   redo,         label_cue, red,
+                                teal,    black,     white,     hint_select, hint_crop, hint_drag, copied,
+                                save_question};
 
 inline constexpr native::Text menu_image{"이미지(&I)", "&Image"};
 inline constexpr native::Text menu_save_as{"다른 이름으로 저장…", "Save as…"};

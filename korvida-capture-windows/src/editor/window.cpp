@@ -1,5 +1,7 @@
 #include "editor/window.hpp"
 
+#include "editor/close.hpp"
+#include "editor/commands.hpp"
 #include "editor/gesture.hpp"
 #include "editor/layout.hpp"
 #include "editor/paint.hpp"
@@ -64,10 +66,12 @@ void on_colour_chosen(HWND window) {
     with(window, [&](Editor& editor) { editor.style.colour = colours[*row].colour; });
 }
 
+// Everything but a new choice in one of the boxes goes to the commands, which ignore what is not
+// theirs (the boxes' other notifications, the label box's).
 void on_command(HWND window, int id, int code) {
-    if (code != CBN_SELCHANGE) return;
-    if (id == control::tool_box) on_tool_chosen(window);
-    if (id == control::colour_box) on_colour_chosen(window);
+    if (code == CBN_SELCHANGE && id == control::tool_box) return on_tool_chosen(window);
+    if (code == CBN_SELCHANGE && id == control::colour_box) return on_colour_chosen(window);
+    action(window, id);
 }
 
 }  // namespace
@@ -91,6 +95,7 @@ LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_MOUSEMOVE: drag(window, point_of(lparam)); return 0;
     case WM_LBUTTONUP: release(window, point_of(lparam)); return 0;
     case WM_CAPTURECHANGED: capture_lost(window); return 0;
+    case WM_CLOSE: close(window); return 0;
     case WM_DESTROY: WINDOWS.erase(window); return 0;
     default: return DefWindowProcW(window, message, wparam, lparam);
     }

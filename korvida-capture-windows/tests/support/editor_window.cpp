@@ -94,6 +94,14 @@ std::optional<std::vector<document::Point>> EditorWindow::gesture() const {
     return editor::with(window_, [](const editor::Editor& e) { return e.drag; });
 }
 
+std::optional<bool> EditorWindow::dirty() const {
+    return editor::with(window_, [](const editor::Editor& e) { return e.dirty; });
+}
+
+std::optional<image::Image> EditorWindow::flattened() const {
+    return editor::with(window_, [](const editor::Editor& e) { return e.document.render(); });
+}
+
 std::array<std::uint8_t, 3> EditorWindow::view_pixel(std::uint32_t x, std::uint32_t y) const {
     return editor::with(window_, [&](const editor::Editor& e) {
                const std::uint8_t* p = e.view.pixels.data() + (std::size_t{y} * e.view.width + x) * 4;

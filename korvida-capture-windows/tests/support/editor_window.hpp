@@ -48,6 +48,9 @@ public:
     std::optional<document::State> state() const;
     std::optional<editor::Style> style() const;
     std::optional<std::vector<document::Point>> gesture() const;
+    std::optional<bool> dirty() const;
+    // The document with its marks drawn in, as the program renders it.
+    std::optional<image::Image> flattened() const;
     // The view pixel at image (x, y) as red, green, blue.
     std::array<std::uint8_t, 3> view_pixel(std::uint32_t x, std::uint32_t y) const;
     // The pixel the screen shows at client (x, y), after the window has repainted.

@@ -15,10 +15,15 @@ std::wstring class_of(HWND window) {
 
 BOOL CALLBACK read_child(HWND child, LPARAM seen_pointer) {
     auto* seen = reinterpret_cast<SeenBox*>(seen_pointer);
+    if (class_of(child) == L"Button") {
+        if (IsWindowVisible(child)) seen->buttons.push_back(GetDlgCtrlID(child));
+        return TRUE;
+    }
     if (class_of(child) != L"Static") return TRUE;
     if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
         const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
         seen->information_icon = seen->information_icon || icon == LoadIconW(nullptr, IDI_INFORMATION);
+        seen->question_icon = seen->question_icon || icon == LoadIconW(nullptr, IDI_QUESTION);
         return TRUE;
     }
     const int length = GetWindowTextLengthW(child);
@@ -62,7 +67,11 @@ std::optional<SeenBox> wait_for_box(DWORD thread, const std::wstring& text, std:
 }
 
 void dismiss(const SeenBox& box) {
-    PostMessageW(box.window, WM_COMMAND, IDOK, 0);
+    answer(box, IDOK);
+}
+
+void answer(const SeenBox& box, int button) {
+    PostMessageW(box.window, WM_COMMAND, static_cast<WPARAM>(button), 0);
 }
 
 std::optional<SeenBox> dismiss_next_box(DWORD thread, std::chrono::milliseconds timeout) {

@@ -17,6 +17,8 @@ struct SeenBox {
     std::wstring text;
     HWND owner = nullptr;
     bool information_icon = false;
+    bool question_icon = false;
+    std::vector<int> buttons;  // the ids of its buttons, in the box's order
 };
 
 // The visible message boxes of a thread, in the order EnumThreadWindows gives them.
@@ -28,6 +30,9 @@ std::optional<SeenBox> wait_for_box(DWORD thread, const std::wstring& text = L""
 
 // Presses OK.
 void dismiss(const SeenBox& box);
+
+// Presses the button with the id (IDYES, IDNO, IDCANCEL, ...).
+void answer(const SeenBox& box, int button);
 
 // Waits for the thread's next message box and dismisses it; nothing when none appeared in time.
 std::optional<SeenBox> dismiss_next_box(DWORD thread, std::chrono::milliseconds timeout = std::chrono::seconds(10));
