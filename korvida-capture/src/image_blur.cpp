@@ -149,12 +149,17 @@ void filter_lanes(const float* x, float* y, std::size_t n, const Filter& f, cons
     }
 }
 
-// Rounded and clamped to bytes, in a plain loop over a row so that it vectorises. The values stay
-// within a few units of 0..255 (the kernel's small negative lobes), far inside the int range.
+// Rounded and clamped to bytes, in a plain loop over a row so that it vectorises. The clamp is
+// done with shifts and masks: SSE2 has no integer min and max, and the compare-and-blend
+// compilers emulate them with cost more than the rest of the conversion. Values stay within a
+// few units of 0..255 (the kernel's small negative lobes); a negative one is masked to 0, one
+// above 255 becomes all ones, whose low byte is 255.
 void to_bytes(const float* v, std::size_t n, std::uint8_t* out) {
     for (std::size_t i = 0; i < n; ++i) {
-        const int rounded = static_cast<int>(v[i] + 0.5f);
-        out[i] = static_cast<std::uint8_t>(rounded < 0 ? 0 : rounded > 255 ? 255 : rounded);
+        int rounded = static_cast<int>(v[i] + 0.5f);
+        rounded &= ~(rounded >> 31);
+        rounded |= (255 - rounded) >> 31;
+        out[i] = static_cast<std::uint8_t>(rounded);
     }
 }
 
