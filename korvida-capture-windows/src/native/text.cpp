@@ -99,7 +99,7 @@ std::string_view tr(Text text) {
     return korean() ? text.korean : text.english;
 }
 
-std::string system_message(DWORD code) {
+std::optional<std::string> system_text(DWORD code) {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -108,12 +108,15 @@ std::string system_message(DWORD code) {
     if (length > 0 && buffer) text = utf8(std::wstring_view(buffer, length));
     if (buffer) LocalFree(buffer);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-    if (text.empty()) {
-        char fallback[32];
-        std::snprintf(fallback, sizeof fallback, "Error 0x%08lX", static_cast<unsigned long>(code));
-        text = fallback;
-    }
+    if (text.empty()) return std::nullopt;
     return text;
+}
+
+std::string system_message(DWORD code) {
+    if (std::optional<std::string> text = system_text(code)) return *text;
+    char fallback[32];
+    std::snprintf(fallback, sizeof fallback, "Error 0x%08lX", static_cast<unsigned long>(code));
+    return fallback;
 }
 
 }  // namespace native

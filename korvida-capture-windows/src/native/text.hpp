@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,8 @@ std::string_view tr(Text text);
 // The operating system's own text for an error code (GetLastError or an HRESULT), without the
 // trailing line break; "Error 0x…" when the system has no text for it.
 std::string system_message(DWORD code);
+
+// The same text, or nothing when the system has none, for callers that word that case themselves.
+std::optional<std::string> system_text(DWORD code);
 
 }  // namespace native

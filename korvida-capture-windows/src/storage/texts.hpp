@@ -15,6 +15,7 @@ inline constexpr native::Text qr_not_text{"QR 데이터가 텍스트 형식이 �
 inline constexpr native::Text ocr_unavailable{
     "Windows OCR을 사용할 수 없습니다. Windows 언어 설정에서 텍스트 인식 구성 요소를 확인하세요.",
     "Windows OCR is unavailable. Check the OCR component in Windows language settings."};
-inline constexpr std::array all{choose_folder_title, no_qr_code, qr_not_text, ocr_unavailable};
+inline constexpr native::Text no_text{"인식한 텍스트가 없습니다.", "No text recognized."};
+inline constexpr std::array all{choose_folder_title, no_qr_code, qr_not_text, ocr_unavailable, no_text};
 
 }  // namespace storage::texts
