@@ -2,14 +2,15 @@
 // its floor measured in the same run:
 //   - a pointer release that adds a mark, until the window has repainted (render, view
 //     conversion, paint), beside one Document::render of the same document;
-//   - a paint during a drag (the view stretched once, the outline and the preview), beside one
-//     bare StretchDIBits of the same view into the same place.
+//   - a paint during a drag (the view as stretched for the window, the outline and the preview),
+//     beside one bare StretchDIBits of the same view into the same place.
 // Both at the editor's opening size and with the window filling the screen.
 
 #include "editor/create.hpp"
 #include "editor/label.hpp"
 #include "editor/state.hpp"
 #include "editor/view.hpp"
+#include "native/dib.hpp"
 #include "native/handles.hpp"
 #include "timing.hpp"
 
@@ -146,8 +147,16 @@ void run(HWND window, const char* size_name) {
     SendMessageW(window, WM_CAPTURECHANGED, 0, 0);
     const native::WindowDc dc(window);
     const RECT place = shown(window);
+    // The view's own paint keeps its stretched pixels between paints, so the floor calls
+    // StretchDIBits itself, as an editor that stretched on every paint would.
     const bench::Timing stretch_floor = bench::measure(paint_runs, [&] {
-        editor::with(window, [&](const editor::Editor& e) { e.view.paint(dc, place); });
+        editor::with(window, [&](const editor::Editor& e) {
+            const BITMAPINFO header = native::top_down_dib(static_cast<LONG>(e.view.width), static_cast<LONG>(e.view.height));
+            SetStretchBltMode(dc, COLORONCOLOR);
+            StretchDIBits(dc, place.left, place.top, place.right - place.left, place.bottom - place.top, 0, 0,
+                          static_cast<int>(e.view.width), static_cast<int>(e.view.height), e.view.pixels.data(),
+                          &header, DIB_RGB_COLORS, SRCCOPY);
+        });
         GdiFlush();
     });
     report("paint during a drag", drag_paint, stretch_floor, "bare StretchDIBits");

@@ -134,6 +134,28 @@ TEST(Surface, PaintingSmallerDropsRowsAndColumnsWithoutAveraging) {
         }
 }
 
+// A stretched paint is kept for the next paint of the same size; whatever the sizes in turn, each
+// paint must show what one StretchDIBits of the pixels to that place shows, at any offset.
+TEST(Surface, RepaintsMatchAFreshStretchWhateverTheSizesInTurn) {
+    const image::Image shown = test_support::pattern(97, 61);
+    const native::Surface surface(shown);
+    const BITMAPINFO header = native::top_down_dib(97, 61);
+    const RECT places[] = {{5, 3, 45, 28}, {0, 0, 45 - 5, 28 - 3}, {2, 1, 200, 130}, {5, 3, 45, 28}, {1, 1, 98, 62}};
+    for (const RECT& place : places) {
+        Canvas painted(210, 140, 0x404040);
+        Canvas expected(210, 140, 0x404040);
+        surface.paint(painted.dc(), place);
+        SetStretchBltMode(expected.dc(), COLORONCOLOR);
+        StretchDIBits(expected.dc(), place.left, place.top, place.right - place.left, place.bottom - place.top, 0, 0,
+                      97, 61, surface.pixels.data(), &header, DIB_RGB_COLORS, SRCCOPY);
+        for (int y = 0; y < 140; ++y)
+            for (int x = 0; x < 210; ++x)
+                ASSERT_EQ(painted.at(x, y), expected.at(x, y))
+                    << "at " << x << ", " << y << " painting into " << place.left << ", " << place.top << ", "
+                    << place.right << ", " << place.bottom;
+    }
+}
+
 TEST(Surface, PaintingIsOpaqueWhateverTheAlpha) {
     const image::Image pixels{2, 1, {200, 100, 50, 128, 10, 20, 30, 0}};
     Canvas canvas(2, 1, 0xFFFFFF);
