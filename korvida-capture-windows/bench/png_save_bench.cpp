@@ -1,15 +1,17 @@
-// Times saving a screen-sized capture as PNG the way every capture is saved (storage::save_in:
-// temporary file, 8 KiB buffered writer, rename), and the encoding alone into memory, at
-// 1920x1080 and 3840x2160, reporting the median of several runs and the file size. The raw
-// pixels are left in the given folder so that png_save_bench.sh can hand the same image to
-// ImageMagick. Usage: png_save_bench <folder>
+// Times our PNG encoder against the platform's (the Windows Imaging Component's PNG encoder with
+// its default settings, the way every capture was written before) on the screenshots of
+// png_corpus.py, taking turns in every round so that both see the same machine, and reports
+// medians, file sizes and one memcpy of the image, the floor of any encoder. Also times the whole
+// capture save (storage::save_in: temporary file, 8 KiB buffered writer, rename).
+// Usage: png_save_bench <corpus folder> [rounds]; png_save_bench.sh makes the corpus and runs it.
 
 #include "image.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
+#include "raster/stream.hpp"
+#include "raster/wic.hpp"
 #include "raster/write.hpp"
 #include "storage/save.hpp"
-#include "timing.hpp"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -17,71 +19,89 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-using bench::Timing;
+struct Screen {
+    std::string name;  // <kind>-<width>x<height>
+    image::Image image;
+};
 
-// A warm-up run first: codec loading and first-touch page faults are not what a user waits for.
-Timing measure(int runs, const std::function<void()>& work) {
-    work();
-    return bench::measure(runs, work);
+std::vector<Screen> load_corpus(const std::string& folder) {
+    std::vector<Screen> screens;
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = FindFirstFileW(native::w(folder + "\\*.rgba").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return screens;
+    do {
+        const std::string file = native::utf8(entry.cFileName);
+        const std::string name = file.substr(0, file.size() - 5);
+        unsigned width = 0, height = 0;
+        if (std::sscanf(name.substr(name.find('-') + 1).c_str(), "%ux%u", &width, &height) != 2) continue;
+        image::Image image = image::blank(width, height);
+        native::Handle in(CreateFileW(native::w(folder + "\\" + file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD read = 0;
+        if (in.valid() && ReadFile(in, image.pixels.data(), static_cast<DWORD>(image.pixels.size()), &read, nullptr) &&
+            read == image.pixels.size()) {
+            screens.push_back({name, std::move(image)});
+        }
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    // Screen size first, then kind: each size's rows together.
+    std::sort(screens.begin(), screens.end(), [](const Screen& a, const Screen& b) {
+        return std::pair(a.image.pixels.size(), a.name) < std::pair(b.image.pixels.size(), b.name);
+    });
+    return screens;
 }
 
-// A screen-like image: a gradient desktop, windows with title bars and rows of text-like glyph
-// strokes, and a photo-like patch of noisy colour; opaque, like every capture.
-image::Image screenshot_like(std::uint32_t width, std::uint32_t height) {
-    image::Image out = image::blank(width, height);
-    std::uint32_t state = 2024;
-    const auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    };
-    const auto put = [&out](std::uint32_t x, std::uint32_t y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-        const std::size_t at = image::offset(out, x, y);
-        out.pixels[at] = r;
-        out.pixels[at + 1] = g;
-        out.pixels[at + 2] = b;
-        out.pixels[at + 3] = 255;
-    };
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) put(x, y, 30, static_cast<std::uint8_t>(60 + y * 80 / height), 120);
+// The platform's PNG encoder as raster::write used it: RGBA offered, BGRA when refused.
+HRESULT platform_png(IWICImagingFactory* factory, const image::Image& image, IStream* out) {
+    native::ComPtr<IWICBitmapEncoder> encoder;
+    native::ComPtr<IWICBitmapFrameEncode> frame;
+    native::ComPtr<IPropertyBag2> options;
+    native::ComPtr<IWICBitmap> bitmap;
+    native::ComPtr<IWICFormatConverter> converter;
+    const UINT stride = image.width * 4;
+    HRESULT hr = factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put());
+    if (SUCCEEDED(hr)) hr = encoder->Initialize(out, WICBitmapEncoderNoCache);
+    if (SUCCEEDED(hr)) hr = encoder->CreateNewFrame(frame.put(), options.put());
+    if (SUCCEEDED(hr)) hr = frame->Initialize(options.get());
+    if (SUCCEEDED(hr)) hr = frame->SetSize(image.width, image.height);
+    if (SUCCEEDED(hr)) {
+        hr = factory->CreateBitmapFromMemory(image.width, image.height, GUID_WICPixelFormat32bppRGBA, stride,
+                                             stride * image.height, const_cast<BYTE*>(image.pixels.data()), bitmap.put());
     }
-    const std::uint32_t windows = 3 + width / 800;
-    for (std::uint32_t w = 0; w < windows; ++w) {
-        const std::uint32_t left = next() % (width * 2 / 3), top = next() % (height * 2 / 3);
-        const std::uint32_t right = std::min(width, left + width / 3 + next() % (width / 4));
-        const std::uint32_t bottom = std::min(height, top + height / 3 + next() % (height / 4));
-        for (std::uint32_t y = top; y < bottom; ++y) {
-            for (std::uint32_t x = left; x < right; ++x) {
-                if (y < top + 30) put(x, y, 40, 44, 52);
-                else put(x, y, 250, 250, 250);
-            }
+    WICPixelFormatGUID settled = GUID_WICPixelFormat32bppRGBA;
+    if (SUCCEEDED(hr)) hr = frame->SetPixelFormat(&settled);
+    IWICBitmapSource* source = bitmap.get();
+    if (SUCCEEDED(hr) && settled != GUID_WICPixelFormat32bppRGBA) {
+        hr = factory->CreateFormatConverter(converter.put());
+        if (SUCCEEDED(hr)) {
+            hr = converter->Initialize(bitmap.get(), settled, WICBitmapDitherTypeNone, nullptr, 0.0, WICBitmapPaletteTypeCustom);
         }
-        for (std::uint32_t line = top + 44; line + 12 < bottom; line += 20) {
-            for (std::uint32_t x = left + 12; x + 8 < right; x += 8) {
-                if (next() % 7 == 0) continue;  // a space between words
-                const std::uint32_t glyph = next();
-                for (std::uint32_t gy = 0; gy < 12; ++gy) {
-                    for (std::uint32_t gx = 0; gx < 6; ++gx) {
-                        if ((glyph >> ((gy * 6 + gx) % 24)) & 1) put(x + gx, line + gy, 20, 20, 20);
-                    }
-                }
-            }
-        }
+        source = converter.get();
     }
-    const std::uint32_t patch = std::min(width, height) / 4;
-    for (std::uint32_t y = 0; y < patch; ++y) {
-        for (std::uint32_t x = 0; x < patch; ++x) {
-            const std::uint32_t noise = next() % 24;
-            put(width - patch + x, height - patch + y, static_cast<std::uint8_t>(120 + x * 100 / patch + noise),
-                static_cast<std::uint8_t>(90 + y * 60 / patch + noise), static_cast<std::uint8_t>(70 + noise));
-        }
-    }
-    return out;
+    if (SUCCEEDED(hr)) hr = frame->WriteSource(source, nullptr);
+    if (SUCCEEDED(hr)) hr = frame->Commit();
+    if (SUCCEEDED(hr)) hr = encoder->Commit();
+    return hr;
+}
+
+double time_ms(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 SYSTEMTIME fixed_clock() {
@@ -92,63 +112,98 @@ SYSTEMTIME fixed_clock() {
     return time;
 }
 
-bool write_raw(const std::string& path, const image::Image& image) {
-    native::Handle file(CreateFileW(native::w(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD written = 0;
-    return file.valid() && WriteFile(file, image.pixels.data(), static_cast<DWORD>(image.pixels.size()), &written, nullptr);
-}
+struct Result {
+    double ours_ms, platform_ms, copy_ms, save_ms;
+    std::size_t ours_bytes, platform_bytes;
+};
 
-std::uint64_t file_size(const std::string& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(native::w(path).c_str(), GetFileExInfoStandard, &data)) return 0;
-    return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+// One warm-up of each, then rounds in which ours, the platform's and the copy take turns.
+std::optional<Result> measure(IWICImagingFactory* factory, const image::Image& image, int rounds, const std::string& folder) {
+    std::vector<double> ours, platform, copy, save;
+    std::size_t ours_bytes = 0, platform_bytes = 0;
+    bool failed = false;
+    std::vector<std::uint8_t> target(image.pixels.size());
+    const auto encode_ours = [&] {
+        auto memory = raster::MemoryStream::create();
+        failed |= !raster::write(image, *memory.get(), raster::Format::png).has_value();
+        ours_bytes = memory->bytes().size();
+    };
+    const auto encode_platform = [&] {
+        auto memory = raster::MemoryStream::create();
+        failed |= FAILED(platform_png(factory, image, memory.get()));
+        platform_bytes = memory->bytes().size();
+    };
+    const auto copy_once = [&] {
+        std::memcpy(target.data(), image.pixels.data(), target.size());
+        failed |= target.back() != image.pixels.back();
+    };
+    const auto save_once = [&] {
+        const auto saved = storage::save_in(image, folder, fixed_clock);
+        failed |= !saved.has_value();
+        if (saved) DeleteFileW(native::w(*saved).c_str());
+    };
+    encode_ours();
+    encode_platform();
+    for (int round = 0; round < rounds; ++round) {
+        ours.push_back(time_ms(encode_ours));
+        platform.push_back(time_ms(encode_platform));
+        copy.push_back(time_ms(copy_once));
+        save.push_back(time_ms(save_once));
+    }
+    if (failed) return std::nullopt;
+    return Result{median(ours), median(platform), median(copy), median(save), ours_bytes, platform_bytes};
 }
 
 }  // namespace
 
 int main() {
-    // Captures are saved on a worker thread, which runs in the multithreaded apartment.
     const native::ComScope com(COINIT_MULTITHREADED);
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (!argv || argc != 2) {
-        std::fprintf(stderr, "usage: png_save_bench <folder>\n");
+    if (!argv || argc < 2) {
+        std::fprintf(stderr, "usage: png_save_bench <corpus folder> [rounds]\n");
         return 2;
     }
     const std::string folder = native::utf8(argv[1]);
+    const int rounds = argc > 2 ? std::max(1, _wtoi(argv[2])) : 7;
     LocalFree(argv);
-
-    const struct {
-        std::uint32_t width, height;
-        int runs;
-    } sizes[] = {{1920, 1080, 9}, {3840, 2160, 5}};
-    for (const auto& size : sizes) {
-        const image::Image image = screenshot_like(size.width, size.height);
-        const std::string stem = folder + "\\screen-" + std::to_string(size.width) + "x" + std::to_string(size.height);
-        if (!write_raw(stem + ".rgba", image)) return 3;
-
-        std::uint64_t bytes = 0;
-        bool failed = false;
-        const Timing saving = measure(size.runs, [&] {
-            const auto saved = storage::save_in(image, folder, fixed_clock);
-            if (!saved) {
-                std::fprintf(stderr, "save failed: %s\n", saved.error().c_str());
-                failed = true;
-                return;
-            }
-            bytes = file_size(*saved);
-            DeleteFileW(native::w(*saved).c_str());
-        });
-        const Timing encoding = measure(size.runs, [&] {
-            auto memory = raster::MemoryStream::create();
-            if (!raster::write(image, *memory.get(), raster::Format::png)) failed = true;
-        });
-        if (failed) return 4;
-        std::printf("%-44s %5u x %-5u median %8.1f ms  min %8.1f ms  %9llu bytes\n", "storage::save_in (PNG, file, rename)",
-                    size.width, size.height, saving.median_ms, saving.min_ms, static_cast<unsigned long long>(bytes));
-        std::printf("%-44s %5u x %-5u median %8.1f ms  min %8.1f ms\n", "raster::write PNG into memory", size.width,
-                    size.height, encoding.median_ms, encoding.min_ms);
+    const auto screens = load_corpus(folder);
+    auto factory = raster::wic::factory();
+    if (screens.empty() || !factory) {
+        std::fprintf(stderr, "no <kind>-<width>x<height>.rgba files in %s, or no imaging factory\n", folder.c_str());
+        return 3;
     }
+
+    std::printf("medians of %d alternating rounds, milliseconds; x = ours / platform's\n", rounds);
+    std::printf("%-20s %8s %9s %6s %11s %11s %6s %8s %9s %10s\n", "screen", "ours", "platform", "x", "ours B",
+                "platform B", "x", "memcpy", "ours/cpy", "save_in");
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    double ours_total = 0, platform_total = 0, ours_bytes = 0, platform_bytes = 0;
+    std::size_t size_of_group = 0;
+    const auto total = [&] {
+        std::printf("%-20s %8.1f %9.1f %6.3f %11.0f %11.0f %6.3f\n", "  the set", ours_total, platform_total,
+                    ratio(ours_total, platform_total), ours_bytes, platform_bytes, ratio(ours_bytes, platform_bytes));
+    };
+    for (const Screen& screen : screens) {
+        if (screen.image.pixels.size() != size_of_group && size_of_group != 0) {
+            total();
+            ours_total = platform_total = ours_bytes = platform_bytes = 0;
+        }
+        size_of_group = screen.image.pixels.size();
+        const auto result = measure(factory->get(), screen.image, rounds, folder);
+        if (!result) {
+            std::fprintf(stderr, "%s: an encoder or the save failed\n", screen.name.c_str());
+            return 4;
+        }
+        std::printf("%-20s %8.1f %9.1f %6.3f %11zu %11zu %6.3f %8.2f %9.0f %10.1f\n", screen.name.c_str(), result->ours_ms,
+                    result->platform_ms, ratio(result->ours_ms, result->platform_ms), result->ours_bytes,
+                    result->platform_bytes, ratio(double(result->ours_bytes), double(result->platform_bytes)),
+                    result->copy_ms, ratio(result->ours_ms, result->copy_ms), result->save_ms);
+        ours_total += result->ours_ms;
+        platform_total += result->platform_ms;
+        ours_bytes += double(result->ours_bytes);
+        platform_bytes += double(result->platform_bytes);
+    }
+    total();
     return 0;
 }

@@ -83,6 +83,32 @@ TEST(RasterCodec, EveryFormatReadsBackWithinWhatItKeeps) {
     }
 }
 
+// PNG files come from our own encoder; the platform's decoder must read every one of them back
+// exactly, alpha included, whether the file stores alpha or (for opaque images) not.
+TEST(RasterCodec, ThePlatformDecoderReadsOurPngFilesExactly) {
+    const struct {
+        const char* name;
+        image::Image input;
+    } cases[] = {
+        {"one see-through pixel", test_support::pattern(1, 1, false)},
+        {"a capture-sized opaque screen", test_support::smooth(1920, 1080, true)},
+        {"flat screen colours", test_support::flat_colours(800, 600, 12)},
+        {"every channel varying, alpha too", test_support::pattern(300, 200, false)},
+        {"half transparent", test_support::smooth(640, 480, false)},
+        {"very wide", test_support::pattern(30'000, 2, false)},
+        {"very tall", test_support::pattern(2, 20'000, true)},
+    };
+    ScratchFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto back = round_trip(c.input, raster::Format::png, folder / "ours.png");
+        ASSERT_TRUE(back.has_value()) << back.error();
+        ASSERT_EQ(back->width, c.input.width);
+        ASSERT_EQ(back->height, c.input.height);
+        EXPECT_EQ(test_support::differing_pixels(c.input, *back), 0u);
+    }
+}
+
 TEST(RasterCodec, GifWithManyColoursStaysWithinItsPalette) {
     ScratchFolder folder;
     const auto input = test_support::pattern(80, 60, true);

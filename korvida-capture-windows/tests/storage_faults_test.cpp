@@ -1,8 +1,8 @@
-// Faults of the file system under a save or an export: a full disk and a read-only volume. Each
-// must return the system's message, leave no temporary file and leave an existing file as it
-// was. The volumes are small tmpfs mounts made by e2e/storage_mounts.sh, which runs this program
-// with their Windows paths in KORVIDA_FULL_DIR and KORVIDA_READONLY_DIR; run on its own, the
-// tests here are skipped.
+// Faults of the file system under a save or an export: a full disk, a disk that fills part-way
+// through the file and a read-only volume. Each must return the system's message, leave no
+// temporary file and leave an existing file as it was. The volumes are small tmpfs mounts made by
+// e2e/storage_mounts.sh, which runs this program with their Windows paths in KORVIDA_FULL_DIR,
+// KORVIDA_ROOM_DIR and KORVIDA_READONLY_DIR; run on its own, the tests here are skipped.
 #include "raster/export.hpp"
 #include "storage/save.hpp"
 
@@ -60,6 +60,32 @@ TEST(StorageFaults, AFullDiskLosesNothing) {
 
     EXPECT_EQ(test_support::names_in(full), before);
     EXPECT_EQ(test_support::read_bytes(existing), kept_content);
+}
+
+// About 1 MiB free and a file of several: the first pieces of the PNG reach the disk, a later
+// one does not. The room is given back, so a small capture fits afterwards.
+TEST(StorageFaults, ADiskThatFillsPartWayLosesNothing) {
+    const std::string room = mounted("KORVIDA_ROOM_DIR");
+    if (room.empty()) GTEST_SKIP() << "needs the mounts of e2e/storage_mounts.sh";
+    const std::string existing = room + "\\existing.png";
+    const auto before = test_support::names_in(room);
+    const auto image = noise(1000, 800);
+    const std::string disk_full = native::system_message(ERROR_DISK_FULL);
+
+    const auto exported = raster::export_image(image, existing);
+    ASSERT_FALSE(exported.has_value());
+    EXPECT_EQ(exported.error(), disk_full) << "export";
+
+    const auto saved = storage::save_in(image, room, fixed_clock);
+    ASSERT_FALSE(saved.has_value());
+    EXPECT_EQ(saved.error(), disk_full) << "save";
+
+    EXPECT_EQ(test_support::names_in(room), before);
+    EXPECT_EQ(test_support::read_bytes(existing), kept_content);
+
+    const auto small = storage::save_in(test_support::pattern(40, 30, true), room, fixed_clock);
+    ASSERT_TRUE(small.has_value()) << small.error();
+    EXPECT_TRUE(DeleteFileW(native::w(*small).c_str()));
 }
 
 TEST(StorageFaults, AReadOnlyVolumeLosesNothing) {

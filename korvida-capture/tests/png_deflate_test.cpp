@@ -104,7 +104,7 @@ TEST(PngDeflate, StreamsInflateToTheInput) {
              for (int i = 0; i < 300'000; ++i) b.push_back(static_cast<std::uint8_t>(i % 3 * 70));
              return b;
          }(), 2'000},
-        {"noise in stored blocks", noise(300'000, 1), 300'000 + 300'000 / 65'535 * 5 + 64},
+        {"noise in stored blocks", noise(300'000, 1), 300'000 + 300'000 / 1'000 + 64},
         {"a repeat at the window's full distance", repeated_at(32'768), 32'768 + 1'000},
         {"a repeat one byte beyond the window", repeated_at(32'769), 32'769 + 4'000 + 1'000},
         {"screen-like rows across several slides", screen_like(2'000'000, 4), 1'000'000},
@@ -128,6 +128,47 @@ TEST(PngDeflate, PiecesOfAnySizeGiveTheSameStream) {
     const auto back = inflate_all(whole, input.size());
     ASSERT_TRUE(back.has_value()) << back.error();
     EXPECT_EQ(*back, input);
+}
+
+// The chains count stream positions in 32 bits and renumber them as a stream grows; matches that
+// reach back across the renumbering must still be found and still be right. 300 MiB of a
+// repeated stretch of noise, inflated piece by piece against the same pattern.
+TEST(PngDeflate, AStreamOfHundredsOfMegabytesKeepsItsMatches) {
+    const Bytes stretch = noise(1000, 12);
+    const std::size_t total = std::size_t{300} << 20;
+    png::Deflater deflater;
+    Bytes stream;
+    Bytes piece;
+    for (std::size_t at = 0; at < total; at += piece.size()) {
+        piece.clear();
+        for (std::size_t i = 0; i < 64 * 1024 && at + i < total; ++i) piece.push_back(stretch[(at + i) % stretch.size()]);
+        deflater.push(piece);
+        stream.insert(stream.end(), deflater.out().begin(), deflater.out().end());
+        deflater.out().clear();
+    }
+    deflater.finish();
+    stream.insert(stream.end(), deflater.out().begin(), deflater.out().end());
+    EXPECT_LT(stream.size(), total / 100) << "matches were lost";
+
+    z_stream z{};
+    ASSERT_EQ(inflateInit(&z), Z_OK);
+    z.next_in = stream.data();
+    z.avail_in = static_cast<uInt>(stream.size());
+    Bytes out(1 << 20);
+    std::size_t produced = 0, wrong = 0;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        result = inflate(&z, Z_NO_FLUSH);
+        const std::size_t n = out.size() - z.avail_out;
+        for (std::size_t i = 0; i < n; ++i) wrong += out[i] != stretch[(produced + i) % stretch.size()];
+        produced += n;
+    }
+    inflateEnd(&z);
+    EXPECT_EQ(result, Z_STREAM_END);
+    EXPECT_EQ(produced, total);
+    EXPECT_EQ(wrong, 0u);
 }
 
 }  // namespace

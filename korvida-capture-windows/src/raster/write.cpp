@@ -1,11 +1,14 @@
 #include "raster/write.hpp"
 
 #include "image_ops.hpp"
+#include "png/png_encode.hpp"
 #include "raster/wic.hpp"
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -120,12 +123,33 @@ HRESULT encode(IWICImagingFactory* factory, const image::Image& image, Stream& o
 
 #undef KORVIDA_TRY
 
+// Every piece straight into the writer, which remembers why it failed.
+bool write_all(Stream& out, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ULONG size = static_cast<ULONG>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        ULONG done = 0;
+        if (FAILED(out.Write(bytes.data(), size, &done)) || done != size) return false;
+        bytes = bytes.subspan(size);
+    }
+    return true;
+}
+
+// PNG is our own encoder: it writes captures several times faster than the platform's, at about
+// the same size.
+std::expected<void, std::string> write_png(const image::Image& image, Stream& out) {
+    const auto written = png::encode(image, [&out](std::span<const std::uint8_t> bytes) { return write_all(out, bytes); });
+    if (written) return {};
+    if (auto reason = out.failure()) return std::unexpected(*reason);
+    return std::unexpected(written.error());
+}
+
 }  // namespace
 
 std::expected<void, std::string> write(const image::Image& image, Stream& out, Format format) {
     if (!image::valid(image) || image.width == 0 || image.height == 0) {
         return std::unexpected(wic::message(E_INVALIDARG));
     }
+    if (format == Format::png) return write_png(image, out);
     // The imaging component addresses a bitmap's bytes with 32-bit sizes.
     if (image::byte_size(image.width, image.height) > UINT_MAX) {
         return std::unexpected(wic::message(WINCODEC_ERR_IMAGESIZEOUTOFRANGE));

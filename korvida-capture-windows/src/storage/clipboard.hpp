@@ -1,8 +1,7 @@
 #pragma once
 // Results on the Windows clipboard. Each call opens the clipboard itself (six attempts 5 ms apart
 // while another program holds it), empties it, places its formats and closes it again; the
-// failure texts are English only. The PNG stream is encoded through COM, which the calling thread
-// must have initialised.
+// failure texts are English only.
 
 #include "image.hpp"
 

@@ -22,8 +22,7 @@ SYSTEMTIME local_clock();
 // then names it after the local time read when the file is complete: the stamp plus ".png", or
 // the stamp plus "-1.png" … "-999.png" when names are taken. Returns the file's full path or a
 // message ("Choose a capture folder first.", "Too many captures with the same timestamp.", the
-// encoder's or the system's text); on failure no file is left behind. Runs on a worker thread,
-// which must have initialised COM (the encoder is a COM object).
+// encoder's or the system's text); on failure no file is left behind. Runs on a worker thread.
 std::expected<std::string, std::string> save(const image::Image& image);
 
 // save with the capture folder (nothing when there is none) and the local clock given: the seam

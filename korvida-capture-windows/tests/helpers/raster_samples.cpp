@@ -73,6 +73,8 @@ int write_samples(const std::string& folder) {
         const char* check;
     } samples[] = {
         {"translucent.png", 0, raster::Format::png, "exact-rgba"},
+        {"smooth.png", 1, raster::Format::png, "exact-rgba"},
+        {"flat.png", 2, raster::Format::png, "exact-rgba"},  // opaque: an RGB file
         {"translucent.tif", 0, raster::Format::tiff, "exact-rgba"},
         {"translucent.bmp", 0, raster::Format::bmp, "exact-rgb"},
         {"smooth.jpg", 1, raster::Format::jpeg, "jpeg"},

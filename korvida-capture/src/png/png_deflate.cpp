@@ -16,29 +16,34 @@ constexpr std::size_t window_size = 32768;
 constexpr std::size_t window_mask = window_size - 1;
 constexpr std::size_t min_match = 4;
 constexpr std::size_t max_match = 258;
-// New bytes taken in between slides of the buffer; a multiple of the window, so that every
-// position keeps its slot in the hash chains when the buffer slides.
-constexpr std::size_t chunk_size = 8 * window_size;
+// New bytes taken in between slides of the buffer, which then keeps the last window. Small
+// enough that the buffer stays in the cache, large enough that sliding costs little.
+constexpr std::size_t chunk_size = 3 * window_size;
 constexpr std::size_t buffer_size = window_size + chunk_size;
 // Room behind the buffer for the 8-byte loads of the match comparison.
 constexpr std::size_t buffer_padding = 16;
 
-// Search effort, set on screenshots: longer chains or more lazy steps buy well under 1 % of size
-// and cost time on every row of text.
+// Search effort, set on screenshots (text, UI, photos, gradients): twice the chain buys about
+// 0.3 % of size for a tenth more time; matching only the first candidate costs several percent.
 constexpr int hash_bits = 15;
-constexpr int max_chain = 16;
+constexpr int max_chain = 8;
 constexpr std::size_t nice_length = 160;  // a match this long ends the search
+constexpr std::size_t good_length = 32;   // a match this long cuts the rest of the search to
+constexpr int good_chain = 2;             // this many candidates
 constexpr std::size_t lazy_below = 32;    // shorter matches are checked against the next position's
 // Every position inside a match this short goes into the hash chains; of longer matches (runs,
 // repeated rows) only the last few, which keep every phase of a 3- or 4-byte pixel run findable.
 constexpr std::size_t insert_all_up_to = 64;
 constexpr std::size_t tail_inserts = 4;
 // Noise: after every 32 positions in a row without a match, one more position goes unsearched
-// between searches (still entered in the chains, so that a later repeat of it is found).
-// Filtered photos rarely match anyway; their size is in the literal codes.
+// between searches (still entered in the chains, so that a later repeat of it is found). Noise
+// has nothing to find; its size is in the literal codes whatever the search does.
 constexpr unsigned skip_shift = 5;
 constexpr std::size_t max_skip = 16;
-constexpr std::size_t block_symbols = 1 << 15;
+constexpr std::size_t block_symbols = 1 << 14;
+// Stream positions are renumbered long before they could pass 32 bits; often enough that the
+// tests reach it, rarely enough that it costs nothing.
+constexpr std::size_t renumber_at = std::size_t{1} << 28;
 
 constexpr std::size_t literal_symbols = 286;
 constexpr std::size_t distance_symbols = 30;
@@ -208,7 +213,7 @@ struct BitWriter {
 struct BlockCosts {
     std::uint64_t dynamic = 0;
     std::uint64_t fixed = 0;
-    std::uint64_t stored = UINT64_MAX;  // when the block's bytes are no longer at hand
+    std::uint64_t stored = UINT64_MAX;  // unless the block's bytes are all still at hand
 };
 
 constexpr std::size_t stored_piece = 65535;
@@ -220,6 +225,8 @@ struct Deflater::State {
     std::size_t filled = 0;       // bytes in buffer
     std::size_t parsed = 0;       // first position not yet turned into symbols
     std::size_t block_start = 0;  // first position the current block covers
+    bool block_kept = true;       // whether all of its bytes are still in the buffer
+    std::size_t origin = 0;       // stream position of buffer[0]
     // Chains of earlier positions with the same hash; entries are position + 1, 0 for none.
     std::vector<std::uint32_t> head = std::vector<std::uint32_t>(std::size_t{1} << hash_bits);
     std::vector<std::uint32_t> chain = std::vector<std::uint32_t>(window_size);
@@ -250,36 +257,46 @@ struct Deflater::State {
 
     std::uint32_t hash(std::size_t p) const { return (load32(&buffer[p]) * 2654435761u) >> (32 - hash_bits); }
 
+    // The chains' entry for buffer position p.
+    std::uint32_t entry(std::size_t p) const { return static_cast<std::uint32_t>(origin + p + 1); }
+
+    // Where position p's link to its predecessor lives: its stream position in the window.
+    std::size_t slot(std::size_t p) const { return (origin + p) & window_mask; }
+
     void insert(std::size_t p) {
         const std::uint32_t h = hash(p);
-        chain[p & window_mask] = head[h];
-        head[h] = static_cast<std::uint32_t>(p + 1);
+        chain[slot(p)] = head[h];
+        head[h] = entry(p);
     }
 
     // The longest match for position p (inserting p into the chains), nothing below min_match.
     Match find(std::size_t p, std::size_t limit) {
         const std::uint32_t h = hash(p);
         std::uint32_t candidate = head[h];
-        chain[p & window_mask] = candidate;
-        head[h] = static_cast<std::uint32_t>(p + 1);
+        const std::uint32_t here_entry = entry(p);
+        chain[slot(p)] = candidate;
+        head[h] = here_entry;
         const std::uint8_t* here = &buffer[p];
         Match best;
         std::size_t best_length = min_match - 1;
         for (int depth = max_chain; candidate != 0 && depth > 0; --depth) {
-            const std::size_t c = candidate - 1;
-            if (p - c > window_size) break;
+            // Every position within the window is still in the buffer.
+            const std::size_t distance = here_entry - candidate;
+            if (distance > window_size) break;
+            const std::size_t c = p - distance;
             const std::uint8_t* there = &buffer[c];
             // The byte that would make this candidate longer than the best is the cheapest test.
             if (there[best_length] == here[best_length] && load32(there) == load32(here)) {
                 const std::size_t length = common_length(there, here, limit);
                 if (length > best_length) {
                     best_length = length;
-                    best = {length, p - c};
+                    best = {length, distance};
                     if (length >= nice_length || length == limit) break;
+                    if (length >= good_length) depth = std::min(depth, good_chain);
                 }
             }
             // A slot reused by a newer position ends the chain: its entry points forward.
-            const std::uint32_t next = chain[c & window_mask];
+            const std::uint32_t next = chain[slot(c)];
             if (next >= candidate) break;
             candidate = next;
         }
@@ -355,6 +372,7 @@ struct Deflater::State {
             dynamic += distance_counts[s] * (std::uint64_t{distances.lengths[s]} + distance_extra[s]);
             fixed += distance_counts[s] * std::uint64_t{5u + distance_extra[s]};
         }
+        if (!block_kept) return {dynamic, fixed};
         const std::size_t bytes = end - block_start;
         const std::uint64_t pieces = std::max<std::uint64_t>(1, (bytes + stored_piece - 1) / stored_piece);
         return {dynamic, fixed, pieces * (3 + 7 + 32) + 8 * std::uint64_t{bytes}};
@@ -410,6 +428,7 @@ struct Deflater::State {
         literal_counts.fill(0);
         distance_counts.fill(0);
         block_start = end;
+        block_kept = true;
     }
 
     void write_symbols(const Code<literal_symbols>& literals, const Code<distance_symbols>& distances) {
@@ -447,17 +466,25 @@ struct Deflater::State {
         } while (from < end);
     }
 
-    // Moves the last window's worth of parsed bytes (and anything unparsed) to the front.
+    // Moves the last window's worth of parsed bytes (and anything unparsed) to the front. A block
+    // whose first bytes leave can no longer be stored as it is, which only matters for blocks of
+    // noise, and those end long before. The chains hold stream positions, which stay put; only
+    // every 256 MiB of input are they renumbered.
     void slide() {
-        const std::size_t shift = (parsed - window_size) & ~window_mask;
-        if (block_start < shift) end_block(parsed, false);
+        const std::size_t shift = parsed - window_size;
+        if (block_start < shift) block_kept = false;
         std::memmove(buffer.data(), buffer.data() + shift, filled - shift);
         filled -= shift;
         parsed -= shift;
-        block_start -= shift;
-        const auto rebase = [shift](std::uint32_t& v) { v = v > shift ? static_cast<std::uint32_t>(v - shift) : 0; };
-        std::for_each(head.begin(), head.end(), rebase);
-        std::for_each(chain.begin(), chain.end(), rebase);
+        block_start = block_start > shift ? block_start - shift : 0;
+        origin += shift;
+        if (origin > renumber_at) {
+            const std::size_t by = origin & ~window_mask;  // keeps every position's slot
+            const auto renumber = [by](std::uint32_t& v) { v = v > by ? static_cast<std::uint32_t>(v - by) : 0; };
+            std::for_each(head.begin(), head.end(), renumber);
+            std::for_each(chain.begin(), chain.end(), renumber);
+            origin -= by;
+        }
     }
 
     // CMF: deflate with a 32 KiB window; FLG: the "fast" level, with check bits that make

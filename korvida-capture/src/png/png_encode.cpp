@@ -14,8 +14,8 @@ namespace {
 constexpr std::array<std::uint8_t, 8> signature = {137, 80, 78, 71, 13, 10, 26, 10};
 constexpr std::uint32_t max_side = 0x7FFFFFFF;
 // Compressed bytes collected before they leave as one IDAT chunk: large enough that a chunk's
-// 12 bytes of framing and the writer's per-call cost vanish, small enough to keep memory flat.
-constexpr std::size_t idat_bytes = 256 * 1024;
+// 12 bytes of framing and the writer's per-call cost vanish, small enough to stay in the cache.
+constexpr std::size_t idat_bytes = 64 * 1024;
 constexpr std::uint8_t truecolour = 2;
 constexpr std::uint8_t truecolour_alpha = 6;
 

@@ -48,8 +48,8 @@ void apply_as(const std::uint8_t* x, const std::uint8_t* b, std::size_t n, std::
 // Sums of |residual| over a row, indexed by Filter.
 using Sums = std::array<std::uint64_t, 5>;
 
-// Adds the sums of bytes [from, to) of a row; from >= bpp. The running sums are 32-bit inside,
-// which the caller's short spans keep from overflowing, because 32-bit lanes vectorise best.
+// Adds the sums of bytes [from, to) of a row, from >= bpp, to - from at most 128: the running
+// sums are 32-bit (the lanes that vectorise best) and cannot overflow.
 void add_sums(const std::uint8_t* x, const std::uint8_t* b, std::size_t from, std::size_t to, std::size_t bpp,
               Sums& sums) {
     std::uint32_t none = 0, sub = 0, up = 0, average = 0, paeth_sum = 0;
@@ -65,8 +65,10 @@ void add_sums(const std::uint8_t* x, const std::uint8_t* b, std::size_t from, st
     for (std::size_t f = 0; f < 5; ++f) sums[f] += part[f];
 }
 
-// At most 128 per byte: a span this long cannot overflow 32 bits.
-constexpr std::size_t sum_span = 1 << 24;
+// Long rows are judged on every other stretch of 64 bytes: half the work, and on screen content
+// the same choice in all but a few rows.
+constexpr std::size_t sampled = 64;
+constexpr std::size_t sample_every = 128;
 
 }  // namespace
 
@@ -89,7 +91,8 @@ Filter choose(std::span<const std::uint8_t> row, std::span<const std::uint8_t> a
         sums[3] += magnitude(static_cast<std::uint8_t>(x[i] - (b[i] >> 1)));
         sums[4] += magnitude(above_only);
     }
-    for (std::size_t from = head; from < n; from += sum_span) add_sums(x, b, from, std::min(n, from + sum_span), bpp, sums);
+    const std::size_t stretch = n > sample_every ? sampled : sample_every;
+    for (std::size_t from = head; from < n; from += sample_every) add_sums(x, b, from, std::min(n, from + stretch), bpp, sums);
     // Ties go to the simpler filter, listed first.
     const auto best = std::min_element(sums.begin(), sums.end()) - sums.begin();
     return static_cast<Filter>(best);
