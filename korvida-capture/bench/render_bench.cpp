@@ -90,7 +90,7 @@ void render_vector_marks_only(benchmark::State& state) {
     }
 }
 
-// The target is a whole render within 5 x the copy.
+// The target is a whole render within 4 x the copy, measured in the same run.
 BENCHMARK(copy)->Name("copy_base_image")->Unit(benchmark::kMillisecond);
 BENCHMARK(render)->Name("render_20_marks_2_blurs")->Unit(benchmark::kMillisecond);
 BENCHMARK(render_vector_marks_only)->Name("render_20_marks")->Unit(benchmark::kMillisecond);
