@@ -50,7 +50,7 @@ inline void composite_run(std::uint8_t* d, std::size_t count, const std::uint8_t
     }
     std::uint8_t all_alpha = 255;
     for (std::size_t i = 0; i < count; ++i)
-        all_alpha &= d[4 * i + 3];
+        all_alpha = static_cast<std::uint8_t>(all_alpha & d[4 * i + 3]);
     if (all_alpha != 255) {
         for (std::size_t i = 0; i < count; ++i)
             composite_over(d + 4 * i, s);
