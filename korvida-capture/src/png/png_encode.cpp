@@ -5,6 +5,7 @@
 #include "png/png_filter.hpp"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace png {
@@ -51,12 +52,19 @@ bool opaque(const image::Image& image) {
     return true;
 }
 
+// Two pixels at a time on little-endian machines: one 8-byte load, the alpha bytes masked out,
+// one 8-byte store whose last two bytes the next pair overwrites.
 void drop_alpha(const std::uint8_t* rgba, std::size_t pixels, std::uint8_t* rgb) {
-    for (std::size_t i = 0; i < pixels; ++i) {
-        rgb[3 * i] = rgba[4 * i];
-        rgb[3 * i + 1] = rgba[4 * i + 1];
-        rgb[3 * i + 2] = rgba[4 * i + 2];
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 3 <= pixels; i += 2) {
+            std::uint64_t pair;
+            std::memcpy(&pair, rgba + 4 * i, 8);
+            const std::uint64_t packed = (pair & 0xFFFFFFu) | ((pair >> 8) & 0xFFFFFF000000u);
+            std::memcpy(rgb + 3 * i, &packed, 8);
+        }
     }
+    for (; i < pixels; ++i) std::memcpy(rgb + 3 * i, rgba + 4 * i, 3);
 }
 
 std::expected<void, std::string> refusal(const image::Image& image) {
