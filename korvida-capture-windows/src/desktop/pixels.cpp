@@ -97,7 +97,8 @@ bool under_wine() {
 }
 
 // Rows per BitBlt of a screen grab. On Windows the whole rectangle is one call, one read of the
-// composed desktop, so no seam can run through a changing picture. Wine reads the X screen
+// composed desktop, so no seam can run through a changing picture (under Wine, unchanged() checks
+// for one). Wine reads the X screen
 // through a temporary image of the requested size on every call; bands of at most 256 KB keep it
 // small enough to be recycled by the allocator, where a larger one is mapped afresh each time
 // (1920 x 1080 measured 10-20 ms in bands of 16-64 rows, 100-300 ms in one piece or in bands of
@@ -106,6 +107,44 @@ int band_rows(std::int64_t width, std::int64_t height) {
     constexpr std::int64_t band_bytes = 256 * 1024;
     if (!under_wine()) return static_cast<int>(height);
     return static_cast<int>(std::clamp<std::int64_t>(band_bytes / (width * 4), 1, height));
+}
+
+// How often a banded grab is read again after the screen changed during it.
+constexpr int banded_attempts = 3;
+
+// Copies rect of the screen into the bitmap selected into into, rows at a time.
+bool copy_bands(HDC into, HDC from, const RECT& rect, int rows) {
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    for (int top = 0; top < height; top += rows) {
+        // CAPTUREBLT includes layered windows (tooltips, translucent popups) in the grab.
+        if (!BitBlt(into, 0, top, width, std::min(rows, height - top), from, rect.left, rect.top + top,
+                    SRCCOPY | CAPTUREBLT)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the screen still shows, band by band, what dib holds. Bands are read at different
+// moments, so a page that scrolled between two of them would leave rows of two pictures in one
+// grab; read again after the last band, every band that still matches held still all along.
+bool unchanged(const Dib& dib, HDC from, const RECT& rect, int rows) {
+    const auto band = Dib::make(from, dib.width, rows);
+    const native::MemoryDc memory(from);
+    if (!band || !memory) return false;
+    const native::Selection selected(memory, band->bitmap);
+    const auto row_bytes = static_cast<std::size_t>(dib.width) * 4;
+    for (std::int64_t top = 0; top < dib.height; top += rows) {
+        const int count = static_cast<int>(std::min<std::int64_t>(rows, dib.height - top));
+        if (!BitBlt(memory, 0, 0, static_cast<int>(dib.width), count, from, rect.left,
+                    rect.top + static_cast<int>(top), SRCCOPY | CAPTUREBLT)) {
+            return false;
+        }
+        GdiFlush();
+        if (std::memcmp(band->bits, dib.bits + static_cast<std::size_t>(top) * row_bytes, row_bytes * static_cast<std::size_t>(count)) != 0)
+            return false;
+    }
+    return true;
 }
 
 // The shared step of every grab once the DIB exists: draw, check and convert.
@@ -164,16 +203,17 @@ std::expected<image::Image, std::string> frame(const RECT& rect) {
         if (!dib) return std::unexpected(no_bitmap);
     }
     const int rows = band_rows(width, height);
-    return draw_and_convert(*dib, memory, screen, [&](HDC into, HDC from) {
-        for (int top = 0; top < height; top += rows) {
-            const int band = static_cast<int>(std::min<std::int64_t>(rows, height - top));
-            // CAPTUREBLT includes layered windows (tooltips, translucent popups) in the grab.
-            if (!BitBlt(into, 0, top, static_cast<int>(width), band, from, rect.left, rect.top + top,
-                        SRCCOPY | CAPTUREBLT)) {
-                return false;
-            }
+    const Dib& kept = *dib;
+    return draw_and_convert(kept, memory, screen, [&](HDC into, HDC from) {
+        if (rows == height) return copy_bands(into, from, rect, rows);
+        for (int attempt = 0; attempt < banded_attempts; ++attempt) {
+            if (!copy_bands(into, from, rect, rows)) return false;
+            GdiFlush();
+            if (unchanged(kept, from, rect, rows)) return true;
         }
-        return true;
+        // The screen kept changing under the bands (a page scrolling, a video playing): one read
+        // in a piece is one picture, however slow.
+        return copy_bands(into, from, rect, static_cast<int>(height));
     }, Untouched::accepted);
 }
 
