@@ -21,12 +21,7 @@
 // pixels near an edge are averages of patch pixels only. The indicator is separable, so each pass
 // divides by its own one-dimensional profile.
 //
-// Layout. Both passes run the recursion across a row of lanes independent floats at a time so
-// that the inner loops vectorise: the column pass takes strips of 16 pixels side by side, the row
-// pass runs on blocks of 16 rows that the first pass stores already turned. Colours are
-// premultiplied by alpha while filtered, so transparent pixels lend no colour. A region that is
-// opaque throughout skips the weighting: its alpha would filter to 255 everywhere, so only the
-// three colours go through the filter (a quarter less work) and need no division afterwards.
+// The per-pixel work and the layout it runs in are in blur_kernel.hpp.
 
 #include <algorithm>
 #include <array>
@@ -35,35 +30,33 @@
 #include <complex>
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
+#if defined(_MSC_VER) && !defined(__clang__) && (defined(_M_X64) || defined(_M_IX86))
+#include <intrin.h>
+#include <immintrin.h>
+#endif
+
+#include "blur_kernel.hpp"
 #include "image_blur.hpp"
 #include "image_ops.hpp"
 
 namespace image {
 namespace {
 
-constexpr std::size_t pixels_per_strip = 16;
-
-// One conjugate pole pair as real second-order recursions:
-//   causal      y[n] = b0 x[n] + b1 x[n-1] + c1 y[n-1] + c2 y[n-2]
-//   anticausal  y[n] = a1 x[n+1] + a2 x[n+2] + c1 y[n+1] + c2 y[n+2]
-// whose sum is the symmetric response 2 Re(alpha p^|n|) with p = exp(-lambda / sigma).
-struct Section {
-    float b0, b1, a1, a2, c1, c2;
-};
-
-using Filter = std::array<Section, 2>;
+using blur_kernel::Filter;
+using blur_kernel::pixels_per_strip;
+using blur_kernel::Section;
 
 Filter deriche(float sigma) {
     constexpr std::array<std::complex<double>, 2> alpha{{{0.84, 1.8675}, {-0.34015, -0.1299}}};
     constexpr std::array<std::complex<double>, 2> lambda{{{1.783, 0.6318}, {1.723, 1.997}}};
-    Filter filter{};
-    for (std::size_t k = 0; k < 2; ++k) {
+    const auto section = [&](std::size_t k) {
         const std::complex<double> a = alpha[k];
         const std::complex<double> p = std::exp(-lambda[k] / static_cast<double>(sigma));
         const double p2 = std::norm(p);
-        filter[k] = Section{
+        return Section{
             .b0 = static_cast<float>(2 * a.real()),
             .b1 = static_cast<float>(-2 * (a * std::conj(p)).real()),
             .a1 = static_cast<float>(2 * (a * p).real()),
@@ -71,15 +64,15 @@ Filter deriche(float sigma) {
             .c1 = static_cast<float>(2 * p.real()),
             .c2 = static_cast<float>(-p2),
         };
-    }
-    return filter;
+    };
+    return {section(0), section(1)};
 }
 
 // 1 / (the filter applied to n ones, zero outside): the weight each position's kernel keeps
 // inside the line.
 std::vector<float> inverse_weights(const Filter& filter, std::size_t n) {
     std::vector<double> sum(n, 0.0);
-    for (const Section& s : filter) {
+    for (const Section& s : {filter.s, filter.t}) {
         double y1 = 0, y2 = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const double y = s.b0 + (i > 0 ? s.b1 : 0.0) + s.c1 * y1 + s.c2 * y2;
@@ -100,164 +93,63 @@ std::vector<float> inverse_weights(const Filter& filter, std::size_t n) {
     return inverse;
 }
 
-// x and y hold n rows of lanes floats; each lane is one line to filter, zero beyond its ends.
-// y receives the filtered lines, row i scaled by inverse[i].
-// Each section keeps its last two outputs in two rows that take turns: the new output overwrites
-// the older one, so no state is copied along.
-template <std::size_t lanes>
-void filter_lanes(const float* x, float* y, std::size_t n, const Filter& f, const float* inverse) {
-    static constexpr float zero[lanes] = {};
-    const Section s = f[0];
-    const Section t = f[1];
-    alignas(64) float s_even[lanes] = {}, s_odd[lanes] = {}, t_even[lanes] = {}, t_odd[lanes] = {};
-    for (std::size_t i = 0; i < n; ++i) {
-        const float* xi = x + i * lanes;
-        const float* xp = i > 0 ? xi - lanes : zero;
-        float* yi = y + i * lanes;
-        float* s2 = i % 2 ? s_odd : s_even;  // two rows back, becomes this row
-        const float* s1 = i % 2 ? s_even : s_odd;
-        float* t2 = i % 2 ? t_odd : t_even;
-        const float* t1 = i % 2 ? t_even : t_odd;
-        for (std::size_t l = 0; l < lanes; ++l) {
-            const float u = s.b0 * xi[l] + s.b1 * xp[l] + s.c2 * s2[l] + s.c1 * s1[l];
-            const float v = t.b0 * xi[l] + t.b1 * xp[l] + t.c2 * t2[l] + t.c1 * t1[l];
-            s2[l] = u;
-            t2[l] = v;
-            yi[l] = u + v;
-        }
-    }
-    std::fill(std::begin(s_even), std::end(s_even), 0.0f);
-    std::fill(std::begin(s_odd), std::end(s_odd), 0.0f);
-    std::fill(std::begin(t_even), std::end(t_even), 0.0f);
-    std::fill(std::begin(t_odd), std::end(t_odd), 0.0f);
-    for (std::size_t i = n; i-- > 0;) {
-        const float* x1 = i + 1 < n ? x + (i + 1) * lanes : zero;
-        const float* x2 = i + 2 < n ? x + (i + 2) * lanes : zero;
-        float* yi = y + i * lanes;
-        const float scale = inverse[i];
-        float* s2 = i % 2 ? s_odd : s_even;
-        const float* s1 = i % 2 ? s_even : s_odd;
-        float* t2 = i % 2 ? t_odd : t_even;
-        const float* t1 = i % 2 ? t_even : t_odd;
-        for (std::size_t l = 0; l < lanes; ++l) {
-            const float u = s.a1 * x1[l] + s.a2 * x2[l] + s.c2 * s2[l] + s.c1 * s1[l];
-            const float v = t.a1 * x1[l] + t.a2 * x2[l] + t.c2 * t2[l] + t.c1 * t1[l];
-            s2[l] = u;
-            t2[l] = v;
-            yi[l] = (yi[l] + u + v) * scale;
-        }
-    }
-}
-
-// Rounded and clamped to bytes, in a plain loop over a row so that it vectorises. The clamp is
-// done with shifts and masks: SSE2 has no integer min and max, and the compare-and-blend
-// compilers emulate them with cost more than the rest of the conversion. Values stay within a
-// few units of 0..255 (the kernel's small negative lobes); a negative one is masked to 0, one
-// above 255 becomes all ones, whose low byte is 255.
-void to_bytes(const float* v, std::size_t n, std::uint8_t* out) {
-    for (std::size_t i = 0; i < n; ++i) {
-        int rounded = static_cast<int>(v[i] + 0.5f);
-        rounded &= ~(rounded >> 31);
-        rounded |= (255 - rounded) >> 31;
-        out[i] = static_cast<std::uint8_t>(rounded);
-    }
-}
-
-// How pixels enter and leave the filter. load turns count pixels into count * channels floats;
-// unload turns one pixel's filtered channels into four straight-alpha floats.
-struct Opaque {
-    static constexpr std::size_t channels = 3;
-    // Converted in one plain loop over all four bytes of every pixel, which vectorises, and only
-    // then packed to three channels: converting byte by byte costs twice as much.
-    static void load(const std::uint8_t* p, std::size_t count, float* lane) {
-        float wide[pixels_per_strip * 4];
-        for (std::size_t i = 0; i < count * 4; ++i) wide[i] = p[i];
-        for (std::size_t k = 0; k < count; ++k) std::copy_n(wide + 4 * k, 3, lane + 3 * k);
-    }
-    static void unload(const float* lane, float* straight) {
-        std::copy(lane, lane + 3, straight);
-        straight[3] = 255.0f;
-    }
-};
-
-struct Weighted {
-    static constexpr std::size_t channels = 4;
-    // Premultiplied: colour * alpha / 255, alpha.
-    static void load(const std::uint8_t* p, std::size_t count, float* lane) {
-        for (std::size_t k = 0; k < count; ++k, p += 4, lane += 4) {
-            const float a = p[3] * (1.0f / 255.0f);
-            const float scale[4] = {a, a, a, 1.0f};
-            for (std::size_t c = 0; c < 4; ++c) lane[c] = p[c] * scale[c];
-        }
-    }
-    // A pixel whose alpha rounds to 0 becomes transparent black.
-    static void unload(const float* lane, float* straight) {
-        const float a = lane[3];
-        const float k = a >= 0.5f ? 255.0f / a : 0.0f;
-        const float scale[4] = {k, k, k, 1.0f};
-        for (std::size_t c = 0; c < 4; ++c) straight[c] = lane[c] * scale[c];
-    }
-};
-
-// Pixel (x, y) of the region as a pointer into the image.
-std::uint8_t* at(Image& image, blur::Region r, std::uint32_t x, std::uint32_t y) {
-    return image.pixels.data() + offset(image, r.x + x, r.y + y);
+// Whether the processor runs AVX2 and the operating system keeps the wider registers across
+// thread switches.
+bool avx2_present() {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    return __builtin_cpu_supports("avx2");
+#elif defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+    int info[4];
+    __cpuid(info, 0);
+    if (info[0] < 7)
+        return false;
+    __cpuid(info, 1);
+    const bool avx = (info[2] & (1 << 28)) != 0;
+    const bool os_saves_ymm = (info[2] & (1 << 27)) != 0 && (_xgetbv(0) & 6) == 6;
+    __cpuidex(info, 7, 0);
+    return avx && os_saves_ymm && (info[1] & (1 << 5)) != 0;
+#else
+    return false;
+#endif
 }
 
 template <typename Pixels>
-void blur_region(Image& image, blur::Region region, float sigma) {
-    constexpr std::size_t channels = Pixels::channels;
-    constexpr std::size_t lanes = pixels_per_strip * channels;
-    const std::uint32_t w = region.width;
-    const std::uint32_t h = region.height;
-    if (w == 0 || h == 0) return;
-
+void blur_region(Image& image, blur::Region region, float sigma, blur::Loops loops) {
+    constexpr std::size_t lanes = pixels_per_strip * Pixels::channels;
+    const std::size_t w = region.width, h = region.height;
+    if (w == 0 || h == 0)
+        return;
     const Filter filter = deriche(sigma);
     const std::vector<float> down = inverse_weights(filter, h);
     const std::vector<float> across = inverse_weights(filter, w);
-
-    // Pass 1, down the columns, strip by strip. Its result is stored the way pass 2 reads it:
-    // block b holds rows 16b to 16b + 15 as w groups of lanes floats, the group of column x
-    // holding that column's pixel of each of the 16 rows. Rows past the bottom stay zero.
-    const std::size_t blocks = (std::size_t{h} + pixels_per_strip - 1) / pixels_per_strip;
-    const std::size_t block_floats = std::size_t{w} * lanes;
-    // Every float is written before it is read except the padding rows of the last block; the
-    // image-sized buffer is not cleared for nothing.
+    const std::size_t blocks = (h + pixels_per_strip - 1) / pixels_per_strip;
+    const std::size_t block_floats = w * lanes;
+    // Every float of mid is written before it is read except the padding rows of the last
+    // block; the image-sized buffer is not cleared for nothing.
     const auto mid = std::make_unique_for_overwrite<float[]>(blocks * block_floats);
     std::fill_n(mid.get() + (blocks - 1) * block_floats, block_floats, 0.0f);
-    std::vector<float> in(std::size_t{h} * lanes);
-    std::vector<float> res(std::max(in.size(), block_floats));
-    for (std::uint32_t x0 = 0; x0 < w; x0 += pixels_per_strip) {
-        const std::size_t count = std::min<std::size_t>(pixels_per_strip, w - x0);
-        if (count < pixels_per_strip) std::fill(in.begin(), in.end(), 0.0f);
-        for (std::uint32_t y = 0; y < h; ++y)
-            Pixels::load(at(image, region, x0, y), count, in.data() + std::size_t{y} * lanes);
-        filter_lanes<lanes>(in.data(), res.data(), h, filter, down.data());
-        // Turned tile by tile, each 16 x 16 pixel tile written in order: mid is too large for the
-        // cache, and filling whole lines one after the other is what keeps its writes cheap.
-        for (std::size_t b = 0; b < blocks; ++b) {
-            const std::size_t rows = std::min<std::size_t>(pixels_per_strip, h - b * pixels_per_strip);
-            const float* tile = res.data() + b * pixels_per_strip * lanes;
-            float* to = mid.get() + b * block_floats + std::size_t{x0} * lanes;
-            for (std::size_t k = 0; k < count; ++k, to += lanes)
-                for (std::size_t r = 0; r < rows; ++r)
-                    std::copy_n(tile + r * lanes + k * channels, channels, to + r * channels);
-        }
-    }
-
-    // Pass 2, along the rows, block by block: each row now runs down one group of lanes. The
-    // image is written only here, after pass 1 has read all of it, so the region may be blurred
-    // in place.
-    std::vector<float> row(std::size_t{w} * 4);
-    for (std::size_t b = 0; b < blocks; ++b) {
-        filter_lanes<lanes>(mid.get() + b * block_floats, res.data(), w, filter, across.data());
-        const std::size_t count = std::min<std::size_t>(pixels_per_strip, h - b * pixels_per_strip);
-        for (std::size_t r = 0; r < count; ++r) {
-            for (std::uint32_t x = 0; x < w; ++x)
-                Pixels::unload(&res[x * lanes + r * channels], &row[std::size_t{x} * 4]);
-            to_bytes(row.data(), row.size(), at(image, region, 0, static_cast<std::uint32_t>(b * pixels_per_strip + r)));
-        }
-    }
+    std::vector<float> in(h * lanes);
+    std::vector<float> res(std::max(h, w) * lanes);
+    std::vector<float> row(w * 4);
+    const blur_kernel::Job job{
+        .pixels = image.pixels.data() + offset(image, region.x, region.y),
+        .row_bytes = std::size_t{image.width} * 4,
+        .width = w,
+        .height = h,
+        .filter = filter,
+        .down = down.data(),
+        .across = across.data(),
+        .in = in.data(),
+        .res = res.data(),
+        .mid = mid.get(),
+        .row = row.data(),
+    };
+    if (loops != blur::Loops::wide || blur::fastest_loops() != blur::Loops::wide)
+        blur_kernel::run<Pixels>(job);
+    else if constexpr (std::is_same_v<Pixels, blur_kernel::Opaque>)
+        blur_kernel::wide_opaque(job);
+    else
+        blur_kernel::wide_weighted(job);
 }
 
 bool all_opaque(const Image& image, blur::Region r) {
@@ -273,9 +165,18 @@ bool all_opaque(const Image& image, blur::Region r) {
 
 namespace blur {
 
-void weighted(Image& image, Region region, float sigma) { blur_region<Weighted>(image, region, sigma); }
+Loops fastest_loops() {
+    static const Loops fastest = blur_kernel::wide_built && avx2_present() ? Loops::wide : Loops::baseline;
+    return fastest;
+}
 
-void opaque(Image& image, Region region, float sigma) { blur_region<Opaque>(image, region, sigma); }
+void weighted(Image& image, Region region, float sigma, Loops loops) {
+    blur_region<blur_kernel::Weighted>(image, region, sigma, loops);
+}
+
+void opaque(Image& image, Region region, float sigma, Loops loops) {
+    blur_region<blur_kernel::Opaque>(image, region, sigma, loops);
+}
 
 }  // namespace blur
 

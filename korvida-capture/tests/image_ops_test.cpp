@@ -405,6 +405,39 @@ TEST(ImageGaussianBlur, OpaquePathMatchesTheWeightedPath) {
     }
 }
 
+// The AVX2 build of the loops does the same float operations in the same order as the baseline
+// build, so it must give the same bytes, on both paths, partial strips and blocks included.
+TEST(ImageGaussianBlur, WideLoopsGiveTheBaselineBytes) {
+    if (image::blur::fastest_loops() != image::blur::Loops::wide)
+        GTEST_SKIP() << "this processor has no AVX2";
+    struct Case {
+        std::string name;
+        std::uint32_t width, height;
+        float sigma;
+        bool opaque;
+    };
+    const std::vector<Case> cases{
+        {"opaque, partial strip and block", 75, 37, 15.0f, true},
+        {"translucent, partial strip and block", 75, 37, 15.0f, false},
+        {"opaque screen-sized patch", 600, 400, 15.0f, true},
+        {"translucent at sigma 80", 50, 90, 80.0f, false},
+        {"single row at sigma 1", 61, 1, 1.0f, true},
+        {"single column", 1, 33, 3.0f, false},
+    };
+    unsigned seed = 70;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const image::Image patch = random_image(c.width, c.height, ++seed, c.opaque);
+        const image::blur::Region all{0, 0, c.width, c.height};
+        image::Image baseline = patch, wide = patch;
+        const auto blur = c.opaque ? image::blur::opaque : image::blur::weighted;
+        blur(baseline, all, c.sigma, image::blur::Loops::baseline);
+        blur(wide, all, c.sigma, image::blur::Loops::wide);
+        EXPECT_EQ(wide.pixels, baseline.pixels);
+        EXPECT_NE(wide.pixels, patch.pixels);
+    }
+}
+
 // Blurring a rectangle in place gives the blur of its crop and leaves everything else alone,
 // whichever path the rectangle's own alpha picks.
 TEST(ImageGaussianBlur, RegionInPlaceEqualsTheBlurredCrop) {
