@@ -33,7 +33,7 @@
 #include <type_traits>
 #include <vector>
 
-#if defined(_MSC_VER) && !defined(__clang__) && (defined(_M_X64) || defined(_M_IX86))
+#if defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
 #include <intrin.h>
 #include <immintrin.h>
 #endif
