@@ -4,10 +4,14 @@
 #include "app/shell/worker.hpp"
 #include "desktop/geometry.hpp"
 #include "editor/shortcut.hpp"
+#include "files/temp_file.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
+#include "storage/config.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace app {
 
@@ -20,6 +24,15 @@ bool activate_running_copy() {
     ShowWindow(running, SW_RESTORE);
     SetForegroundWindow(running);
     return true;
+}
+
+// A capture whose save the end of the process cut short (killed, power lost) leaves its temporary
+// file in the capture folder; its image is gone either way. Captures are PNG, so such a file is
+// empty or begins with the PNG signature. Only now, before the main window exists, can no save of
+// ours be running; a file that someone holds open stays anyway.
+void remove_cut_short_saves() {
+    static constexpr std::array<std::uint8_t, 8> png_signature = {137, 80, 78, 71, 13, 10, 26, 10};
+    if (const auto folder = storage::folder()) files::remove_stale(*folder, png_signature);
 }
 
 }  // namespace
@@ -43,6 +56,7 @@ void dispatch(MSG& message, HWND main) {
 
 void run() {
     if (activate_running_copy()) return;
+    remove_cut_short_saves();
     // Once for the main thread, which owns every window: the file dialogs need a single-threaded
     // apartment, and the image codecs and the clipboard run in whatever the thread has.
     const native::ComScope com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);

@@ -5,19 +5,55 @@
 
 #include <algorithm>
 #include <random>
+#include <vector>
 
 namespace files {
 
 namespace {
 
+constexpr std::string_view temp_prefix = ".tmp";
+constexpr std::size_t random_characters = 6;
 // Lower case only: file names compare without case, so mixed case would add no variety.
+constexpr std::string_view alphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+
 std::string random_name() {
-    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device source;
-    std::uniform_int_distribution<int> pick(0, sizeof alphabet - 2);
-    std::string name = ".tmp";
-    for (int i = 0; i < 6; ++i) name += alphabet[pick(source)];
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::string name(temp_prefix);
+    for (std::size_t i = 0; i < random_characters; ++i) name += alphabet[pick(source)];
     return name;
+}
+
+// A directory search, ended with FindClose.
+struct SearchTraits {
+    using handle_type = HANDLE;
+    static HANDLE none() { return INVALID_HANDLE_VALUE; }
+    static bool valid(HANDLE handle) { return handle != INVALID_HANDLE_VALUE; }
+    static void close(HANDLE handle) { FindClose(handle); }
+};
+using Search = native::Owner<SearchTraits>;
+
+bool named_like_ours(std::wstring_view name) {
+    if (name.size() != temp_prefix.size() + random_characters) return false;
+    if (name.substr(0, temp_prefix.size()) != L".tmp") return false;
+    return std::ranges::all_of(name.substr(temp_prefix.size()), [](wchar_t c) {
+        return c < 0x80 && alphabet.find(static_cast<char>(c)) != std::string_view::npos;
+    });
+}
+
+// Opened without sharing, a file that another process (or a save of ours) holds cannot be opened
+// at all, and nobody can open it between the look at its content and its deletion.
+bool delete_if_stale(const std::wstring& path, std::span<const std::uint8_t> signature) {
+    const native::Handle file(CreateFileW(path.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.valid()) return false;
+    std::vector<std::uint8_t> head(signature.size());
+    DWORD read = 0;
+    if (!ReadFile(file, head.data(), static_cast<DWORD>(head.size()), &read, nullptr)) return false;
+    const bool empty = read == 0 && GetFileSize(file, nullptr) == 0;
+    if (!empty && (read != head.size() || !std::ranges::equal(head, signature))) return false;
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
 }  // namespace
@@ -69,6 +105,20 @@ std::expected<void, DWORD> TempFile::move_to(std::string_view target, Placement 
     if (!MoveFileExW(path_.c_str(), native::w(target).c_str(), flags)) return std::unexpected(GetLastError());
     placed_ = true;
     return {};
+}
+
+std::size_t remove_stale(std::string_view folder, std::span<const std::uint8_t> signature) {
+    const std::wstring pattern = native::w(join(folder, ".tmp*"));
+    WIN32_FIND_DATAW entry;
+    const Search search(FindFirstFileW(pattern.c_str(), &entry));
+    if (!search.valid()) return 0;
+    std::size_t removed = 0;
+    do {
+        const DWORD skipped = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+        if ((entry.dwFileAttributes & skipped) || !named_like_ours(entry.cFileName)) continue;
+        removed += delete_if_stale(native::w(join(folder, native::utf8(entry.cFileName))), signature) ? 1 : 0;
+    } while (FindNextFileW(search, &entry));
+    return removed;
 }
 
 }  // namespace files

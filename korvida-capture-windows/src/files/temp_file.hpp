@@ -5,6 +5,7 @@
 
 #include "native/handles.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <span>
@@ -50,5 +51,12 @@ private:
     std::wstring path_;
     bool placed_ = false;
 };
+
+// Deletes what saves cut short left in folder (the process ended between creating a temporary
+// file and moving it into place): files named exactly like ours, ".tmp" and 6 lower-case letters
+// or digits, that are empty or begin with signature, and that nobody holds open. Anything else
+// stays, whatever its name: a folder, a link, other content, other letter case, an extension.
+// Returns how many files were deleted; a folder that cannot be listed gives 0.
+std::size_t remove_stale(std::string_view folder, std::span<const std::uint8_t> signature);
 
 }  // namespace files
