@@ -290,6 +290,14 @@ TEST(PathRasterExactArea, MatchesClippedPolygonAreas) {
           {{10, 40.5}, {40.5, 40.5}, {40.5, 70.5}, {10, 70.5}},
           {{70.5, 40.5}, {100, 40.5}, {100, 70.5}, {70.5, 70.5}}}},
         {"running off every border", {{{-30, 50}, {60, -40}, {150, 50}, {60, 160}}}, {{{-30, 50}, {60, -40}, {150, 50}, {60, 160}}}},
+        // Rows of vertical edges only repeat the row before; these change their edges inside a
+        // row and on a row boundary.
+        {"steps of vertical edges ending inside rows",
+         {{{10.5, 10.25}, {50.5, 10.25}, {50.5, 40.6}, {80.25, 40.6}, {80.25, 95.5}, {10.5, 95.5}}},
+         {{{10.5, 10.25}, {50.5, 10.25}, {50.5, 40.6}, {10.5, 40.6}}, {{10.5, 40.6}, {80.25, 40.6}, {80.25, 95.5}, {10.5, 95.5}}}},
+        {"rectangle starting on the row where another ends",
+         {{{20.3, 15}, {60.7, 15}, {60.7, 50}, {20.3, 50}}, {{40.2, 50}, {100.9, 50}, {100.9, 90.5}, {40.2, 90.5}}},
+         {{{20.3, 15}, {60.7, 15}, {60.7, 50}, {20.3, 50}}, {{40.2, 50}, {100.9, 50}, {100.9, 90.5}, {40.2, 90.5}}}},
     };
     for (const ExactCase& c : cases) {
         const Grid ours = scan(c.contours, size, size);
@@ -321,6 +329,29 @@ TEST(PathRaster, ClippingKeepsEveryVisiblePixel) {
         for (int y = 0; y < part.height; ++y)
             for (int x = 0; x < part.width; ++x)
                 ASSERT_NEAR(part.at(x, y), whole.at(x + 50, y + 45), 1e-5) << x << ", " << y << " width " << width;
+    }
+}
+
+// Rows may be asked for with gaps; a row after a gap must not take the coverage of the row asked
+// before it where edges began or ended inside the gap (a row repeats the one before only when its
+// vertical edges are the same).
+TEST(PathRaster, RowsAskedWithGapsMatchRowsAskedInOrder) {
+    // Asked every 7th row: one rectangle starts in the gap after row 14, one ends in the gap
+    // after row 21, one lies wholly inside the gap after row 35.
+    const std::vector<Contour> shapes = {{{10.5, 5}, {100.5, 5}, {100.5, 115}, {10.5, 115}},
+                                         {{30.5, 16.2}, {40.5, 16.2}, {40.5, 60}, {30.5, 60}},
+                                         {{60.5, 3}, {70.5, 3}, {70.5, 24.5}, {60.5, 24.5}},
+                                         {{80.5, 37.5}, {90.5, 37.5}, {90.5, 40.5}, {80.5, 40.5}}};
+    const Grid every = scan(shapes, size, size);
+    path_raster::Scanner scanner(shapes, {}, size, size);
+    for (int y = 0; y < size; y += 7) {
+        const auto row = scanner.row(y);
+        std::vector<float> got(size, 0.0f);
+        for (std::size_t i = 0; i < row.count; ++i)
+            for (int x = row.spans[i].begin; x < row.spans[i].end; ++x)
+                got[static_cast<std::size_t>(x)] = row.spans[i].value >= 0 ? row.spans[i].value : row.coverage[x];
+        for (int x = 0; x < size; ++x)
+            ASSERT_EQ(got[static_cast<std::size_t>(x)], every.at(x, y)) << x << ", " << y;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "stroke.hpp"
@@ -61,19 +62,27 @@ Scanner::Scanner(const std::vector<Contour>& contours, Point origin, int width, 
             add_edge({p.x - origin.x, p.y - origin.y}, {q.x - origin.x, q.y - origin.y});
         }
     }
-    // Order the edges by the row they start in, which is all that taking them in needs.
-    std::vector<std::uint32_t> first(static_cast<std::size_t>(height_) + 1, 0);
-    for (const Edge& e : edges_)
-        ++first[static_cast<std::size_t>(e.y0)];
-    std::uint32_t total = 0;
-    for (std::uint32_t& n : first)
-        total += std::exchange(n, total);
-    std::vector<Edge> sorted(edges_.size());
-    for (const Edge& e : edges_)
-        sorted[first[static_cast<std::size_t>(e.y0)]++] = e;
-    edges_ = std::move(sorted);
+    // Order the edges by the row they start in, which is all that taking them in needs. Counted
+    // over the rows where edges start only: a mark on a tall grid starts its edges in a few of
+    // its rows.
+    if (!edges_.empty()) {
+        const auto [low, high] = std::minmax_element(edges_.begin(), edges_.end(),
+                                                     [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+        const auto top = static_cast<std::size_t>(low->y0);
+        std::vector<std::uint32_t> first(static_cast<std::size_t>(high->y0) - top + 1, 0);
+        for (const Edge& e : edges_)
+            ++first[static_cast<std::size_t>(e.y0) - top];
+        std::uint32_t total = 0;
+        for (std::uint32_t& n : first)
+            total += std::exchange(n, total);
+        std::vector<Edge> sorted(edges_.size());
+        for (const Edge& e : edges_)
+            sorted[first[static_cast<std::size_t>(e.y0) - top]++] = e;
+        edges_ = std::move(sorted);
+    }
     cells_.assign(static_cast<std::size_t>(width_) + 2, 0.0f);
-    coverage_.resize(static_cast<std::size_t>(width_));
+    // Written inside each varying span before it is handed out, so never cleared.
+    coverage_ = std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(width_));
     transitions_.resize(edges_.size());
 }
 
@@ -129,19 +138,38 @@ void Scanner::keep_edge(double x0, double y0, double x1, double y1, int dir) {
 }
 
 Scanner::Row Scanner::row(int y) {
-    spans_.clear();
-    if (y < 0 || y >= height_)
+    const bool repeatable = std::exchange(vertical_row_, false);
+    if (y < 0 || y >= height_) {
+        spans_.clear();
         return {};
+    }
+    const std::size_t kept = active_.size();
     std::erase_if(active_, [&](std::size_t e) { return edges_[e].y1 <= y; });
-    for (; next_edge_ < edges_.size() && edges_[next_edge_].y0 < y + 1; ++next_edge_)
-        if (edges_[next_edge_].y1 > y)
+    bool same_edges = active_.size() == kept;
+    for (; next_edge_ < edges_.size() && edges_[next_edge_].y0 < y + 1; ++next_edge_) {
+        if (edges_[next_edge_].y1 > y) {
             active_.push_back(next_edge_);
-    if (active_.empty())
+            same_edges = false;
+        }
+    }
+    if (active_.empty()) {
+        spans_.clear();
         return {};
+    }
+    // The sides of rectangles: when the row before had only vertical edges, each through the
+    // whole row, and this row has the same ones, still through the whole row, every pixel is
+    // covered as before and the spans and coverage handed out last time are this row's too.
+    const double bottom = y + 1.0;
+    if (repeatable && same_edges &&
+        std::all_of(active_.begin(), active_.end(), [&](std::size_t e) { return edges_[e].y1 >= bottom; })) {
+        vertical_row_ = true;
+        return {spans_.data(), spans_.size(), coverage_.get()};
+    }
+    spans_.clear();
     scan_row(y);
     flush_transitions();
     resolve_row();
-    return {spans_.data(), spans_.size(), coverage_.data()};
+    return {spans_.data(), spans_.size(), coverage_.get()};
 }
 
 // Turns the cells into spans. Only cells that edges wrote to need a running sum pixel by pixel;
@@ -195,18 +223,26 @@ void Scanner::scan_row(int y) {
         one_strip_ = true;
         strip(top, bottom, active_.data(), active_.size());
         one_strip_ = false;
+        vertical_row_ =
+            std::all_of(active_.begin(), active_.end(), [&](std::size_t e) { return edges_[e].x0 == edges_[e].x1; });
         return;
     }
     // Sweep down the row; between consecutive starts and ends the same edges span the strip.
+    // Edges that start above the row are there from its top, in the order the last row left
+    // them; only starts and ends inside the row are events to sort.
     starts_.clear();
     ends_.clear();
+    present_.clear();
     for (const std::size_t e : active_) {
-        starts_.emplace_back(std::max(edges_[e].y0, top), e);
-        ends_.emplace_back(std::min(edges_[e].y1, bottom), e);
+        if (edges_[e].y0 > top)
+            starts_.emplace_back(edges_[e].y0, e);
+        else
+            present_.push_back(e);
+        if (edges_[e].y1 < bottom)
+            ends_.emplace_back(edges_[e].y1, e);
     }
     sort_small(starts_, std::less<>{});
     sort_small(ends_, std::less<>{});
-    present_.clear();
     std::size_t s = 0, t = 0;
     for (double at = top;;) {
         // Erased in place: the order left by the last strip makes the next one's sort short.
@@ -233,7 +269,7 @@ void Scanner::strip(double ya, double yb, std::size_t* edges, std::size_t count)
         const Edge& e = edges_[edges[i]];
         const auto xa = static_cast<float>(e.x0 + (ya - e.y0) * e.dxdy);
         const auto xb = static_cast<float>(e.x0 + (yb - e.y0) * e.dxdy);
-        pieces_.push_back({xa + xb, xa, xb, static_cast<std::uint32_t>(edges[i])});
+        pieces_.push_back({xa + xb, xa, xb, static_cast<std::uint32_t>(edges[i]), e.dir});
     }
     const auto left_of = [](const Piece& a, const Piece& b) { return a.key < b.key; };
     if (pieces_.size() < 32)
@@ -278,7 +314,7 @@ void Scanner::strip(double ya, double yb, std::size_t* edges, std::size_t count)
     int winding = 0;
     for (const Piece& p : pieces_) {
         const int before = winding;
-        winding += edges_[p.edge].dir;
+        winding += p.dir;
         if (before == 0 && winding != 0)
             transition(p.edge, ya, yb, 1);
         else if (before != 0 && winding == 0)

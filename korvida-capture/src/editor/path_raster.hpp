@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,7 @@ private:
         float key;      // xa + xb: twice the x in the middle of the strip
         float xa, xb;   // x at the top and the bottom of the strip
         std::uint32_t edge;
+        int dir;        // the edge's, at hand for the winding count
     };
     // Where an edge bounds the covered area within the current row: consecutive strips add up.
     struct Transition {
@@ -80,7 +82,7 @@ private:
     std::size_t next_edge_ = 0;
     std::vector<std::size_t> active_;
     std::vector<float> cells_;     // per column: signed area and cover, summed along the row
-    std::vector<float> coverage_;  // per column, inside the varying spans handed out
+    std::unique_ptr<float[]> coverage_;  // per column, inside the varying spans handed out
     struct Cells {
         int first, last;
     };
@@ -93,6 +95,7 @@ private:
     std::vector<Transition> transitions_;  // by edge
     std::vector<std::size_t> pending_;     // edges with a transition in this row
     bool one_strip_ = false;               // the row is a single strip: accumulate at once
+    bool vertical_row_ = false;            // the last row was one strip of vertical edges only
 };
 
 }  // namespace path_raster
