@@ -14,9 +14,12 @@ import subprocess
 import sys
 import warnings
 
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 W, H = 1920, 1080
+# Grey-on-grey codes at these contrast ratios (light over dark relative luminance, with the usual
+# 0.05 flare added to both).
+LOW_CONTRAST = {"grey1.5": 1.5, "grey1.3": 1.3, "grey1.2": 1.2}
 WORDS = ["alpha", "bravo", "Charlie", "delta", "ECHO", "foxtrot", "golf", "hotel", "India", "juliet",
          "kilo", "lima", "mike", "November", "oscar", "papa", "quebec", "romeo", "sierra", "tango"]
 
@@ -83,13 +86,16 @@ def busy(rng):
     return small.filter(ImageFilter.GaussianBlur(1.2))
 
 
-def place(img, sym, module, rng, x, y, quiet=4, degrees=0.0, smooth=True, inverted=False):
-    """Draws the symbol with `quiet` light modules around it at `module` pixels per module."""
+def place(img, sym, module, rng, x, y, quiet=4, degrees=0.0, smooth=True, inverted=False, tones=(0, 255)):
+    """Draws the symbol with `quiet` light modules around it at `module` pixels per module, its
+    dark and light modules in the grey levels `tones`."""
     n = sym.size[0]
     framed = Image.new("L", (n + 2 * quiet, n + 2 * quiet), 255)
     framed.paste(sym, (quiet, quiet))
     if inverted:
         framed = framed.point(lambda v: 255 - v)
+    if tones != (0, 255):
+        framed = framed.point(lambda v: tones[0] + (tones[1] - tones[0]) * v // 255)
     # Render at 4 times the target and shrink with a box filter: anti-aliased edges at any
     # fractional module size, as a browser or viewer scaling the page shows them.
     side = framed.size[0] * module
@@ -107,9 +113,96 @@ def place(img, sym, module, rng, x, y, quiet=4, degrees=0.0, smooth=True, invert
     return scaled.size
 
 
+def luminance(v):
+    """Relative luminance of an sRGB grey level, as contrast ratios are defined on."""
+    c = v / 255
+    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+
+def darker(light, ratio):
+    """The grey level that stands at `ratio`:1 contrast below `light`."""
+    target = (luminance(light) + 0.05) / ratio - 0.05
+    return max(v for v in range(light + 1) if luminance(v) <= target) if target >= 0 else 0
+
+
+def screen_softening(rng, img):
+    """What a screenshot often does to a code: a slight blur, a slight scaling, or neither."""
+    kind = rng.randrange(3)
+    if kind == 1:
+        return img.filter(ImageFilter.GaussianBlur(rng.uniform(0.4, 0.9)))
+    if kind == 2:
+        f = rng.uniform(0.8, 1.25)
+        scaled = img.resize((int(W * f), int(H * f)), Image.BILINEAR if f > 1 else Image.BOX)
+        canvas = Image.new("L", (W, H), 255)
+        canvas.paste(scaled.crop((0, 0, min(W, scaled.size[0]), min(H, scaled.size[1]))), (0, 0))
+        return canvas
+    return img
+
+
+def washed(rng, img):
+    """The whole page washed out towards white: its black lands at about 1.3 to 1.6:1 below its
+    white, which fades a little across the page as uneven lighting does."""
+    white = rng.randrange(225, 256)
+    ink = darker(white, rng.uniform(1.3, 1.6))
+    fade = rng.uniform(0, 20)
+    faded = img.point(lambda v: int(ink + (white - ink) * v / 255))
+    across = Image.linear_gradient("L").rotate(90).resize((W, H)).point(lambda v: int(fade * v / 255))
+    return ImageChops.subtract(faded, across)
+
+
+def negative(rng, category, low):
+    """Images without a code: text, grids, checkers, finder-like shapes; `low` draws them in grey
+    on grey, where a reader that lowers its contrast floor might start seeing codes."""
+    light = rng.randrange(150, 256) if low else 255
+    ink = darker(light, rng.uniform(1.15, 1.6)) if low else rng.randrange(0, 80)
+    if category == "neg-text":
+        img = page(rng)
+        return img.point(lambda v: ink + (light - ink) * v // 255)
+    img = Image.new("L", (W, H), light)
+    d = ImageDraw.Draw(img)
+    if category == "neg-grid":
+        step, width = rng.randrange(4, 40), rng.randrange(1, 4)
+        for x in range(rng.randrange(step), W, step):
+            d.rectangle([x, 0, x + width - 1, H], fill=ink)
+        for y in range(rng.randrange(step), H, step):
+            d.rectangle([0, y, W, y + width - 1], fill=ink)
+    elif category == "neg-checker":
+        cell = rng.choice([1, 2, 3, 4, 6, 8, 12, 20])
+        for y in range(0, H, cell):
+            for x in range((y // cell % 2) * cell, W, 2 * cell):
+                d.rectangle([x, y, x + cell - 1, y + cell - 1], fill=ink)
+    else:
+        # Nested squares in finder proportions, and triples of them arranged as a symbol's
+        # corners around random modules, which only error correction can tell from a code.
+        for _ in range(rng.randrange(3, 8)):
+            m = rng.choice([2, 3, 4, 5])
+            n = rng.choice([21, 25, 29, 33])
+            x0, y0 = rng.randrange(0, W - n * m), rng.randrange(0, H - n * m)
+            for v in range(n):
+                for u in range(n):
+                    if rng.random() < 0.5:
+                        d.rectangle([x0 + u * m, y0 + v * m, x0 + u * m + m - 1, y0 + v * m + m - 1], fill=ink)
+            for cx, cy in ((0, 0), (n - 7, 0), (0, n - 7)):
+                for v in range(-1, 8):
+                    for u in range(-1, 8):
+                        ring = min(u, v, 6 - u, 6 - v)
+                        fill = ink if ring in (0, 2) or ring > 2 else light
+                        if 0 <= cx + u < n and 0 <= cy + v < n:
+                            d.rectangle([x0 + (cx + u) * m, y0 + (cy + v) * m, x0 + (cx + u) * m + m - 1,
+                                         y0 + (cy + v) * m + m - 1], fill=fill)
+        for _ in range(rng.randrange(50, 200)):
+            m = rng.randrange(1, 9)
+            x0, y0 = rng.randrange(W), rng.randrange(H)
+            for ring, fill in ((0, ink), (1, light), (2, ink)):
+                d.rectangle([x0 + ring * m, y0 + ring * m, x0 + (7 - ring) * m - 1, y0 + (7 - ring) * m - 1], fill=fill)
+    return screen_softening(rng, img)
+
+
 def make(rng, category):
     """One image of a category: (image, texts)."""
     texts = []
+    if category.startswith("neg-"):
+        return negative(rng, category, rng.random() < 0.5), texts
     dark = category == "inverted" or (category == "clean" and rng.random() < 0.2)
     img = busy(rng) if category == "busy" else page(rng, dark=dark)
     count = rng.randrange(2, 5) if category == "multi" else 1
@@ -142,13 +235,17 @@ def make(rng, category):
             module = min(module, (W / count - 60) / ((n + 8) * 1.45))
             if module < 1.6:
                 continue
+        tones = (0, 255)
+        if category in LOW_CONTRAST:
+            light = rng.randrange(120, 256)
+            tones = (darker(light, LOW_CONTRAST[category] * rng.uniform(0.97, 1.03)), light)
         degrees = 0.0
         if category == "tilted":
             degrees = rng.choice([90, 180, 270, rng.uniform(-15, 15), rng.uniform(-6, 6)])
         place(img, sym, module, rng, x, y,
               quiet=rng.choice([1, 2]) if category == "busy" else 4,
               degrees=degrees, smooth=category != "clean" or rng.random() < 0.5,
-              inverted=category == "inverted")
+              inverted=category == "inverted", tones=tones)
         texts.append(text)
     if category == "blurred":
         img = img.filter(ImageFilter.GaussianBlur(rng.uniform(0.6, 1.4)))
@@ -158,6 +255,10 @@ def make(rng, category):
         canvas = Image.new("L", (W, H), 255)
         canvas.paste(img.crop((0, 0, min(W, img.size[0]), min(H, img.size[1]))), (0, 0))
         img = canvas
+    if category in LOW_CONTRAST:
+        img = screen_softening(rng, img)
+    if category == "washed":
+        img = washed(rng, screen_softening(rng, img))
     return img, texts
 
 
@@ -165,7 +266,9 @@ def generate(out, seed):
     os.makedirs(out, exist_ok=True)
     rng = random.Random(seed)
     plan = [("clean", 40), ("small", 20), ("scaled", 20), ("blurred", 20), ("jpeg", 25),
-            ("tilted", 25), ("busy", 20), ("multi", 15), ("inverted", 10), ("large", 10)]
+            ("tilted", 25), ("busy", 20), ("multi", 15), ("inverted", 10), ("large", 10),
+            ("grey1.5", 15), ("grey1.3", 15), ("grey1.2", 15), ("washed", 15),
+            ("neg-text", 10), ("neg-grid", 10), ("neg-checker", 10), ("neg-finders", 10)]
     with open(os.path.join(out, "manifest.tsv"), "w", encoding="utf-8") as manifest:
         for category, count in plan:
             for i in range(count):
@@ -184,57 +287,50 @@ def generate(out, seed):
                 manifest.write("\t".join([name, category] + [t.replace("\t", " ") for t in texts]) + "\n")
 
 
-def compare(out, ours_path, zbar_path, ours_ns, zbar_ns):
-    """Prints decode rates per category and overall, and time per image, for both readers."""
-    expected = {}
-    categories = {}
+def compare(out, results_path):
+    """Prints, per category and overall, each reader's decode rate, wrong texts and median time
+    per image, and ours against each peer: the total of the per-image median times."""
+    expected, categories = {}, {}
     with open(os.path.join(out, "manifest.tsv"), encoding="utf-8") as manifest:
         for line in manifest:
             parts = line.rstrip("\n").split("\t")
             expected[parts[0]] = parts[2:]
             categories[parts[0]] = parts[1]
-    ours, our_ms = {}, []
-    with open(ours_path, encoding="utf-8", errors="replace") as f:
+    found, times = {}, {}
+    with open(results_path, encoding="utf-8", errors="replace") as f:
         for line in f:
-            parts = line.rstrip("\n").split("\t")
-            ours[parts[0]] = parts[2:]
-            our_ms.append(float(parts[1]))
-    zbar = {name: [] for name in expected}
-    xml = open(zbar_path, encoding="utf-8", errors="replace").read()
-    for source, body in re.findall(r"<source href='([^']*)'>(.*?)</source>", xml, re.S):
-        zbar[os.path.basename(source)] = [html.unescape(d) for d in re.findall(r"<data><!\[CDATA\[(.*?)\]\]></data>", body, re.S)]
+            name, reader, ms, *texts = line.rstrip("\n").split("\t")
+            found.setdefault(reader, {})[name] = texts
+            times.setdefault(reader, {})[name] = float(ms)
+    readers = list(found)
 
-    def score(found):
-        codes = hits = images = wrong = 0
-        per = {}
-        for name, texts in expected.items():
-            got = found.get(name, [])
-            ok = sum(1 for t in texts if t in got)
-            wrong += sum(1 for g in got if g not in texts)
-            c = per.setdefault(categories[name], [0, 0])
-            c[0] += ok
-            c[1] += len(texts)
-            codes += len(texts)
-            hits += ok
-            images += 1 if texts and ok > 0 else 0
-        return hits, codes, images, wrong, per
+    def row(label, names):
+        cells = []
+        for r in readers:
+            codes = sum(len(expected[n]) for n in names)
+            hits = sum(sum(1 for t in expected[n] if t in found[r][n]) for n in names)
+            wrong = sum(sum(1 for g in found[r][n] if g not in expected[n]) for n in names)
+            rate = f"{hits:>4}/{codes:<4}{100 * hits / codes:5.1f}%" if codes else f"{'-':>15}"
+            ms = sorted(times[r][n] for n in names)
+            cells.append(f"{rate} {wrong:>2}  {ms[len(ms) // 2]:6.1f}")
+        ratios = [sum(times["ours"][n] for n in names) / sum(times[r][n] for n in names) for r in readers[1:]]
+        print(f"{label:<12}" + " | ".join(cells) + " | " + "  ".join(f"{x:5.2f}" for x in ratios))
 
-    n = len(expected)
-    o, z = score(ours), score(zbar)
-    print(f"{'category':<10} {'ours':>12} {'zbar':>12}")
-    for cat in dict.fromkeys(categories.values()):
-        oc, zc = o[4][cat], z[4][cat]
-        print(f"{cat:<10} {oc[0]:>5}/{oc[1]:<3} {100 * oc[0] / max(1, oc[1]):5.1f}%  {zc[0]:>4}/{zc[1]:<3} {100 * zc[0] / max(1, zc[1]):5.1f}%")
-    print(f"{'codes':<10} {o[0]:>5}/{o[1]:<3} {100 * o[0] / o[1]:5.1f}%  {z[0]:>4}/{z[1]:<3} {100 * z[0] / z[1]:5.1f}%")
-    print(f"{'images':<10} {o[2]:>5}/{n:<3} {100 * o[2] / n:5.1f}%  {z[2]:>4}/{n:<3} {100 * z[2] / n:5.1f}%")
-    print(f"wrong texts: ours {o[3]}, zbar {z[3]}")
-    our_ms.sort()
-    print(f"time per 1920x1080 image, whole run incl. loading: ours {ours_ns / 1e6 / n:.1f} ms, zbarimg {zbar_ns / 1e6 / n:.1f} ms")
-    print(f"ours, decoding only: median {our_ms[len(our_ms) // 2]:.1f} ms, mean {sum(our_ms) / n:.1f} ms, max {our_ms[-1]:.1f} ms")
+    print(f"{'':<12}" + " | ".join(f"{r + ': found, wrong, median ms':<32}" for r in readers) + " | ours/"
+          + "  ours/".join(readers[1:]))
+    by = {}
+    for name, cat in categories.items():
+        by.setdefault(cat, []).append(name)
+    for cat, names in by.items():
+        row(cat, names)
+    codes = [n for n in categories if not categories[n].startswith("neg-")]
+    row("with codes", codes)
+    row("negatives", [n for n in categories if categories[n].startswith("neg-")])
+    row("all", list(categories))
 
 
 if __name__ == "__main__":
     if sys.argv[1] == "generate":
         generate(sys.argv[2], int(sys.argv[3]))
     else:
-        compare(sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5]), int(sys.argv[6]))
+        compare(sys.argv[2], sys.argv[3])
