@@ -30,7 +30,12 @@ struct Binary {
     bool sample(double x, double y) const;
 };
 
+// How little contrast counts. `ordinary` takes blocks flatter than JPEG noise for flat areas;
+// `faint` reads grey-on-grey codes down to about 1.2:1, at the price of splitting gradients and
+// noise, so it is for a second look where the ordinary one found nothing.
+enum class Contrast { ordinary, faint };
+
 // Thresholds `grey` (width x height bytes, row by row). The caller checks the buffer size.
-Binary binarize(std::span<const std::uint8_t> grey, int width, int height);
+Binary binarize(std::span<const std::uint8_t> grey, int width, int height, Contrast contrast = Contrast::ordinary);
 
 }  // namespace qr

@@ -35,10 +35,9 @@ template <typename Found>
 void scan(std::span<const std::uint8_t> grey, std::uint32_t width, std::uint32_t height, Found found) {
     if (width == 0 || height == 0 || width > max_side || height > max_side) return;
     if (grey.size() != std::uint64_t{width} * height) return;
-    Binary image = binarize(grey, static_cast<int>(width), static_cast<int>(height));
     std::vector<std::array<Point, 4>> decoded;
     // Returns true when `found` wants no more codes.
-    auto try_all = [&](const std::vector<Candidate>& candidates) {
+    auto try_all = [&](const Binary& image, const std::vector<Candidate>& candidates) {
         for (const Candidate& c : candidates) {
             bool seen = false;
             for (const auto& quad : decoded)
@@ -55,13 +54,19 @@ void scan(std::span<const std::uint8_t> grey, std::uint32_t width, std::uint32_t
         }
         return false;
     };
-    for (bool inverted : {false, true}) {
-        image.inverted = inverted;
-        const std::vector<Finder> finders = find_finders(image, max_finders);
-        if (try_all(group_finders(finders, max_candidates))) return;
-        // Completing symbols from two finders costs more guesses; only worth it while nothing
-        // has been read.
-        if (decoded.empty() && try_all(complete_pairs(finders, max_pairs))) return;
+    // Faint contrast is a second look: it splits noise and gradients into edges, which costs
+    // time and is no help where ordinary contrast already read a code.
+    for (Contrast contrast : {Contrast::ordinary, Contrast::faint}) {
+        if (contrast == Contrast::faint && !decoded.empty()) return;
+        Binary image = binarize(grey, static_cast<int>(width), static_cast<int>(height), contrast);
+        for (bool inverted : {false, true}) {
+            image.inverted = inverted;
+            const std::vector<Finder> finders = find_finders(image, max_finders);
+            if (try_all(image, group_finders(finders, max_candidates))) return;
+            // Completing symbols from two finders costs more guesses; only worth it while
+            // nothing has been read.
+            if (decoded.empty() && try_all(image, complete_pairs(finders, max_pairs))) return;
+        }
     }
 }
 }  // namespace
