@@ -2,7 +2,7 @@
 // where they were found at build time, with ZXing-C++ and zbar, taking turns image by image and
 // round by round so that the machine's load moves all of them alike. Prints one line per image
 // and reader: the name, the reader, the median time in milliseconds and the texts found, for
-// qr_corpus.py to score. Usage: qr_corpus <corpus directory> [rounds]
+// qr_corpus.py to score. Usage: qr_corpus <corpus directory> [rounds] [readers, e.g. ours,zxing]
 //
 // Ours is given the RGBA image a capture is and pays for its greyscale conversion. ZXing-C++ is
 // given the greyscale bytes, configured as a careful caller would: QR only, tryHarder, tryRotate,
@@ -128,12 +128,16 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: qr_corpus <corpus directory> [rounds]\n";
+        std::cerr << "usage: qr_corpus <corpus directory> [rounds] [readers, e.g. ours,zxing]\n";
         return 2;
     }
     const std::string dir = argv[1];
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    const std::vector<Reader> all = readers();
+    std::vector<Reader> all = readers();
+    if (argc > 3) {
+        const std::string wanted = std::string(",") + argv[3] + ",";
+        std::erase_if(all, [&](const Reader& r) { return wanted.find("," + r.name + ",") == std::string::npos; });
+    }
     std::ifstream manifest(dir + "/manifest.tsv");
     std::string line;
     while (std::getline(manifest, line)) {

@@ -142,17 +142,22 @@ bool Binary::sample(double x, double y) const {
     const double fx = x - 0.5;
     const double fy = y - 0.5;
     if (!(fx > -1.0 && fy > -1.0 && fx < width && fy < height)) return false;
-    const int x0 = std::clamp(static_cast<int>(std::floor(fx)), 0, width - 1);
-    const int y0 = std::clamp(static_cast<int>(std::floor(fy)), 0, height - 1);
-    const int x1 = std::min(x0 + 1, width - 1);
-    const int y1 = std::min(y0 + 1, height - 1);
-    const double ax = std::clamp(fx - x0, 0.0, 1.0);
-    const double ay = std::clamp(fy - y0, 0.0, 1.0);
-    auto px = [&](int px_x, int px_y) {
-        return static_cast<double>(grey[static_cast<std::size_t>(px_y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(px_x)]);
-    };
-    const double value = (px(x0, y0) * (1 - ax) + px(x1, y0) * ax) * (1 - ay) +
-                         (px(x0, y1) * (1 - ax) + px(x1, y1) * ax) * ay;
+    // Both are above -1 here, so truncation after adding one floors them without a library call;
+    // this runs for every module of every guess.
+    const int xi = static_cast<int>(fx + 1.0) - 1;
+    const int yi = static_cast<int>(fy + 1.0) - 1;
+    const int x0 = std::max(xi, 0);
+    const int y0 = std::max(yi, 0);
+    const int x1 = std::min(xi + 1, width - 1);
+    const int y1 = std::min(yi + 1, height - 1);
+    const double ax = fx - xi;
+    const double ay = fy - yi;
+    const auto w = static_cast<std::size_t>(width);
+    const std::uint8_t* top = grey.data() + static_cast<std::size_t>(y0) * w;
+    const std::uint8_t* bottom = grey.data() + static_cast<std::size_t>(y1) * w;
+    const double upper = top[x0] + (top[x1] - top[x0]) * ax;
+    const double lower = bottom[x0] + (bottom[x1] - bottom[x0]) * ax;
+    const double value = upper + (lower - upper) * ay;
     const int bx = std::min(static_cast<int>(x) / block_size, blocks_x - 1);
     const int by = std::min(static_cast<int>(y) / block_size, blocks_y - 1);
     const double threshold = thresholds[static_cast<std::size_t>(by) * static_cast<std::size_t>(blocks_x) + static_cast<std::size_t>(bx)];

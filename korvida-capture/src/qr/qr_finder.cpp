@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+#include <memory>
 #include <cmath>
 
 namespace qr {
 namespace {
 
 using Runs = std::array<double, 5>;
+
+// Rows scanned for finders: every other one. A finder's centre is three modules tall, so even
+// codes of under two pixels a module are crossed at least twice, at half the cost of all rows.
+constexpr int row_step = 2;
 
 double sum(const Runs& r) { return r[0] + r[1] + r[2] + r[3] + r[4]; }
 
@@ -21,6 +28,18 @@ bool finder_ratio(const Runs& r) {
     for (int i : {0, 1, 3, 4})
         if (std::abs(r[i] - m) >= tolerance) return false;
     return std::abs(r[2] - 3 * m) < m + 0.75;
+}
+
+// The same test on whole runs given by their starts (five runs, then the end of the last), in
+// integers: the row scan runs it at every other run of every scanned row.
+bool finder_ratio(const int* starts) {
+    const int total = starts[5] - starts[0];
+    if (total < 7) return false;
+    // |r - total / 7| < total / 14 + 0.75 and |r - 3 total / 7| < total / 7 + 0.75, times 14
+    // and 7, with the half dropped as both sides are whole.
+    for (int i : {0, 1, 3, 4})
+        if (std::abs(14 * (starts[i + 1] - starts[i]) - 2 * total) > total + 10) return false;
+    return std::abs(7 * (starts[3] - starts[2]) - 3 * total) <= total + 5;
 }
 
 // Runs of dark, light, dark, light, dark through (x, y) along the step (dx, dy), counted in
@@ -122,32 +141,50 @@ void remember(std::vector<Finder>& found, std::vector<double>& last_row, std::si
     last_row.push_back(f.centre.y);
 }
 
+// The start of every run of equal bytes (0 or 1) in a row, then the row's end; returns the
+// number of runs. Eight pixels are compared at once, so flat stretches cost an eighth, and
+// every change found is one set bit of the difference.
+int run_starts(const std::uint8_t* row, int width, int* starts) {
+    int count = 1;
+    starts[0] = 0;
+    int x = 1;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; x + 8 <= width; x += 8) {
+            std::uint64_t here = 0;
+            std::uint64_t before = 0;
+            std::memcpy(&here, row + x, 8);
+            std::memcpy(&before, row + x - 1, 8);
+            for (std::uint64_t changes = here ^ before; changes != 0; changes &= changes - 1)
+                starts[count++] = x + std::countr_zero(changes) / 8;
+        }
+    }
+    // Branch-free: busy rows change colour at random, which defeats branch prediction.
+    for (; x < width; ++x) {
+        starts[count] = x;
+        count += row[x] != row[x - 1] ? 1 : 0;
+    }
+    starts[count] = width;
+    return count;
+}
+
 }  // namespace
 
 std::vector<Finder> find_finders(const Binary& image, std::size_t limit) {
     std::vector<Finder> found;
     std::vector<double> last_row;  // where each finder was last confirmed
     std::size_t first_active = 0;
-    std::vector<int> starts;  // start of every run of the row, then the row's end
-    for (int y = 0; y < image.height; ++y) {
-        // Branch-free: busy rows change colour at random, which defeats branch prediction.
-        starts.resize(static_cast<std::size_t>(image.width) + 1);
+    // Start of every run of the row, then the row's end.
+    const auto starts_buffer = std::make_unique_for_overwrite<int[]>(static_cast<std::size_t>(image.width) + 1);
+    int* const starts = starts_buffer.get();
+    for (int y = 0; y < image.height; y += row_step) {
         const std::uint8_t* row = image.dark.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
-        std::size_t count = 1;
-        starts[0] = 0;
-        for (int x = 1; x < image.width; ++x) {
-            starts[count] = x;
-            count += row[x] != row[x - 1] ? 1 : 0;
-        }
-        starts[count] = image.width;
-        const int runs = static_cast<int>(count);
+        const int runs = run_starts(row, image.width, starts);
         const int first_dark = image.at(0, y) ? 0 : 1;
         for (int i = first_dark; i + 4 < runs; i += 2) {
-            Runs r;
-            for (int k = 0; k < 5; ++k) r[k] = starts[i + k + 1] - starts[i + k];
-            if (!finder_ratio(r)) continue;
-            const double cx = starts[i + 2] + r[2] / 2.0;
-            if (const auto f = confirm(image, cx, y, sum(r))) remember(found, last_row, first_active, *f);
+            if (!finder_ratio(starts + i)) continue;
+            const double total = starts[i + 5] - starts[i];
+            const double cx = starts[i + 2] + (starts[i + 3] - starts[i + 2]) / 2.0;
+            if (const auto f = confirm(image, cx, y, total)) remember(found, last_row, first_active, *f);
         }
     }
     std::stable_sort(found.begin(), found.end(), [](const Finder& a, const Finder& b) { return a.count > b.count; });
