@@ -13,7 +13,9 @@ namespace {
 Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
 Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 Point operator*(Point a, double s) { return {a.x * s, a.y * s}; }
-double length(Point a) { return std::hypot(a.x, a.y); }
+// No need for hypot's care with overflow at pixel distances, and the grouping of finders calls
+// this for every triple.
+double length(Point a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 
 // Module size along a symbol axis from the finder widths measured along it, falling back to the
 // finders' own estimate where a line does not cross the pattern cleanly.
@@ -65,13 +67,16 @@ bool version_word_says(const Binary& image, const Candidate& c, int version) {
 // The symbol size told by a timing pattern: the runs along the line through the finder centres
 // shifted three modules towards the pattern. From finder centre to finder centre the line
 // crosses half a finder, the n - 14 alternating modules between the finders and half a finder,
-// so n = runs + 12. Runs shorter than a quarter of a module are taken for noise.
+// so n = runs + 12. Runs shorter than a quarter of a module are taken for noise; one longer
+// than five and a half modules (the finder's 3.5 at either end, blurred) means there is no
+// timing pattern on this line, and most false guesses end there early.
 std::optional<int> timing_size(const Binary& image, Point from, Point to, double module) {
     const double len = length(to - from);
     if (!(len >= 0.5 && len <= 4096)) return std::nullopt;
     const int steps = static_cast<int>(std::ceil(len / 0.25));
     const Point step = (to - from) * (1.0 / steps);
     const double min_run = module / 4 / 0.25;  // in steps
+    const double max_run = 5.5 * module / 0.25;
     std::vector<int> runs;
     bool colour = image.sample(from.x, from.y);
     int run = 0;
@@ -83,7 +88,7 @@ std::optional<int> timing_size(const Binary& image, Point from, Point to, double
             run = 0;
             colour = d;
         }
-        ++run;
+        if (++run > max_run) return std::nullopt;
     }
     runs.push_back(run);
     // Absorb short runs into their neighbours, which then join into one.
