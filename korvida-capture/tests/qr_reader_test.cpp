@@ -2,6 +2,7 @@
 // them, read back to their exact bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -207,6 +208,130 @@ INSTANTIATE_TEST_SUITE_P(
         Degradation{"shrunk_to_2_6px", 4, 0, 0, 0.65},
         Degradation{"enlarged_bilinear", 2, 0, 0, 1.7}),
     [](const testing::TestParamInfo<Degradation>& instance) { return std::string(instance.param.name); });
+
+struct Faint {
+    const char* name;
+    double ratio;        // light over dark, as contrast checkers measure it
+    std::uint8_t light;  // the code's light modules and quiet zone, a panel on a white page
+    double module;
+    double blur;
+    double rescale;  // 1: none
+    bool beside_text;
+};
+
+class QrFaint : public testing::TestWithParam<Faint> {};
+
+// Grey-on-grey codes a phone still reads from a screen: below the contrast that the ordinary
+// thresholds take for flat, on panels of any grey, next to black text, softened as screenshots
+// soften them.
+TEST_P(QrFaint, GreyOnGreyCodesRead) {
+    const Faint& f = GetParam();
+    const std::string text = sample_text(5);
+    const Matrix m = qr_fixture::encode(text, 5, QR_ECLEVEL_M);
+    Grey image = qr_fixture::canvas(380, 300, 255);
+    std::mt19937 random(7);
+    if (f.beside_text) qr_fixture::clutter(image, random);
+    Placement p;
+    p.centre_x = 190.3;
+    p.centre_y = 149.8;
+    p.module = f.module;
+    p.light = f.light;
+    p.dark = qr_fixture::darker(f.light, f.ratio);
+    qr_fixture::draw(image, m, p);
+    if (f.rescale != 1) image = qr_fixture::resample(image, f.rescale);
+    if (f.blur > 0) qr_fixture::blur(image, f.blur);
+    EXPECT_EQ(read_text(image), text) << "dark " << int{p.dark} << " on " << int{p.light};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, QrFaint,
+    testing::Values(
+        Faint{"ratio_1_5_on_white", 1.5, 255, 3, 0, 1, false},
+        Faint{"ratio_1_3_on_light_grey", 1.3, 200, 3, 0, 1, false},
+        Faint{"ratio_1_2_on_mid_grey", 1.2, 150, 4, 0, 1, false},
+        Faint{"ratio_1_2_on_dark_grey", 1.2, 100, 4, 0, 1, false},
+        Faint{"ratio_1_2_at_2px", 1.2, 230, 2, 0, 1, false},
+        Faint{"ratio_1_3_beside_black_text", 1.3, 210, 3, 0, 1, true},
+        Faint{"ratio_1_5_beside_black_text_at_2px", 1.5, 190, 2, 0, 1, true},
+        Faint{"ratio_1_3_blurred", 1.3, 220, 3, 0.7, 1, false},
+        Faint{"ratio_1_3_shrunk", 1.3, 255, 4, 0, 0.8, false},
+        Faint{"ratio_1_5_enlarged", 1.5, 255, 2, 0, 1.3, false}),
+    [](const testing::TestParamInfo<Faint>& instance) { return std::string(instance.param.name); });
+
+TEST(QrReader, AWashedOutPageReads) {
+    // Black text and a black-on-white code, the whole page then faded to 1.4:1.
+    std::mt19937 random(8);
+    Grey image = qr_fixture::canvas(380, 300, 255);
+    qr_fixture::clutter(image, random);
+    const std::string text = sample_text(4);
+    Placement p;
+    p.centre_x = 200;
+    p.centre_y = 150;
+    p.module = 3;
+    qr_fixture::draw(image, qr_fixture::encode(text, 4, QR_ECLEVEL_Q), p);
+    qr_fixture::fade(image, qr_fixture::darker(240, 1.4), 240);
+    EXPECT_EQ(read_text(image), text);
+}
+
+// A symbol's three finders with their separators around random modules: only error
+// correction tells it from a code.
+Matrix fake_symbol(std::mt19937& random) {
+    Matrix m;
+    m.size = 25;
+    m.dark.resize(25 * 25);
+    for (auto& d : m.dark) d = static_cast<std::uint8_t>(random() % 2);
+    for (const auto& [cx, cy] : {std::pair{0, 0}, std::pair{18, 0}, std::pair{0, 18}})
+        for (int v = -1; v <= 7; ++v)
+            for (int u = -1; u <= 7; ++u) {
+                const int x = cx + u;
+                const int y = cy + v;
+                if (x < 0 || y < 0 || x >= 25 || y >= 25) continue;
+                const int ring = std::min({u, v, 6 - u, 6 - v});
+                m.dark[static_cast<std::size_t>(y * 25 + x)] = ring == 0 || ring >= 2 ? 1 : 0;
+            }
+    return m;
+}
+
+TEST(QrReader, FaintPatternsWithoutCodesReadAsNone) {
+    // What faint thresholds might take for codes, drawn in black on white and then faded: text,
+    // grids, checkers, finder-like squares, and finders around random modules.
+    constexpr std::uint32_t w = 400;
+    constexpr std::uint32_t h = 300;
+    std::mt19937 random(9);
+    auto pattern = [&](auto dark) {
+        Grey image = qr_fixture::canvas(w, h, 255);
+        for (std::uint32_t y = 0; y < h; ++y)
+            for (std::uint32_t x = 0; x < w; ++x)
+                if (dark(static_cast<int>(x), static_cast<int>(y))) image.pixels[y * w + x] = 0;
+        return image;
+    };
+    Grey text = qr_fixture::canvas(w, h, 255);
+    qr_fixture::clutter(text, random);
+    Grey fakes = qr_fixture::canvas(w, h, 255);
+    for (int i = 0; i < 4; ++i) {
+        Placement p;
+        p.centre_x = 100 + 200 * (i % 2);
+        p.centre_y = 75 + 150 * (i / 2);
+        p.module = 2 + i;
+        p.degrees = 5.0 * i;
+        qr_fixture::draw(fakes, fake_symbol(random), p);
+    }
+    const std::pair<const char*, Grey> images[] = {
+        {"text", text},
+        {"grid", pattern([](int x, int y) { return x % 9 == 0 || y % 9 == 0; })},
+        {"fine_checker", pattern([](int x, int y) { return (x / 2 + y / 2) % 2 == 0; })},
+        {"coarse_checker", pattern([](int x, int y) { return (x / 7 + y / 7) % 2 == 0; })},
+        {"finder_squares", qr_fixture::decoys(random, w, h, 80, 5)},
+        {"finders_around_random_modules", fakes},
+    };
+    for (const auto& [name, image] : images) {
+        for (const double ratio : {1.2, 1.5}) {
+            Grey faded = image;
+            qr_fixture::fade(faded, qr_fixture::darker(200, ratio), 200);
+            EXPECT_TRUE(qr::read_all(faded.pixels, faded.width, faded.height).empty()) << name << " at " << ratio << ":1";
+        }
+    }
+}
 
 TEST(QrReader, LightOnDarkCodesRead) {
     const std::string text = sample_text(4);

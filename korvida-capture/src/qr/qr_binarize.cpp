@@ -13,6 +13,10 @@ constexpr int min_contrast = 24;
 // The faint reading's floor: a grey-on-grey code at 1.2:1 on a mid-grey background differs by
 // about a dozen levels, a few less once blurred; flat screen areas differ by none.
 constexpr int min_faint_contrast = 5;
+// Stronger edges were the ordinary reading's to use. Near a faint code they are the edge of the
+// grey panel it sits on or black text beside it, and a threshold drawn towards them turns the
+// code's quiet zone dark.
+constexpr int max_faint_contrast = 64;
 
 struct BlockStats {
     std::vector<int> mean;
@@ -103,11 +107,11 @@ std::vector<std::uint8_t> ordinary_thresholds(const BlockStats& s, int blocks_x,
     return thresholds;
 }
 
-// Faint contrast: only blocks with some contrast take part, each weighted by the inverse of its
-// range, so that a grey-on-grey code sets its own thresholds even beside black text or the edge
-// of the grey panel it sits on. Flat blocks keep their levels out of it: the quiet zone of a
-// faint code is flat, and its level would be a guess from far away. Where no block around has
-// contrast, the threshold lies below every pixel and the area reads light.
+// Faint contrast: only blocks with some contrast but no strong edge take part, each weighted by
+// the inverse square of its range, so that the faintest structure around, a grey-on-grey code,
+// sets its own thresholds. Flat blocks keep their levels out of it: the quiet zone of a faint
+// code is flat, and its level would be a guess from far away. Where no block around takes part,
+// the threshold lies below every pixel and the area reads light.
 std::vector<std::uint8_t> faint_thresholds(const BlockStats& s, int blocks_x, int blocks_y) {
     const auto index = [&](int bx, int by) {
         return static_cast<std::size_t>(by) * static_cast<std::size_t>(blocks_x) + static_cast<std::size_t>(bx);
@@ -115,7 +119,7 @@ std::vector<std::uint8_t> faint_thresholds(const BlockStats& s, int blocks_x, in
     std::vector<double> weight(s.mean.size());
     for (std::size_t i = 0; i < weight.size(); ++i) {
         const int range = s.hi[i] - s.lo[i];
-        weight[i] = range >= min_faint_contrast ? 1.0 / range : 0.0;
+        weight[i] = range >= min_faint_contrast && range <= max_faint_contrast ? 1.0 / (range * range) : 0.0;
     }
     std::vector<std::uint8_t> thresholds(weight.size());
     for (int by = 0; by < blocks_y; ++by) {

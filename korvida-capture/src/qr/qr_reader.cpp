@@ -1,8 +1,6 @@
 #include "qr/qr_reader.hpp"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "qr/qr_binarize.hpp"
 #include "qr/qr_detect.hpp"
@@ -32,20 +30,6 @@ bool inside(const std::array<Point, 4>& quad, Point p) {
     return true;
 }
 
-// True when every real finder of the candidate (a completed pair's guessed third has no count)
-// is one of `seen`: at the same place and of the same size.
-bool tried(const Candidate& c, const std::vector<Finder>& seen) {
-    auto known = [&](const Finder& f) {
-        if (f.count == 0) return true;
-        return std::any_of(seen.begin(), seen.end(), [&](const Finder& s) {
-            const double m = std::max(s.module, f.module);
-            return std::abs(s.centre.x - f.centre.x) <= m && std::abs(s.centre.y - f.centre.y) <= m &&
-                   std::abs(s.module - f.module) <= 0.25 * m;
-        });
-    };
-    return known(c.top_left) && known(c.top_right) && known(c.bottom_left);
-}
-
 // Calls `found` with each distinct decoded code until it returns true.
 template <typename Found>
 void scan(std::span<const std::uint8_t> grey, std::uint32_t width, std::uint32_t height, Found found) {
@@ -71,25 +55,17 @@ void scan(std::span<const std::uint8_t> grey, std::uint32_t width, std::uint32_t
         return false;
     };
     // Faint contrast is a second look: it splits noise and gradients into edges, which costs
-    // time and is no help where ordinary contrast already read a code. Symbols whose finders
-    // the ordinary look saw too were tried then, on much the same pixels, and are not again.
-    std::array<std::vector<Finder>, 2> ordinary;
+    // time and is no help where ordinary contrast already read a code.
     for (Contrast contrast : {Contrast::ordinary, Contrast::faint}) {
         if (contrast == Contrast::faint && !decoded.empty()) return;
         Binary image = binarize(grey, static_cast<int>(width), static_cast<int>(height), contrast);
         for (bool inverted : {false, true}) {
             image.inverted = inverted;
-            std::vector<Finder> finders = find_finders(image, max_finders);
-            std::vector<Finder>& seen = ordinary[inverted ? 1 : 0];
-            auto fresh = [&](std::vector<Candidate> candidates) {
-                if (contrast == Contrast::faint) std::erase_if(candidates, [&](const Candidate& c) { return tried(c, seen); });
-                return candidates;
-            };
-            if (try_all(image, fresh(group_finders(finders, max_candidates)))) return;
+            const std::vector<Finder> finders = find_finders(image, max_finders);
+            if (try_all(image, group_finders(finders, max_candidates))) return;
             // Completing symbols from two finders costs more guesses; only worth it while
             // nothing has been read.
-            if (decoded.empty() && try_all(image, fresh(complete_pairs(finders, max_pairs)))) return;
-            if (contrast == Contrast::ordinary) seen = std::move(finders);
+            if (decoded.empty() && try_all(image, complete_pairs(finders, max_pairs))) return;
         }
     }
 }

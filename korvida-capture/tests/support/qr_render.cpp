@@ -41,6 +41,26 @@ Grey decoys(std::mt19937& random, std::uint32_t width, std::uint32_t height, int
     return image;
 }
 
+namespace {
+
+double luminance(int grey) {
+    const double c = grey / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+}  // namespace
+
+std::uint8_t darker(std::uint8_t light, double ratio) {
+    const double target = (luminance(light) + 0.05) / ratio - 0.05;
+    int level = light;
+    while (level > 0 && luminance(level) > target) --level;
+    return static_cast<std::uint8_t>(level);
+}
+
+void fade(Grey& image, std::uint8_t ink, std::uint8_t paper) {
+    for (std::uint8_t& p : image.pixels) p = static_cast<std::uint8_t>(ink + (paper - ink) * p / 255);
+}
+
 void draw(Grey& image, const Matrix& symbol, const Placement& where) {
     const double radians = where.degrees * std::numbers::pi / 180;
     const double c = std::cos(radians);

@@ -43,6 +43,13 @@ struct Placement {
     std::uint8_t light = 255;
 };
 
+// The grey level at `ratio`:1 contrast below `light`: relative luminance of sRGB greys with the
+// customary 0.05 added to both sides, as contrast checkers measure screen text.
+std::uint8_t darker(std::uint8_t light, double ratio);
+
+// Maps black to `ink` and white to `paper` in proportion, as a washed-out page shows them.
+void fade(Grey& image, std::uint8_t ink, std::uint8_t paper);
+
 // Draws the symbol with its quiet zone over the canvas.
 void draw(Grey& image, const Matrix& symbol, const Placement& where);
 
