@@ -158,7 +158,11 @@ image::Image frozen_part(const RECT& rect) {
 
 TEST(CaptureOverlay, OpensTopmostOverTheWholeVirtualScreenOnTheFrozenScreen) {
     Fixture f;
-    const HWND overlay = f.open(capture::Mode::area);
+    f.main.command(app::control::capture_area);
+    const HWND early = Fixture::overlay();
+    EXPECT_TRUE(early == nullptr || !IsWindowVisible(early)) << "nothing of the overlay is on screen before the grab";
+    f.main.timer(capture::grab_timer);
+    const HWND overlay = Fixture::overlay();
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(stage().grabs, 1);
     EXPECT_FALSE(f.main_visible());

@@ -42,6 +42,7 @@ void begin(Mode mode) {
     const HWND main = app::main_hwnd();
     ShowWindow(main, SW_HIDE);
     SetTimer(main, grab_timer, hide_delay_ms, nullptr);
+    if (mode != Mode::screen) prepare_overlay();
 }
 
 void next() {

@@ -20,6 +20,29 @@ namespace {
 
 constexpr int label_font_size = 15;
 
+// An overlay window made hidden while the main window leaves the screen, and the virtual screen
+// rectangle it covers; main thread only.
+struct Prepared {
+    native::Window window;
+    RECT bounds{};
+};
+
+thread_local native::Cell<std::optional<Prepared>> PREPARED;
+
+native::Window make_window(const RECT& bounds) {
+    native::register_class(selection_class, selection_proc, IDC_CROSS);
+    return native::Window(native::window(selection_class, "Korvida Capture", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST,
+                                         bounds, nullptr));
+}
+
+// The prepared window while it still covers the virtual screen exactly, otherwise a new one.
+native::Window overlay_window(const RECT& bounds) {
+    std::optional<Prepared> prepared = PREPARED.take();
+    if (prepared && prepared->window && EqualRect(&prepared->bounds, &bounds)) return std::move(prepared->window);
+    prepared.reset();
+    return make_window(bounds);
+}
+
 // Pointer positions arrive as signed 16-bit words: left of or above a window they are negative.
 POINT point_of(LPARAM lparam) {
     return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
@@ -87,19 +110,23 @@ void on_destroy(HWND window) {
 
 }  // namespace
 
+void prepare_overlay() {
+    const RECT bounds = desktop::virtual_rect();
+    PREPARED.set(Prepared{make_window(bounds), bounds});
+}
+
 void open_overlay(Mode mode) {
     const RECT bounds = desktop::virtual_rect();
     auto screenshot = app::services().grab(bounds);
     if (!screenshot) {
+        PREPARED.take();
         app::captured(std::unexpected(std::move(screenshot.error())));
         return;
     }
     std::vector<desktop::Target> targets;
     if (mode == Mode::window) targets = desktop::windows();
 
-    native::register_class(selection_class, selection_proc, IDC_CROSS);
-    native::Window window(native::window(selection_class, "Korvida Capture", WS_POPUP,
-                                         WS_EX_TOOLWINDOW | WS_EX_TOPMOST, bounds, nullptr));
+    native::Window window = overlay_window(bounds);
     if (!window) {
         app::captured(std::unexpected(std::string("Unable to open selection window")));
         return;

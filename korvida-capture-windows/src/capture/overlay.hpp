@@ -12,6 +12,11 @@ namespace capture {
 
 inline constexpr std::string_view selection_class = "Korvida.Selection";
 
+// Makes the overlay window, hidden, while the main window leaves the screen: under Wine a window the
+// size of the screen takes tens of milliseconds to make, which the user would otherwise wait for
+// after the grab. open_overlay shows it; a capture that ends before that destroys it.
+void prepare_overlay();
+
 // Grabs the virtual screen and opens the overlay on it for mode (area, window or scrolling). A
 // failed grab or a window that cannot be made goes to the shell as a capture failure.
 void open_overlay(Mode mode);
