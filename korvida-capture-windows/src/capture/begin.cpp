@@ -38,10 +38,12 @@ void prepare_buffers(Mode mode) {
 void begin(Mode mode) {
     if (scrolling() || selecting() || PENDING.get()) return;
     PENDING.set(mode);
-    prepare_buffers(mode);
+    // The delay runs from the request: under Wine hiding a window takes tens of milliseconds,
+    // which would otherwise come on top of it.
     const HWND main = app::main_hwnd();
-    ShowWindow(main, SW_HIDE);
     SetTimer(main, grab_timer, hide_delay_ms, nullptr);
+    ShowWindow(main, SW_HIDE);
+    prepare_buffers(mode);
     if (mode != Mode::screen) prepare_overlay();
 }
 
