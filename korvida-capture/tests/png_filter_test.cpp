@@ -1,5 +1,5 @@
-// Row filters: every filter undone by the specification's reconstruction (written here
-// independently, with the Paeth predictor as the specification spells it) gives the row back,
+// Row filters: every filter undone by the reconstruction of ISO/IEC 15948 (written here
+// independently, with the Paeth predictor as that standard spells it) gives the row back,
 // and the choice picks the filter that predicts a row exactly.
 #include "png/png_filter.hpp"
 
@@ -59,7 +59,7 @@ Row predicted_by(const Row& above, std::size_t bpp, int first, const std::functi
 constexpr png::Filter all_filters[] = {png::Filter::none, png::Filter::sub, png::Filter::up, png::Filter::average,
                                        png::Filter::paeth};
 
-TEST(PngFilter, EveryFilterIsUndoneByTheSpecificationsReconstruction) {
+TEST(PngFilter, EveryFilterIsUndoneByTheStandardReconstruction) {
     for (const int channels : {3, 4}) {
         const auto bpp = static_cast<std::size_t>(channels);
         for (const std::size_t pixels : {1u, 2u, 37u, 1000u}) {

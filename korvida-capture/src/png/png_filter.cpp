@@ -14,7 +14,7 @@ inline std::uint32_t magnitude(std::uint8_t r) {
     return std::min(r, static_cast<std::uint8_t>(-r));
 }
 
-// The Paeth predictor (PNG specification, 9.4), written without branches so that loops over it
+// The Paeth predictor (ISO/IEC 15948, 9.4), written without branches so that loops over it
 // vectorise: a is the byte to the left, b above, c above-left.
 inline std::uint8_t paeth(int a, int b, int c) {
     const int pa = std::abs(b - c);

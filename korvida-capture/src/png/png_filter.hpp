@@ -1,5 +1,5 @@
 #pragma once
-// PNG row filters (PNG specification, section 9): each row is stored as the difference from a
+// PNG row filters (ISO/IEC 15948, section 9): each row is stored as the difference from a
 // prediction made from the pixel to its left, the one above and the one above-left, which turns
 // flat areas, repeated rows and smooth gradients into runs of small numbers that deflate well.
 
