@@ -18,6 +18,10 @@ constexpr int min_faint_contrast = 5;
 // code's quiet zone dark.
 constexpr int max_faint_contrast = 64;
 
+std::size_t block_index(int bx, int by, int blocks_x) {
+    return static_cast<std::size_t>(by) * static_cast<std::size_t>(blocks_x) + static_cast<std::size_t>(bx);
+}
+
 struct BlockStats {
     std::vector<int> mean;
     std::vector<std::uint8_t> lo;
@@ -60,7 +64,7 @@ BlockStats block_stats(std::span<const std::uint8_t> grey, int width, int height
                 lo = std::min(lo, los[static_cast<std::size_t>(x)]);
                 hi = std::max(hi, his[static_cast<std::size_t>(x)]);
             }
-            const auto i = static_cast<std::size_t>(by) * static_cast<std::size_t>(blocks_x) + static_cast<std::size_t>(bx);
+            const std::size_t i = block_index(bx, by, blocks_x);
             s.mean[i] = sum / ((x1 - x0) * (y1 - y0));
             s.lo[i] = lo;
             s.hi[i] = hi;
@@ -69,13 +73,18 @@ BlockStats block_stats(std::span<const std::uint8_t> grey, int width, int height
     return s;
 }
 
+// Calls visit with the index of each of the up to 5 x 5 blocks centred on (bx, by).
+template <typename Visit>
+void around(int bx, int by, int blocks_x, int blocks_y, Visit visit) {
+    for (int ny = std::max(0, by - 2); ny <= std::min(blocks_y - 1, by + 2); ++ny)
+        for (int nx = std::max(0, bx - 2); nx <= std::min(blocks_x - 1, bx + 2); ++nx) visit(block_index(nx, ny, blocks_x));
+}
+
 // Ordinary contrast: the level of a block is its mean where it has contrast, otherwise a guess
 // that keeps flat areas light unless their neighbourhood says they are dark. Each threshold is
 // the mean level of the 5 x 5 blocks around.
 std::vector<std::uint8_t> ordinary_thresholds(const BlockStats& s, int blocks_x, int blocks_y) {
-    const auto index = [&](int bx, int by) {
-        return static_cast<std::size_t>(by) * static_cast<std::size_t>(blocks_x) + static_cast<std::size_t>(bx);
-    };
+    const auto index = [&](int bx, int by) { return block_index(bx, by, blocks_x); };
     std::vector<int> level(s.mean.size());
     for (int by = 0; by < blocks_y; ++by) {
         for (int bx = 0; bx < blocks_x; ++bx) {
@@ -96,11 +105,10 @@ std::vector<std::uint8_t> ordinary_thresholds(const BlockStats& s, int blocks_x,
         for (int bx = 0; bx < blocks_x; ++bx) {
             int sum = 0;
             int count = 0;
-            for (int ny = std::max(0, by - 2); ny <= std::min(blocks_y - 1, by + 2); ++ny)
-                for (int nx = std::max(0, bx - 2); nx <= std::min(blocks_x - 1, bx + 2); ++nx) {
-                    sum += level[index(nx, ny)];
-                    ++count;
-                }
+            around(bx, by, blocks_x, blocks_y, [&](std::size_t i) {
+                sum += level[i];
+                ++count;
+            });
             thresholds[index(bx, by)] = static_cast<std::uint8_t>(sum / count);
         }
     }
@@ -113,9 +121,6 @@ std::vector<std::uint8_t> ordinary_thresholds(const BlockStats& s, int blocks_x,
 // code is flat, and its level would be a guess from far away. Where no block around takes part,
 // the threshold lies below every pixel and the area reads light.
 std::vector<std::uint8_t> faint_thresholds(const BlockStats& s, int blocks_x, int blocks_y) {
-    const auto index = [&](int bx, int by) {
-        return static_cast<std::size_t>(by) * static_cast<std::size_t>(blocks_x) + static_cast<std::size_t>(bx);
-    };
     std::vector<double> weight(s.mean.size());
     for (std::size_t i = 0; i < weight.size(); ++i) {
         const int range = s.hi[i] - s.lo[i];
@@ -126,13 +131,11 @@ std::vector<std::uint8_t> faint_thresholds(const BlockStats& s, int blocks_x, in
         for (int bx = 0; bx < blocks_x; ++bx) {
             double sum = 0;
             double total = 0;
-            for (int ny = std::max(0, by - 2); ny <= std::min(blocks_y - 1, by + 2); ++ny)
-                for (int nx = std::max(0, bx - 2); nx <= std::min(blocks_x - 1, bx + 2); ++nx) {
-                    const std::size_t i = index(nx, ny);
-                    sum += weight[i] * s.mean[i];
-                    total += weight[i];
-                }
-            const std::size_t i = index(bx, by);
+            around(bx, by, blocks_x, blocks_y, [&](std::size_t i) {
+                sum += weight[i] * s.mean[i];
+                total += weight[i];
+            });
+            const std::size_t i = block_index(bx, by, blocks_x);
             thresholds[i] = total > 0 ? static_cast<std::uint8_t>(sum / total) : static_cast<std::uint8_t>(s.lo[i] / 2);
         }
     }
@@ -164,7 +167,7 @@ bool Binary::sample(double x, double y) const {
     const double value = upper + (lower - upper) * ay;
     const int bx = std::min(static_cast<int>(x) / block_size, blocks_x - 1);
     const int by = std::min(static_cast<int>(y) / block_size, blocks_y - 1);
-    const double threshold = thresholds[static_cast<std::size_t>(by) * static_cast<std::size_t>(blocks_x) + static_cast<std::size_t>(bx)];
+    const double threshold = thresholds[block_index(bx, by, blocks_x)];
     return (value <= threshold) != inverted;
 }
 
