@@ -1,14 +1,22 @@
 // Times a capture from inside the Wine session, the way the user meets it: the hot key goes in
-// through SendInput, and each stage is seen as it happens by polling every half millisecond: the
-// main window hidden, the overlay's window shown, its label box on the screen; for a full-screen
-// capture the temporary file (grab done, encoding begun), the finished PNG and the main window
-// back, then the editor it opens is closed. capture_latency_bench.sh starts the program and runs this beside it; the argument is the
-// capture folder.
+// through SendInput, and each stage is seen as it happens by polling: the main window hidden, the
+// overlay's window shown, its label box on the screen; for a full-screen capture the temporary
+// file (grab done, encoding begun), the finished PNG and the main window back, then the editor it
+// opens is closed. capture_latency_bench.sh starts the program and runs this beside it; the
+// arguments are the capture folder and, optionally, the milliseconds between two looks.
+//
+// Every look at the screen is a round trip through wineserver and the X server, the two processes
+// the capture itself waits on. On a two-core machine, looking every half millisecond kept a core
+// busy and slowed the capture it watched: on the idle machine the overlay's label was seen at
+// 293-304 ms (three runs) when looking every 0.5 ms, 257 and 277 ms every 1 ms, 262 and 265 ms
+// every 2 ms, 262 and 269 ms every 3 ms. From 2 ms on the watcher no longer slows the capture,
+// and it adds at most one interval to each stage.
 #include "native/text.hpp"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -22,6 +30,7 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 constexpr int runs = 9;
+std::chrono::microseconds interval{2000};
 constexpr POINT pointer{960, 540};
 // Inside the label box's left padding for the pointer above (box at +18, +24; text inset 9).
 constexpr POINT label_pixel{pointer.x + 20, pointer.y + 26};
@@ -39,7 +48,7 @@ bool wait_for(const std::function<bool()>& done, std::chrono::seconds limit = st
     const auto end = clock_type::now() + limit;
     while (!done()) {
         if (clock_type::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        std::this_thread::sleep_for(interval);
     }
     return true;
 }
@@ -74,7 +83,8 @@ void note(Stages& stages, const std::string& name, clock_type::time_point start)
 }
 
 void print(const char* title, const Stages& stages, const std::vector<std::string>& order) {
-    std::printf("%s (median of %d, from the key press)\n", title, runs);
+    std::printf("%s (median of %d, from the key press, looking every %.1f ms)\n", title, runs,
+                static_cast<double>(interval.count()) / 1000);
     for (const std::string& name : order) {
         std::vector<double> times = stages.at(name);
         std::sort(times.begin(), times.end());
@@ -128,10 +138,11 @@ bool time_full_screen(HWND main, const std::wstring& folder, Stages& stages) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: capture_latency_bench <capture folder>\n");
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: capture_latency_bench <capture folder> [milliseconds between looks]\n");
         return 2;
     }
+    if (argc == 3) interval = std::chrono::microseconds(static_cast<long long>(std::atof(argv[2]) * 1000));
     const HWND main = FindWindowW(L"KorvidaCaptureMain", nullptr);
     if (!main) {
         std::fprintf(stderr, "korvida-capture.exe is not running\n");

@@ -2,8 +2,9 @@
 # Times what a user waits for, on a 1920x1080 Xvfb screen with openbox managing it (without a
 # window manager Wine waits two seconds on every hide): hot key -> selection overlay painted, and
 # hot key -> full-screen PNG complete, stage by stage (capture_latency_bench.exe presses the keys
-# and watches from inside the Wine session). scrot, a peer that runs headless, is timed on the
-# same screen writing its PNG, with the file sizes side by side.
+# and watches from inside the Wine session). scrot and maim, peers that run headless, are timed on
+# the same screen writing their PNGs, with the file sizes side by side. The optional argument is
+# the milliseconds between two looks of the watcher (default 2; see capture_latency_bench.cpp).
 # Build first: cmake --preset windows && cmake --build --preset windows
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -12,7 +13,10 @@ export KORVIDA_PRIVATE_HOME=1
 exe="$KORVIDA_BUILD/bin/korvida-capture.exe"
 bin="$KORVIDA_BUILD/bin"
 [ -f "$exe" ] || { echo "build first: $exe is missing" >&2; exit 1; }
-command -v scrot >/dev/null || { echo "scrot is missing (apt-get install scrot)" >&2; exit 1; }
+for peer in scrot maim; do
+  command -v $peer >/dev/null || { echo "$peer is missing (apt-get install $peer)" >&2; exit 1; }
+done
+interval="${1:-2}"
 unset DISPLAY
 source "$root/scripts/wine-env.sh"
 KORVIDA_SCREEN=1920x1080x24 korvida_start_display
@@ -31,15 +35,20 @@ mkdir -p "$folder"
 # Timed from inside the Wine session: polling from the X side with xdotool and xwininfo costs tens
 # of milliseconds per look, more than the stages being measured.
 xdotool windowfocus "$main_x11"
-wine "$KORVIDA_BUILD/bin/capture_latency_bench.exe" "$(probe folder)" </dev/null
+wine "$KORVIDA_BUILD/bin/capture_latency_bench.exe" "$(probe folder)" "$interval" </dev/null
 png_bytes=$(stat -c %s "$folder/$(new_captures | tail -n 1)")
 
+# The peers take turns, so that a slow moment of the machine falls on both.
 for i in $(seq $runs); do
-  rm -f "$work/scrot.png"
+  rm -f "$work/scrot.png" "$work/maim.png"
   start=$(now_us)
   scrot -o "$work/scrot.png"
   echo $(($(now_us) - start)) >>"$work/scrot.txt"
+  start=$(now_us)
+  maim "$work/maim.png"
+  echo $(($(now_us) - start)) >>"$work/maim.txt"
 done
 
 printf "%-58s median %s\n" "scrot, whole run to its PNG (peer)" "$(median <"$work/scrot.txt")"
-echo "PNG bytes: korvida-capture $png_bytes, scrot $(stat -c %s "$work/scrot.png")"
+printf "%-58s median %s\n" "maim, whole run to its PNG (peer)" "$(median <"$work/maim.txt")"
+echo "PNG bytes: korvida-capture $png_bytes, scrot $(stat -c %s "$work/scrot.png"), maim $(stat -c %s "$work/maim.png")"
