@@ -29,7 +29,7 @@
 namespace {
 
 using clock_type = std::chrono::steady_clock;
-constexpr int runs = 9;
+constexpr int runs = 15;
 std::chrono::microseconds interval{2000};
 constexpr POINT pointer{960, 540};
 // Inside the label box's left padding for the pointer above (box at +18, +24; text inset 9).
@@ -151,6 +151,9 @@ int main(int argc, char** argv) {
     Stages overlay_stages, full_stages;
     for (int i = 0; i < runs; ++i) {
         if (!time_overlay(main, overlay_stages)) return std::fprintf(stderr, "overlay run %d timed out\n", i), 1;
+        // The main window is still coming back when it is first seen; a key pressed at once waited
+        // 8-14 ms behind that, which no user who looks at the screen first meets.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         if (!time_full_screen(main, native::w(argv[1]), full_stages)) return std::fprintf(stderr, "full-screen run %d timed out\n", i), 1;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }

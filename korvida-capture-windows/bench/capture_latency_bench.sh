@@ -24,7 +24,7 @@ korvida_start_window_manager
 korvida_prepare_prefix
 source "$root/korvida-capture-windows/tests/e2e/session.bash"
 trap 'finish_session; korvida_stop_wine' EXIT
-runs=7
+runs=15
 
 now_us() { echo $(($(date +%s%N) / 1000)); }
 median() { sort -n | awk '{ v[NR] = $1 } END { printf "%8.1f ms", v[int((NR + 1) / 2)] / 1000 }'; }
