@@ -40,27 +40,10 @@ namespace {
 using namespace std::chrono_literals;
 using document::Tool;
 using test_support::EditorWindow;
+using test_support::editor_windows;
 using test_support::ScratchFolder;
 using test_support::SeenBox;
 namespace control = editor::control;
-
-std::wstring class_of(HWND window) {
-    wchar_t name[64]{};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-std::vector<HWND> editor_windows() {
-    std::vector<HWND> found;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM list) {
-            if (class_of(window) == L"KorvidaCaptureEditor") reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
 
 // A button clicked (it sends its own notification), or a menu item chosen.
 void click(const EditorWindow& editor, int id) {

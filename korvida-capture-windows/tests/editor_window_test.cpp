@@ -18,6 +18,7 @@
 #include "pump.hpp"
 #include "raster/export.hpp"
 #include "rects.hpp"
+#include "window_driver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,25 +30,9 @@ namespace {
 
 using document::Tool;
 using test_support::EditorWindow;
+using test_support::class_of;
+using test_support::editor_windows;
 namespace control = editor::control;
-
-std::wstring class_of(HWND window) {
-    wchar_t name[64]{};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-std::vector<HWND> editor_windows() {
-    std::vector<HWND> found;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM list) {
-            if (class_of(window) == L"KorvidaCaptureEditor") reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
 
 std::string window_text(HWND window) {
     return native::text(window);

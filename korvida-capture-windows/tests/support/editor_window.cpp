@@ -6,6 +6,7 @@
 #include "editor/view.hpp"
 #include "native/text.hpp"
 #include "pump.hpp"
+#include "window_driver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,18 @@ document::Item shape(document::Tool kind, std::vector<document::Point> points, f
     const editor::Style style;
     return {std::move(points), document::Shape{kind}, style.colour, width, style.text_size, style.blur, style.pixelate,
             style.fill};
+}
+
+std::vector<HWND> editor_windows() {
+    std::vector<HWND> found;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM list) {
+            if (class_of(window) == L"KorvidaCaptureEditor") reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 }  // namespace test_support

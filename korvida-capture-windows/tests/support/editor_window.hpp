@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -63,6 +64,9 @@ public:
 private:
     HWND window_ = nullptr;
 };
+
+// The editor windows of this thread, the test's, in the order the system lists them.
+std::vector<HWND> editor_windows();
 
 // A mark of the editor's default style.
 document::Item shape(document::Tool kind, std::vector<document::Point> points, float width = 4.0f);

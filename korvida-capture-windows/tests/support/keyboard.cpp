@@ -1,5 +1,7 @@
 #include "keyboard.hpp"
 
+#include "pump.hpp"
+
 #include "app/run.hpp"
 #include "app/shell/main.hpp"
 
@@ -22,9 +24,8 @@ void send(std::vector<INPUT>& inputs) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-void drain() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) app::dispatch(message, app::main_hwnd());
+void loop_turn(MSG& message) {
+    app::dispatch(message, app::main_hwnd());
 }
 
 }  // namespace
@@ -50,22 +51,11 @@ void type_text(std::wstring_view text) {
 }
 
 void run_loop(std::chrono::milliseconds duration) {
-    const auto end = std::chrono::steady_clock::now() + duration;
-    while (std::chrono::steady_clock::now() < end) {
-        drain();
-        Sleep(5);
-    }
-    drain();
+    pump(duration, loop_turn);
 }
 
 bool run_loop_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        drain();
-        Sleep(5);
-    }
-    return true;
+    return pump_until(done, timeout, loop_turn);
 }
 
 bool give_keyboard(HWND window, HWND focus) {

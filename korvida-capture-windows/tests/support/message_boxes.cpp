@@ -1,17 +1,13 @@
 #include "message_boxes.hpp"
 
+#include "window_driver.hpp"
+
 #include <optional>
 #include <thread>
 
 namespace test_support {
 
 namespace {
-
-std::wstring class_of(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
 
 BOOL CALLBACK read_child(HWND child, LPARAM seen_pointer) {
     auto* seen = reinterpret_cast<SeenBox*>(seen_pointer);

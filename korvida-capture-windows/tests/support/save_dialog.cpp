@@ -1,6 +1,7 @@
 #include "save_dialog.hpp"
 
 #include "keyboard.hpp"
+#include "window_driver.hpp"
 
 #include <set>
 #include <thread>
@@ -12,12 +13,6 @@ namespace {
 // The name box and the type list of the system's (and Wine's) save dialog.
 constexpr int name_box = 1152;
 constexpr int type_box = 1136;
-
-std::wstring class_of(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
 
 std::vector<HWND> dialogs_of(DWORD thread) {
     std::vector<HWND> found;
