@@ -18,6 +18,7 @@
 #include "raster/format.hpp"
 #include "raster/read.hpp"
 #include "save_dialog.hpp"
+#include "window_driver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,40 @@ TEST_F(EditorSave, CancellingOrAFailingDialogChangesNothing) {
     EXPECT_EQ(editor_.dirty(), true);
     EXPECT_EQ(title(), "Korvida Shot 1.png  \u00B7  Korvida Capture");
     EXPECT_EQ(test_support::names_in(folder_.path()), std::vector<std::string>{});
+}
+
+// The dialog has no owner, so the editor can be closed while it is open. A failure found after
+// that is told over the main window: a box over the closed editor would never show.
+TEST_F(EditorSave, AFailureAfterTheEditorClosedIsToldOverTheMainWindow) {
+    const test_support::MainWindow main;
+    struct Case {
+        const char* name;
+        Chosen chosen;
+        std::string told;
+    };
+    const std::string missing = folder_ / "missing\\edited.png";
+    const Case cases[] = {
+        {"the file cannot be written", Chosen(missing), raster::export_image(flattened_, missing).error()},
+        {"the dialog failed", Chosen(std::unexpected(std::string("The dialog could not be shown."))),
+         "The dialog could not be shown."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EditorWindow editor(test_support::pattern(120, 80, true));
+        editor.drag({20, 20}, {100, 60});
+        bool saved = true;
+        const auto box = box_during([&] {
+            saved = editor::save(editor.hwnd(), [&](const editor::SaveProposal&) {
+                DestroyWindow(editor.hwnd());
+                return c.chosen;
+            });
+        });
+        EXPECT_FALSE(saved);
+        ASSERT_TRUE(box) << "the user was told";
+        EXPECT_EQ(native::utf8(box->text), c.told);
+        EXPECT_EQ(box->owner, main.hwnd());
+    }
+    EXPECT_FALSE(test_support::exists(missing));
 }
 
 // The editor keeps its own file: the next Save as proposes the old name in the old folder again,

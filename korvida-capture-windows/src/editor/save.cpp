@@ -1,5 +1,6 @@
 #include "editor/save.hpp"
 
+#include "app/shell/main.hpp"
 #include "editor/create.hpp"
 #include "editor/state.hpp"
 #include "files/paths.hpp"
@@ -10,6 +11,7 @@
 #include "raster/format.hpp"
 
 #include <cstdint>
+#include <string_view>
 #include <utility>
 
 namespace editor {
@@ -29,6 +31,12 @@ void saved(HWND window, std::uint64_t written, const std::string& path) {
         if (editor.revision == written) editor.dirty = false;
     });
     native::set_text(window, title(path));
+}
+
+// The dialog has no owner, so the window may have closed while it was open; a box over a closed
+// window would never show, so the main window tells instead.
+void tell(HWND window, std::string_view text) {
+    native::notify(IsWindow(window) ? window : app::main_hwnd(), text);
 }
 
 }  // namespace
@@ -61,14 +69,14 @@ bool save(HWND window, const ChoosePath& choose) {
 
     auto chosen = choose(proposal_for(taken->path));
     if (!chosen) {
-        native::notify(window, chosen.error());
+        tell(window, chosen.error());
         return false;
     }
     if (!*chosen) return false;
 
     const std::string path = with_extension(std::move(**chosen));
     if (auto written = raster::export_image(taken->image, path); !written) {
-        native::notify(window, written.error());
+        tell(window, written.error());
         return false;
     }
     saved(window, taken->revision, path);
