@@ -8,7 +8,7 @@
 // Every look at the screen is a round trip through wineserver and the X server, the two processes
 // the capture itself waits on. On a two-core machine, looking every half millisecond kept a core
 // busy and slowed the capture it watched: on the idle machine the overlay's label was seen at
-// 293-304 ms (three runs) when looking every 0.5 ms, 257 and 277 ms every 1 ms, 262 and 265 ms
+// 293-304 ms (four runs) when looking every 0.5 ms, 257 and 277 ms every 1 ms, 262 and 265 ms
 // every 2 ms, 262 and 269 ms every 3 ms. From 2 ms on the watcher no longer slows the capture,
 // and it adds at most one interval to each stage.
 #include "native/text.hpp"
