@@ -35,9 +35,8 @@ void handle(Saved event) {
     editor::open(saved.path, std::move(saved.image));
 }
 
-// The asking editor may have closed while the worker ran; the main window answers then.
 void handle(Recognized event) {
-    const HWND owner = IsWindow(event.asker) ? event.asker : main_hwnd();
+    const HWND owner = owner_for(event.asker);
     if (!event.result) {
         native::notify(owner, event.result.error());
         return;

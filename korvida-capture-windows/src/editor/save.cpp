@@ -11,7 +11,6 @@
 #include "raster/format.hpp"
 
 #include <cstdint>
-#include <string_view>
 #include <utility>
 
 namespace editor {
@@ -31,12 +30,6 @@ void saved(HWND window, std::uint64_t written, const std::string& path) {
         if (editor.revision == written) editor.dirty = false;
     });
     native::set_text(window, title(path));
-}
-
-// The dialog has no owner, so the window may have closed while it was open; a box over a closed
-// window would never show, so the main window tells instead.
-void tell(HWND window, std::string_view text) {
-    native::notify(IsWindow(window) ? window : app::main_hwnd(), text);
 }
 
 }  // namespace
@@ -69,14 +62,14 @@ bool save(HWND window, const ChoosePath& choose) {
 
     auto chosen = choose(proposal_for(taken->path));
     if (!chosen) {
-        tell(window, chosen.error());
+        native::notify(app::owner_for(window), chosen.error());
         return false;
     }
     if (!*chosen) return false;
 
     const std::string path = with_extension(std::move(**chosen));
     if (auto written = raster::export_image(taken->image, path); !written) {
-        tell(window, written.error());
+        native::notify(app::owner_for(window), written.error());
         return false;
     }
     saved(window, taken->revision, path);

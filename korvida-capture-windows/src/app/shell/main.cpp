@@ -21,6 +21,10 @@ void set_main_hwnd(HWND window) {
     MAIN.set(window);
 }
 
+HWND owner_for(HWND window) {
+    return IsWindow(window) ? window : main_hwnd();
+}
+
 void show() {
     const HWND main = main_hwnd();
     ShowWindow(main, SW_RESTORE);

@@ -13,6 +13,10 @@ namespace app {
 HWND main_hwnd();
 void set_main_hwnd(HWND window);
 
+// The owner for a message about window: window while it exists, else the main window, since a
+// box over a closed window never shows (an editor may close while its worker or dialog runs).
+HWND owner_for(HWND window);
+
 // Restores the main window and brings it to the foreground (also from the tray).
 void show();
 
