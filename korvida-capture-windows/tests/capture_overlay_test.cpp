@@ -175,8 +175,9 @@ TEST(CaptureOverlay, OpensTopmostOverTheWholeVirtualScreenOnTheFrozenScreen) {
     EXPECT_TRUE(style & WS_POPUP);
     EXPECT_FALSE(style & WS_CAPTION);
     EXPECT_TRUE(ex_style & WS_EX_TOPMOST);
-    EXPECT_TRUE(ex_style & WS_EX_TOOLWINDOW);
-    EXPECT_TRUE(IsWindowVisible(overlay));
+    EXPECT_TRUE(ex_style & WS_EX_TOOLWINDOW) << "no taskbar button, not in Alt+Tab";
+    EXPECT_EQ(GetWindow(overlay, GW_OWNER), f.main.hwnd()) << "owned, so that it gets the keyboard when shown";
+    EXPECT_TRUE(IsWindowVisible(overlay)) << "shown although its owner is hidden";
     WNDCLASSW registered{};
     ASSERT_TRUE(GetClassInfoW(GetModuleHandleW(nullptr), L"Korvida.Selection", &registered));
     EXPECT_EQ(registered.hCursor, LoadCursorW(nullptr, IDC_CROSS));

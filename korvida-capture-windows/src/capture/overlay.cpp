@@ -29,10 +29,16 @@ struct Prepared {
 
 thread_local native::Cell<std::optional<Prepared>> PREPARED;
 
+// Owned by the main window, so that it has no taskbar button and stays out of Alt+Tab (the tool
+// window style) and yet is given the keyboard when it appears: under Wine a tool window without an
+// owner is marked "skip taskbar", which openbox does not focus on mapping. Esc then did nothing
+// until a click, and that click made Wine grab the pointer while openbox replayed the press,
+// losing it now and then (4 of 300 drags idle, 11 of 300 under load; none of 900 when owned).
+// An owned window is not hidden with its hidden owner.
 native::Window make_window(const RECT& bounds) {
     native::register_class(selection_class, selection_proc, IDC_CROSS);
     return native::Window(native::window(selection_class, "Korvida Capture", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST,
-                                         bounds, nullptr));
+                                         bounds, app::main_hwnd()));
 }
 
 // The prepared window while it still covers the virtual screen exactly, otherwise a new one.

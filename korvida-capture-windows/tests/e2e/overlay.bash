@@ -51,10 +51,7 @@ open_overlay() {
   poll 20 screen_shows $(($2 + 18 + 5)) $(($3 + 24 + 5)) "$label_fill" || fail "$1: the overlay painted no label box beside the pointer"
 }
 
-# Escape, as a user presses it. Under Wine the window manager hands the X focus to Wine's tray
-# window when the main window hides, and SetForegroundWindow does not move it back; the script
-# gives it to the overlay.
+# Escape, as a user presses it: the overlay has the keyboard as soon as it is on the screen.
 press_escape() {
-  xdotool windowfocus "$overlay_x11"
   xdotool key Escape
 }

@@ -87,10 +87,7 @@ open_overlay ctrl+alt+4 $((scene_left + 50)) $((scene_top + 50))
 xdotool mousedown 1 mousemove $((scene_left + 51)) $((scene_top + 250)) mouseup 1
 expect_nothing "a drag 1 pixel wide"
 open_overlay ctrl+alt+4 $((scene_left + 50)) $((scene_top + 50))
-# Under Wine the window manager hands the X focus to Wine's tray window when the main window
-# hides, and SetForegroundWindow does not move it back; the test gives it to the overlay.
-xdotool windowfocus "$overlay_x11"
-xdotool key Escape
+press_escape
 expect_nothing "Escape"
 open_overlay ctrl+alt+4 $((scene_left + 50)) $((scene_top + 50))
 xdotool mousedown 1 mousemove $((scene_left + 300)) $((scene_top + 300))
@@ -104,7 +101,6 @@ open_overlay ctrl+alt+4 $((scene_left + 50)) $((scene_top + 50))
 xdotool key ctrl+alt+4 key ctrl+alt+3
 sleep 0.5
 overlay_shown || fail "a second hot key closed the overlay"
-xdotool windowfocus "$overlay_x11"
-xdotool key Escape
+press_escape
 expect_nothing "hot keys while the overlay is open"
 echo "PASS"

@@ -133,34 +133,11 @@ dialog_gone() {
   ! dialog_shown
 }
 
-# Under Wine with openbox the press of a drag on the overlay just shown now and then never reaches
-# it (twice in about 650 area drags here): the overlay then stays open without a frame, or the
-# release alone ends it and the main window comes back with nothing saved. A user would drag
-# again, and so does the soak, once per capture and at most max_missed times in a run, each one
-# reported; a drag missed twice in a row still fails.
-max_missed=$((count / 100 > 2 ? count / 100 : 2))
-missed=0
-retake() {
-  [ "$1" != screen ] || return 1
-  if overlay_shown; then
-    press_escape
-    poll 20 overlay_gone || return 1
-  fi
-  poll 20 main_shown || return 1
-  # A capture that was only slow is found by the caller's next look.
-  [ -z "$(captures | comm -13 "$work/seen.txt" -)" ] || return 0
-  missed=$((missed + 1))
-  echo "capture $i ($1): the overlay missed the drag; taken again"
-  [ "$missed" -le "$max_missed" ] || fail "the overlay missed $missed drags, more than $max_missed"
-  take "$1"
-}
-
 modes=(screen area window)
 for i in $(seq "$count"); do
   mode=${modes[$(((i - 1) % 3))]}
   take "$mode"
-  poll 15 one_new_file || { retake "$mode" && poll 30 one_new_file; } ||
-    fail "capture $i ($mode): no new file within 30 s ($(boxes_shown))"
+  poll 30 one_new_file || fail "capture $i ($mode): no new file within 30 s ($(boxes_shown))"
   echo "$shot" >>"$work/seen.txt"
   sort -o "$work/seen.txt" "$work/seen.txt"
   printf '%s\t%s\n' "$folder/$shot" "$size" >>"$work/manifest.txt"
@@ -190,7 +167,6 @@ for n in 10 100 500 1000 "$count"; do
   [ "$n" -le "$count" ] || continue
   printf '%7d %5s %5s %8s %8s %12d\n' "$n" "$(at "$n" 4)" "$(at "$n" 5)" "$(at "$n" 6)" "$(at "$n" 7)" $(($(at "$n" 8) / 1024))
 done | uniq
-echo "drags the overlay missed and that were taken again: $missed"
 awk -v n="$count" -v s="$seconds" 'BEGIN {
   printf "%d captures in %.1f minutes: %.1f captures per minute (closing, sampling and every tenth Save as included)\n", n, s / 60, n * 60 / s }'
 
