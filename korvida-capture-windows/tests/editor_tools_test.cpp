@@ -97,7 +97,7 @@ TEST(EditorTools, AClickMakesNoShapeButPlacesALabel) {
     EXPECT_EQ(native::text(editor.control(editor::control::label_box)), "Hi") << "the label stays for another click";
 }
 
-TEST(EditorTools, PenKeepsEveryDistinctPointAndDropsAClosedStroke) {
+TEST(EditorTools, PenKeepsEveryDistinctPoint) {
     const EditorWindow editor(base());
     editor.choose(Tool::pen);
     editor.press(10, 10);
@@ -107,11 +107,39 @@ TEST(EditorTools, PenKeepsEveryDistinctPointAndDropsAClosedStroke) {
     editor.release(30, 15);
     ASSERT_EQ(editor.state()->items.size(), 1u);
     EXPECT_EQ(editor.state()->items[0].points, (std::vector<Point>{{10, 10}, {20, 10}, {30, 15}}));
+}
 
-    editor.press(10, 10);
-    editor.move(20, 20);
-    editor.release(10, 10);
-    EXPECT_EQ(editor.state()->items.size(), 1u) << "a stroke ending where it began is discarded";
+// A gesture that comes back to where it began: the pen drew a loop, which is kept; a shape made
+// from its two ends alone has no size when they meet (its preview showed nothing) and is not made.
+TEST(EditorTools, ClosedShapes) {
+    const struct {
+        const char* name;
+        Tool tool;
+        std::vector<Point> path;  // press, moves, release
+        bool made;
+    } cases[] = {
+        {"a pen loop closing on its start", Tool::pen, {{10, 10}, {60, 10}, {60, 60}, {10, 60}, {10, 10}}, true},
+        {"the same loop ending a pixel away", Tool::pen, {{10, 10}, {60, 10}, {60, 60}, {10, 60}, {11, 10}}, true},
+        {"a pen that came back along its way", Tool::pen, {{10, 10}, {40, 30}, {10, 10}}, true},
+        {"a pen pressed and released in place", Tool::pen, {{10, 10}, {10, 10}}, false},
+        {"a line whose ends meet after a long path", Tool::line, {{10, 10}, {90, 40}, {40, 80}, {10, 10}}, false},
+        {"an arrow whose ends meet", Tool::arrow, {{10, 10}, {90, 40}, {10, 10}}, false},
+        {"an ellipse dragged back to its start", Tool::ellipse, {{10, 10}, {90, 40}, {10, 10}}, false},
+        {"a rectangle dragged back to its start", Tool::rect, {{10, 10}, {90, 40}, {10, 10}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EditorWindow editor(base());
+        editor.choose(c.tool);
+        editor.press(c.path.front().x, c.path.front().y);
+        for (std::size_t i = 1; i < c.path.size(); ++i) editor.move(c.path[i].x, c.path[i].y);
+        editor.release(c.path.back().x, c.path.back().y);
+        const auto state = editor.state();
+        ASSERT_EQ(state->items.size(), c.made ? 1u : 0u);
+        if (!c.made) continue;
+        EXPECT_EQ(state->items[0].points, c.path);
+        EXPECT_NE(editor.flattened()->pixels, base().pixels) << "and it is drawn";
+    }
 }
 
 TEST(EditorTools, DraggingPastTheEdgeStopsAtTheImage) {

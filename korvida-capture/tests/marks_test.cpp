@@ -139,4 +139,25 @@ TEST(MarkHitTest, NonFiniteCoordinatesPickNothingAndDoNotCrash) {
     for (const HitCase& c : cases) EXPECT_EQ(document::mark_at(c.items, c.press), c.picked) << c.name;
 }
 
+// --- shapes with nothing to show ---------------------------------------------------------------
+
+// Only a shape whose points are all one point is not made: circling something with the pen ends
+// where it began, and that loop is the most common stroke on a screenshot.
+TEST(MarkDegenerate, OnlyAShapeOfOnePointIsNotMade) {
+    const struct {
+        const char* name;
+        std::vector<Point> points;
+        bool degenerate;
+    } cases[] = {
+        {"a click", {{5, 5}}, true},
+        {"press and release on one point", {{5, 5}, {5, 5}}, true},
+        {"a pen that only trembled in place", {{5, 5}, {5, 5}, {5, 5}}, true},
+        {"a pen loop closing on its first point", {{10, 10}, {30, 10}, {30, 30}, {10, 30}, {10, 10}}, false},
+        {"the same loop ending a pixel away", {{10, 10}, {30, 10}, {30, 30}, {10, 30}, {11, 10}}, false},
+        {"a pen out and back", {{5, 5}, {9, 9}, {5, 5}}, false},
+        {"ends a fraction apart", {{5, 5}, {5, 5.25f}}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(document::degenerate(c.points), c.degenerate) << c.name;
+}
+
 }  // namespace

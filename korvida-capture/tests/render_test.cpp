@@ -150,6 +150,24 @@ TEST(Render, PenPassesThroughEveryPoint) {
     EXPECT_GT(px(out, 40, 30)[3], 200);
 }
 
+// A circle drawn with the pen ends on its first point: the whole ring is drawn, the join included.
+TEST(Render, PenLoopClosingOnItsStartDrawsTheWholeRing) {
+    std::vector<Point> loop;
+    for (int i = 0; i <= 24; ++i) {
+        const double a = 2 * std::numbers::pi * i / 24;
+        loop.push_back({static_cast<float>(50 + 30 * std::cos(a)), static_cast<float>(50 + 30 * std::sin(a))});
+    }
+    loop.back() = loop.front();
+    const image::Image out = render(image::blank(100, 100), {shape(Tool::pen, loop, 4)});
+    for (int i = 0; i < 48; ++i) {
+        const double a = 2 * std::numbers::pi * i / 48;
+        const auto x = static_cast<std::uint32_t>(std::lround(50 + 30 * std::cos(a)));
+        const auto y = static_cast<std::uint32_t>(std::lround(50 + 30 * std::sin(a)));
+        EXPECT_GT(px(out, x, y)[3], 100) << "on the ring at " << x << ", " << y;
+    }
+    EXPECT_EQ(px(out, 50, 50)[3], 0) << "not filled";
+}
+
 TEST(Render, FilledRectangleIsOneLayerWithTheOutlineOverTheFill) {
     Item rect = shape(Tool::rect, {{10, 10}, {50, 40}}, 4, {0, 0, 255, 128});
     rect.fill = true;

@@ -68,4 +68,8 @@ std::optional<std::size_t> mark_at(const std::vector<Item>& items, Point p) {
     return std::nullopt;
 }
 
+bool degenerate(std::span<const Point> points) {
+    return std::all_of(points.begin(), points.end(), [&](const Point& p) { return p == points.front(); });
+}
+
 }  // namespace document

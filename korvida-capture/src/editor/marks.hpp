@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "editor/document.hpp"
@@ -34,6 +35,11 @@ Point nearest(const Box& box, Point p);
 // (a one-point arrow, line or pen is never hit). A mark without points or with a NaN coordinate
 // in the way is not hit.
 bool hits(const Item& item, Point p);
+
+// Whether a drawn shape has nothing to show: all its points are one point (a click). Such a shape
+// is not made. A stroke that wanders off and ends where it began (a circled word) is not one of
+// them; a shape taken from its two ends alone whose ends meet is.
+bool degenerate(std::span<const Point> points);
 
 // The topmost mark (the last in list order) that a press at p hits; nothing on empty space.
 std::optional<std::size_t> mark_at(const std::vector<Item>& items, Point p);
