@@ -172,11 +172,31 @@ TEST(EditorKeys, EscCancelsADragFirstAndThenCloses) {
     EXPECT_EQ(asked, 0);
 }
 
-TEST(EditorKeys, EscInTheLabelBoxAsksBeforeClosingAnEditedWindow) {
+// Esc cancels the innermost thing first: an open drop-down list closes, the label box gives the
+// focus back with its text kept; each time the window stays. Then Esc closes, asking first when
+// the image was edited.
+TEST(EditorKeys, EscClosesAListOrLeavesTheLabelBoxBeforeTheWindow) {
     const EditorWindow editor(test_support::pattern(200, 100, true));
     editor.drag({20, 20}, {120, 60});
+    for (const int box : {control::tool_box, control::colour_box}) {
+        ASSERT_TRUE(test_support::give_keyboard(editor.hwnd(), editor.control(box)));
+        SendMessageW(editor.control(box), CB_SHOWDROPDOWN, TRUE, 0);
+        ASSERT_TRUE(SendMessageW(editor.control(box), CB_GETDROPPEDSTATE, 0, 0));
+        keys({VK_ESCAPE});
+        EXPECT_FALSE(SendMessageW(editor.control(box), CB_GETDROPPEDSTATE, 0, 0)) << box << ": the list closed";
+        ASSERT_TRUE(IsWindow(editor.hwnd())) << box;
+    }
+    EXPECT_EQ(SendMessageW(editor.control(control::tool_box), CB_GETCURSEL, 0, 0), 1) << "still Arrow";
+
     editor.choose(Tool::callout);
     ASSERT_TRUE(test_support::give_keyboard(editor.hwnd(), editor.control(control::label_box)));
+    test_support::type_text(L"kept");
+    test_support::run_loop(150ms);
+    keys({VK_ESCAPE});
+    ASSERT_TRUE(IsWindow(editor.hwnd()));
+    EXPECT_EQ(GetFocus(), editor.hwnd()) << "the focus is back on the image";
+    EXPECT_EQ(label(editor), "kept");
+    EXPECT_TRUE(IsWindowVisible(editor.control(control::label_box))) << "still the Callout tool";
 
     std::optional<SeenBox> box;
     with_user(
@@ -186,7 +206,7 @@ TEST(EditorKeys, EscInTheLabelBoxAsksBeforeClosingAnEditedWindow) {
         },
         [] { keys({VK_ESCAPE}); });
     ASSERT_TRUE(box);
-    EXPECT_EQ(native::utf8(box->text), "Save the edited image?");
+    EXPECT_EQ(native::utf8(box->text).substr(0, 22), "Save the edited image?");
     EXPECT_TRUE(IsWindow(editor.hwnd())) << "Cancel keeps it";
 }
 

@@ -3,6 +3,7 @@
 #include "editor/commands.hpp"
 #include "editor/gesture.hpp"
 #include "editor/layout.hpp"
+#include "editor/scrolling.hpp"
 #include "editor/state.hpp"
 
 namespace editor {
@@ -14,13 +15,25 @@ struct Target {
     bool dragging = false;
 };
 
-// A gesture in progress is cancelled like a lost mouse; only without one does Esc close.
-void escape(HWND window, bool dragging) {
+bool dropped_list(HWND control) {
+    wchar_t name[16]{};
+    GetClassNameW(control, name, 16);
+    return lstrcmpiW(name, L"ComboBox") == 0 && SendMessageW(control, CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
+// Esc cancels the innermost thing: an open drop-down list closes itself (the key is left to it),
+// a gesture in progress is dropped like a lost mouse, the label box gives the focus back to the
+// image and keeps its text; only then does the window close.
+bool escape(HWND window, HWND focus, bool dragging) {
+    if (dropped_list(focus)) return false;
     if (dragging) {
         capture_lost(window);
-        return;
+    } else if (focus == GetDlgItem(window, control::label_box)) {
+        SetFocus(window);
+    } else {
+        PostMessageW(window, WM_CLOSE, 0, 0);
     }
-    PostMessageW(window, WM_CLOSE, 0, 0);
+    return true;
 }
 
 bool with_ctrl(HWND window, WPARAM key) {
@@ -29,6 +42,14 @@ bool with_ctrl(HWND window, WPARAM key) {
     case 'S': action(window, control::save_as); return true;
     case 'Y': action(window, control::redo); return true;
     case 'Z': action(window, control::undo); return true;
+    case '0':
+    case VK_NUMPAD0: fit_to_window(window); return true;
+    case '1':
+    case VK_NUMPAD1: actual_size(window); return true;
+    case VK_OEM_PLUS:
+    case VK_ADD: zoom_step(window, 1); return true;
+    case VK_OEM_MINUS:
+    case VK_SUBTRACT: zoom_step(window, -1); return true;
     default: return false;
     }
 }
@@ -55,10 +76,7 @@ bool shortcut(const MSG& message) {
     const HWND window = GetAncestor(message.hwnd, GA_ROOT);
     const auto target = with(window, [](const Editor& editor) { return Target{editor.pinned, !editor.drag.empty()}; });
     if (!target) return false;
-    if (message.wParam == VK_ESCAPE) {
-        escape(window, target->dragging);
-        return true;
-    }
+    if (message.wParam == VK_ESCAPE) return escape(window, message.hwnd, target->dragging);
     if (target->pinned || message.hwnd == GetDlgItem(window, control::label_box)) return false;
     if (GetKeyState(VK_CONTROL) < 0) return with_ctrl(window, message.wParam);
     return without_ctrl(window, message);
