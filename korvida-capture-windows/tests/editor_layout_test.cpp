@@ -15,7 +15,7 @@ using test_support::same;
 using test_support::show;
 
 TEST(EditorToolbar, FixedButtonsAndAFullWidthLine) {
-    const std::array<Place, 9> expected{{
+    const std::array<Place, 10> expected{{
         {210, 10, 8, 112, 280},
         {213, 127, 8, 82, 280},
         {204, 214, 8, 67, 29},
@@ -23,8 +23,9 @@ TEST(EditorToolbar, FixedButtonsAndAFullWidthLine) {
         {202, 358, 8, 58, 29},
         {203, 421, 8, 54, 29},
         {201, 480, 8, 94, 29},
-        {211, 10, 47, 864, 28},
-        {212, 10, 47, 864, 28},
+        {211, 10, 47, 802, 28},
+        {212, 10, 47, 802, 28},
+        {222, 818, 47, 56, 28},
     }};
     EXPECT_EQ(editor::toolbar(884, 96), expected);
 
@@ -35,11 +36,11 @@ TEST(EditorToolbar, FixedButtonsAndAFullWidthLine) {
         int line;
     };
     const Case cases[] = {
-        {"144 dpi measures the client in units", 1326, 144, 864},
-        {"120 dpi truncates", 1105, 120, 864},
-        {"below 96 dpi counts as 96", 884, 72, 864},
-        {"one unit left over stays", 22, 96, 2},
-        {"a line narrower than 2 units becomes 1", 21, 96, 1},
+        {"144 dpi measures the client in units", 1326, 144, 802},
+        {"120 dpi truncates", 1105, 120, 802},
+        {"below 96 dpi counts as 96", 884, 72, 802},
+        {"one unit left over stays", 84, 96, 2},
+        {"a line narrower than 2 units becomes 1", 83, 96, 1},
         {"a client narrower than the margins gives 1", 5, 96, 1},
     };
     for (const Case& c : cases) {
@@ -125,9 +126,10 @@ TEST(EditorView, ConvertsBetweenClientAndImagePixels) {
     const POINT huge = editor::to_client({1e30f, std::nanf("")}, shown, 200, 100);
     EXPECT_EQ(huge.x, std::numeric_limits<int>::max()) << "saturated";
     EXPECT_EQ(huge.y, 98) << "not-a-number counts as 0";
-    EXPECT_TRUE(editor::inside(shown, POINT{609, 397}));
-    EXPECT_FALSE(editor::inside(shown, POINT{610, 200})) << "the right edge is outside";
-    EXPECT_FALSE(editor::inside(shown, POINT{300, 97}));
+    const editor::Frame frame{shown, RECT{0, 88, 620, 408}};
+    EXPECT_TRUE(editor::inside(frame, POINT{609, 397}));
+    EXPECT_FALSE(editor::inside(frame, POINT{610, 200})) << "the right edge is outside";
+    EXPECT_FALSE(editor::inside(frame, POINT{300, 97}));
 }
 
 }  // namespace

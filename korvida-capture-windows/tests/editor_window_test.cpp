@@ -228,13 +228,13 @@ TEST(EditorWindow, ResizingLaysTheToolbarOutAgain) {
     const EditorWindow editor(test_support::solid(100, 50, 9, 9, 9));
     RECT label{};
     GetWindowRect(editor.control(control::hint), &label);
-    EXPECT_EQ(label.right - label.left, 600) << "620 pixels less the margins";
+    EXPECT_EQ(label.right - label.left, 538) << "620 pixels less the margins and the zoom level";
     RECT outer{};
     GetWindowRect(editor.hwnd(), &outer);
     SetWindowPos(editor.hwnd(), nullptr, 0, 0, outer.right - outer.left + 100, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER);
     GetWindowRect(editor.control(control::hint), &label);
-    EXPECT_EQ(label.right - label.left, 700);
+    EXPECT_EQ(label.right - label.left, 638);
 }
 
 TEST(EditorWindow, DestroyingDropsTheStateAndLateMessagesDoNothing) {

@@ -134,26 +134,58 @@ TEST(Surface, PaintingSmallerDropsRowsAndColumnsWithoutAveraging) {
         }
 }
 
-// A stretched paint is kept for the next paint of the same size; whatever the sizes in turn, each
-// paint must show what one StretchDIBits of the pixels to that place shows, at any offset.
-TEST(Surface, RepaintsMatchAFreshStretchWhateverTheSizesInTurn) {
+// Whatever the size it is shown at, each destination pixel shows the source pixel under its centre,
+// and a window that repaints a piece of itself (a strip scrolled in, the pointer's trail) gets the
+// same pixels there as a paint of the whole.
+TEST(Surface, EveryPieceShowsThePixelUnderItsCentre) {
     const image::Image shown = test_support::pattern(97, 61);
     const native::Surface surface(shown);
-    const BITMAPINFO header = native::top_down_dib(97, 61);
-    const RECT places[] = {{5, 3, 45, 28}, {0, 0, 45 - 5, 28 - 3}, {2, 1, 200, 130}, {5, 3, 45, 28}, {1, 1, 98, 62}};
-    for (const RECT& place : places) {
+    struct Case {
+        const char* name;
+        RECT place;
+    };
+    const Case cases[] = {
+        {"smaller, at an offset", {5, 3, 45, 28}},
+        {"three times and a bit", {2, 1, 300, 190}},
+        {"the same size", {1, 1, 98, 62}},
+        {"reaching past the canvas on every side", {-40, -30, 260, 170}},
+    };
+    const RECT pieces[] = {{0, 0, 210, 140}, {0, 0, 17, 140}, {17, 0, 210, 9}, {17, 9, 100, 70}, {100, 9, 210, 140},
+                           {17, 70, 100, 140}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Canvas painted(210, 140, 0x404040);
-        Canvas expected(210, 140, 0x404040);
-        surface.paint(painted.dc(), place);
-        SetStretchBltMode(expected.dc(), COLORONCOLOR);
-        StretchDIBits(expected.dc(), place.left, place.top, place.right - place.left, place.bottom - place.top, 0, 0,
-                      97, 61, surface.pixels.data(), &header, DIB_RGB_COLORS, SRCCOPY);
+        for (const RECT& piece : pieces) surface.paint(painted.dc(), c.place, piece);
+        const LONG w = c.place.right - c.place.left;
+        const LONG h = c.place.bottom - c.place.top;
         for (int y = 0; y < 140; ++y)
-            for (int x = 0; x < 210; ++x)
-                ASSERT_EQ(painted.at(x, y), expected.at(x, y))
-                    << "at " << x << ", " << y << " painting into " << place.left << ", " << place.top << ", "
-                    << place.right << ", " << place.bottom;
+            for (int x = 0; x < 210; ++x) {
+                const bool inside = x >= c.place.left && x < c.place.right && y >= c.place.top && y < c.place.bottom;
+                const auto source = [](LONG d, LONG size, std::uint32_t of) {
+                    return static_cast<std::uint32_t>((2 * d + 1) * static_cast<LONG>(of) / (2 * size));
+                };
+                const std::uint32_t expected =
+                    inside ? rgb_at(shown, source(x - c.place.left, w, 97), source(y - c.place.top, h, 61)) : 0x404040;
+                ASSERT_EQ(painted.at(x, y), expected) << "at " << x << ", " << y;
+            }
     }
+}
+
+// Only the piece asked for is drawn.
+TEST(Surface, PaintsOnlyThePieceAskedFor) {
+    const native::Surface surface(test_support::pattern(40, 30));
+    Canvas painted(100, 80, 0x404040);
+    surface.paint(painted.dc(), {0, 0, 100, 75}, {30, 20, 60, 50});
+    int drawn = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const bool piece = x >= 30 && x < 60 && y >= 20 && y < 50;
+            if (!piece) {
+                ASSERT_EQ(painted.at(x, y), 0x404040u) << "at " << x << ", " << y;
+            }
+            drawn += piece && painted.at(x, y) != 0x404040u;
+        }
+    EXPECT_GT(drawn, 800);
 }
 
 TEST(Surface, PaintingIsOpaqueWhateverTheAlpha) {

@@ -4,6 +4,7 @@
 #include "editor/create.hpp"
 #include "editor/layout.hpp"
 #include "editor/save.hpp"
+#include "editor/scrolling.hpp"
 #include "editor/state.hpp"
 #include "editor/texts.hpp"
 #include "native/notify.hpp"
@@ -39,7 +40,10 @@ void edit(HWND window, int id) {
     const bool found = with(window, [&](Editor& editor) {
         if (change(editor.document, id)) render(editor);
     });
-    if (found) native::refresh(window);
+    if (!found) return;
+    // Rotating, or undoing a crop, changes the image's size under the zoom.
+    settle(window);
+    native::refresh(window);
 }
 
 struct Flattened {

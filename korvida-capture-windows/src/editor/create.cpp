@@ -3,9 +3,11 @@
 #include "app/shell/main.hpp"
 #include "desktop/geometry.hpp"
 #include "editor/layout.hpp"
+#include "editor/scrolling.hpp"
 #include "editor/state.hpp"
 #include "editor/texts.hpp"
 #include "editor/toolbar.hpp"
+#include "editor/view.hpp"
 #include "editor/window.hpp"
 #include "native/font.hpp"
 #include "native/handles.hpp"
@@ -52,6 +54,7 @@ void add_controls(HWND window, HFONT font) {
     // wParam FALSE: the cue disappears while the box has the focus.
     const std::wstring cue = native::w(native::tr(texts::label_cue));
     SendMessageW(label, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(cue.c_str()));
+    add_zoom_controls(window, font);
 }
 
 void attach_menu(HWND window) {
@@ -104,12 +107,15 @@ HWND create(std::string path, document::Document document, bool pinned) {
     const HFONT toolbar_font = font.get();
     native::Surface view(image);
     WINDOWS.insert(window, Editor{std::move(document), std::move(view), {}, std::move(path), std::move(font), Style{},
-                                  false, 0, pinned, document::Tool::arrow, std::nullopt});
+                                  false, 0, pinned, document::Tool::arrow, std::nullopt, Zoom{}});
     if (!pinned) {
         add_controls(window, toolbar_font);
         attach_menu(window);
         hint(window, document::Tool::arrow);
         layout(window);
+        const Zoom first = opening(space(window, false), image.width, image.height);
+        with(window, [&](Editor& editor) { editor.zoom = first; });
+        settle(window);
     }
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);

@@ -3,6 +3,8 @@
 #include "editor/label.hpp"
 #include "editor/layout.hpp"
 #include "editor/marks.hpp"
+#include "editor/paint.hpp"
+#include "editor/scrolling.hpp"
 #include "editor/state.hpp"
 #include "editor/view.hpp"
 #include "native/text.hpp"
@@ -65,11 +67,10 @@ void crop(Editor& editor, Point a, Point b) {
     if (editor.document.current.image != before) render(editor);
 }
 
+// A click draws nothing; a pen loop that closes on its first point is drawn like any stroke.
 void add_shape(Editor& editor, std::vector<Point> points) {
-    const Point a = points.front();
-    const Point b = points.back();
-    if (a == b) return;
-    if (editor.tool != Tool::pen) points = {a, b};
+    if (document::degenerate(points)) return;
+    if (editor.tool != Tool::pen) points = {points.front(), points.back()};
     editor.document.add(styled(editor, std::move(points), document::Shape{editor.tool}));
     render(editor);
 }
@@ -106,9 +107,9 @@ void press(HWND window, POINT client) {
     };
     const auto started = with(window, [&](Editor& editor) {
         if (editor.pinned) return Started{};
-        const RECT on_screen = shown(window, editor);
+        const Frame on_screen = frame(window, editor);
         if (!inside(on_screen, client)) return Started{};
-        const Point p = pointer(editor, on_screen, client);
+        const Point p = pointer(editor, on_screen.image, client);
         document::State& state = editor.document.current;
         if (editor.tool == Tool::select) state.selected = document::mark_at(state.items, p);
         editor.drag = {p};
@@ -123,14 +124,21 @@ void press(HWND window, POINT client) {
     native::refresh(window);
 }
 
+// Only what the preview covered before and covers now is repainted: at a high zoom a repaint of
+// the whole window on every move would cost more than the view's stretch.
 void drag(HWND window, POINT client) {
-    with(window, [&](Editor& editor) {
-        if (editor.drag.empty()) return;
-        const Point q = pointer(editor, shown(window, editor), client);
+    const auto changed = with(window, [&](Editor& editor) {
+        if (editor.drag.empty()) return RECT{};
+        const RECT on_screen = shown(window, editor);
+        RECT before = preview_bounds(editor, on_screen);
+        const Point q = pointer(editor, on_screen, client);
         if (editor.tool != Tool::pen) editor.drag.resize(1);
         if (!(q == editor.drag.back())) editor.drag.push_back(q);
+        const RECT after = preview_bounds(editor, on_screen);
+        UnionRect(&before, &before, &after);
+        return before;
     });
-    native::refresh(window);
+    if (changed && !IsRectEmpty(&*changed)) InvalidateRect(window, &*changed, FALSE);
 }
 
 void release(HWND window, POINT client) {
@@ -146,6 +154,8 @@ void release(HWND window, POINT client) {
     });
     mouse.reset();
     if (ask_for_label) SetFocus(GetDlgItem(window, control::label_box));
+    // A crop changes the image's size under the zoom.
+    settle(window);
     native::refresh(window);
 }
 

@@ -26,8 +26,10 @@ long long pinned_side(std::uint32_t image_side, long long extra, long long low, 
 
 }  // namespace
 
-std::array<native::Place, 9> toolbar(int client_width, UINT dpi) {
-    const int line = std::max(client_width * 96 / native::scale_at(96, dpi) - 20, 1);
+std::array<native::Place, 10> toolbar(int client_width, UINT dpi) {
+    constexpr int zoom_width = 56;
+    constexpr int zoom_gap = 6;
+    const int line = std::max(client_width * 96 / native::scale_at(96, dpi) - 20 - zoom_width - zoom_gap, 1);
     using namespace control;
     return {{
         {tool_box, 10, 8, 112, 280},
@@ -39,6 +41,7 @@ std::array<native::Place, 9> toolbar(int client_width, UINT dpi) {
         {save_as, 480, 8, 94, 29},
         {label_box, 10, 47, line, 28},
         {hint, 10, 47, line, 28},
+        {zoom_level, 10 + line + zoom_gap, 47, zoom_width, 28},
     }};
 }
 

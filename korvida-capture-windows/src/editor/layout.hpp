@@ -27,13 +27,17 @@ inline constexpr int tool_box = 210;
 inline constexpr int label_box = 211;
 inline constexpr int hint = 212;
 inline constexpr int colour_box = 213;
+// The image's scroll bars and the zoom level beside the hint line.
+inline constexpr int scroll_across = 220;
+inline constexpr int scroll_down = 221;
+inline constexpr int zoom_level = 222;
 }  // namespace control
 
 // The toolbar of a normal editor window, in 96-DPI units, for a client area client_width pixels
 // wide at dpi (below 96 counts as 96). The two drop-down boxes' heights include their open lists.
 // The label box and the hint line share one place across the client width, never narrower than
-// one unit.
-std::array<native::Place, 9> toolbar(int client_width, UINT dpi);
+// one unit, and leave the zoom level the line's right end.
+std::array<native::Place, 10> toolbar(int client_width, UINT dpi);
 
 // The rectangle, in client pixels, that shows an image of image_width x image_height in a client
 // area of client_width x client_height: as large as fits below the toolbar within a 10-unit

@@ -75,17 +75,44 @@ void fill_around(HDC dc, const RECT& client, const RECT& image) {
 }
 
 void draw(HDC dc, HWND window, const RECT& client, const Editor& editor) {
-    const RECT on_screen = shown(window, editor);
-    fill_around(dc, client, on_screen);
-    editor.view.paint(dc, on_screen);
+    const Frame at = frame(window, editor);
+    RECT visible{};
+    IntersectRect(&visible, &at.image, &at.area);
+    fill_around(dc, client, visible);
+    // Only the update region is drawn: after a scroll or a move of the pointer that is a strip.
+    RECT dirty = client;
+    GetClipBox(dc, &dirty);
+    editor.view.paint(dc, at.image, dirty);
     if (editor.pinned) return;
+    // The outline and the preview stay off the toolbar and the scroll bars when the image
+    // reaches under them.
+    IntersectClipRect(dc, visible.left, visible.top, visible.right, visible.bottom);
     const image::Image& image = *editor.document.current.image;
-    const Mapping map{on_screen, image.width, image.height};
+    const Mapping map{at.image, image.width, image.height};
     outline_selected(dc, editor.document.current, map);
     preview(dc, editor, map);
 }
 
 }  // namespace
+
+RECT preview_bounds(const Editor& editor, const RECT& shown) {
+    const std::vector<Point>& drag = editor.drag;
+    if (drag.size() < 2) return RECT{};
+    const image::Image& image = *editor.document.current.image;
+    const Mapping map{shown, image.width, image.height};
+    // Every tool's preview lies within the box of the gesture's points (only a pen has more than two).
+    const POINT first = map(drag.front());
+    RECT bounds{first.x, first.y, first.x, first.y};
+    for (const Point& p : drag) {
+        const POINT c = map(p);
+        bounds = RECT{std::min(bounds.left, c.x), std::min(bounds.top, c.y), std::max(bounds.right, c.x),
+                      std::max(bounds.bottom, c.y)};
+    }
+    // The pen is 2 pixels wide and GDI may round its ends outwards by one more.
+    constexpr LONG pen_reach = 3;
+    return RECT{bounds.left - pen_reach, bounds.top - pen_reach, bounds.right + pen_reach + 1,
+                bounds.bottom + pen_reach + 1};
+}
 
 void paint(HWND window) {
     const RECT client = native::client(window);

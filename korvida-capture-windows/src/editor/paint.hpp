@@ -3,6 +3,8 @@
 // normal window the selected mark's outline and the gesture in progress. Marks are not rendered
 // here; they are already in the view.
 
+#include "editor/state.hpp"
+
 #include <windows.h>
 
 namespace editor {
@@ -11,6 +13,11 @@ inline constexpr COLORREF background = RGB(235, 239, 240);
 inline constexpr COLORREF selection_outline = RGB(2, 129, 141);
 inline constexpr COLORREF gesture_frame = RGB(0, 107, 120);
 
+// Paints what the update region asks for; every piece comes out as in a paint of the whole.
 void paint(HWND window);
+
+// The client pixels the gesture's preview covers, grown by its pen; empty without a preview. A
+// move during a drag repaints only what the preview covered before and after it.
+RECT preview_bounds(const Editor& editor, const RECT& shown);
 
 }  // namespace editor

@@ -4,6 +4,7 @@
 
 #include "editor/document.hpp"
 #include "editor/texts.hpp"
+#include "editor/zoom.hpp"
 #include "native/cell.hpp"
 #include "native/font.hpp"
 #include "native/handles.hpp"
@@ -48,6 +49,7 @@ struct Editor {
     // Held from a press to its release or the loss of the mouse; engaged exactly while this
     // window has the capture, so dropping the entry also lets the mouse go.
     std::optional<native::MouseCapture> mouse;
+    Zoom zoom;  // how the image is scaled and scrolled; pinned windows always fit
 };
 
 extern thread_local native::WindowMap<Editor> WINDOWS;

@@ -1,6 +1,5 @@
 #include "editor/view.hpp"
 
-#include "editor/layout.hpp"
 #include "native/dpi.hpp"
 #include "native/window.hpp"
 
@@ -34,14 +33,24 @@ int client_coordinate(float image, LONG origin, LONG shown_size, std::uint32_t s
 
 }  // namespace
 
-RECT shown(HWND window, const Editor& editor) {
+Space space(HWND window, bool pinned) {
     const RECT client = native::client(window);
-    const image::Image& image = *editor.document.current.image;
-    return fit(client.right, client.bottom, native::dpi(window), image.width, image.height, editor.pinned);
+    const UINT dpi = native::dpi(window);
+    return Space{client.right, client.bottom, dpi, pinned, GetSystemMetricsForDpi(SM_CXVSCROLL, dpi)};
 }
 
-bool inside(const RECT& shown, POINT client) {
-    return client.x >= shown.left && client.x < shown.right && client.y >= shown.top && client.y < shown.bottom;
+Frame frame(HWND window, const Editor& editor) {
+    const image::Image& image = *editor.document.current.image;
+    return arrange(space(window, editor.pinned), image.width, image.height, editor.zoom);
+}
+
+RECT shown(HWND window, const Editor& editor) { return frame(window, editor).image; }
+
+bool inside(const Frame& frame, POINT client) {
+    const auto in = [&](const RECT& r) {
+        return client.x >= r.left && client.x < r.right && client.y >= r.top && client.y < r.bottom;
+    };
+    return in(frame.image) && in(frame.area);
 }
 
 document::Point to_image(POINT client, const RECT& shown, std::uint32_t width, std::uint32_t height) {

@@ -3,6 +3,7 @@
 
 #include "editor/document.hpp"
 #include "editor/state.hpp"
+#include "editor/zoom.hpp"
 
 #include <windows.h>
 
@@ -10,12 +11,19 @@
 
 namespace editor {
 
-// The rectangle showing the editor's current image in the window's client area (editor::fit for
-// the window's size and DPI).
+// The window's client area as the zoom sees it.
+Space space(HWND window, bool pinned);
+
+// Where the editor's current image goes in the window, for its zoom, client size and DPI.
+Frame frame(HWND window, const Editor& editor);
+
+// The rectangle showing the whole image in client pixels (it may reach past the window when
+// scrolled).
 RECT shown(HWND window, const Editor& editor);
 
-// Whether a client point lies on the shown image (right and bottom edges excluded).
-bool inside(const RECT& shown, POINT client);
+// Whether a client point lies on the part of the image that is shown (right and bottom edges
+// excluded).
+bool inside(const Frame& frame, POINT client);
 
 // The image point under a client point, for an image of width x height shown in shown; points
 // off the image are pulled to its edge.

@@ -5,6 +5,7 @@
 #include "editor/gesture.hpp"
 #include "editor/layout.hpp"
 #include "editor/paint.hpp"
+#include "editor/scrolling.hpp"
 #include "editor/state.hpp"
 #include "editor/toolbar.hpp"
 #include "native/dpi.hpp"
@@ -25,9 +26,11 @@ bool pinned(HWND window) {
     return with(window, [](const Editor& editor) { return editor.pinned; }).value_or(true);
 }
 
-// A pinned window has no toolbar to place.
+// A pinned window has no toolbar to place, and always fits.
 void on_size(HWND window) {
-    if (!pinned(window)) layout(window);
+    if (pinned(window)) return;
+    layout(window);
+    settle(window);
 }
 
 // The suggested rectangle keeps the window's apparent size on the new monitor; the WM_SIZE it
@@ -95,6 +98,10 @@ LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_MOUSEMOVE: drag(window, point_of(lparam)); return 0;
     case WM_LBUTTONUP: release(window, point_of(lparam)); return 0;
     case WM_CAPTURECHANGED: capture_lost(window); return 0;
+    case WM_MOUSEWHEEL: wheel(window, wparam, lparam, false); return 0;
+    case WM_MOUSEHWHEEL: wheel(window, wparam, lparam, true); return 0;
+    case WM_HSCROLL: scroll_bar(window, true, LOWORD(wparam)); return 0;
+    case WM_VSCROLL: scroll_bar(window, false, LOWORD(wparam)); return 0;
     case WM_CLOSE: close(window); return 0;
     case WM_DESTROY: WINDOWS.erase(window); return 0;
     default: return DefWindowProcW(window, message, wparam, lparam);

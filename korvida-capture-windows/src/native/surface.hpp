@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace native {
@@ -23,18 +22,14 @@ struct Surface {
     // Takes the image's buffer over and converts it in place: no second copy of a large image.
     explicit Surface(image::Image&& image);
 
-    // Draws the whole surface stretched into destination, nearest neighbour (no averaging, no
-    // blending). A surface whose buffer does not hold width x height pixels, or one with no
-    // pixels, draws nothing rather than reading past its buffer.
-    void paint(HDC dc, const RECT& destination) const;
-
-private:
-    struct Stretched;
-    // The pixels as last stretched, kept for the next paint at the same size: a window repainted
-    // while the pointer moves then copies its view instead of sampling the whole image again.
-    // Copies of the surface share it; nobody changes the pixels of a surface that has painted.
-    mutable std::shared_ptr<const Stretched> stretched_;
-    static std::shared_ptr<const Stretched> stretch(const Surface& surface, LONG width, LONG height);
+    // Draws the surface stretched into destination, nearest neighbour (no averaging, no blending):
+    // destination pixel d (from its left or top edge) shows source pixel floor((d + 0.5) x size /
+    // shown size). Only the pixels inside part are drawn, and they are the same as in a paint of
+    // the whole, so a window may repaint any piece of itself. A surface whose buffer does not hold
+    // width x height pixels, or one with no pixels, draws nothing rather than reading past its
+    // buffer.
+    void paint(HDC dc, const RECT& destination, const RECT& part) const;
+    void paint(HDC dc, const RECT& destination) const { paint(dc, destination, destination); }
 };
 
 }  // namespace native

@@ -4,12 +4,14 @@
 //
 //   VISIBLE LEFT TOP WIDTH HEIGHT CLIENT_LEFT CLIENT_TOP TITLE
 //
-// where the rectangle is where the window shows its image, in screen pixels (the editor's own fit
-// rule applied to the window's client area and DPI, for the image size given as arguments:
-//   editor_probe IMAGE_WIDTH IMAGE_HEIGHT), and the client point is the client area's origin on
-// the screen (the toolbar's controls are placed from it).
+// where the rectangle is where the window shows the whole image, in screen pixels, by the
+// editor's own placement rule for the window's client area and DPI and the image size given as
+// arguments: editor_probe IMAGE_WIDTH IMAGE_HEIGHT [SCALE]. Without a scale, the view a window
+// opens with; with one, that scale, scrolled where the window's scroll bars say. The client point
+// is the client area's origin on the screen (the toolbar's controls are placed from it).
 
 #include "editor/layout.hpp"
+#include "editor/zoom.hpp"
 #include "native/dpi.hpp"
 #include "native/text.hpp"
 #include "native/window.hpp"
@@ -36,18 +38,30 @@ std::vector<HWND> editors() {
     return found;
 }
 
+// The view with the scale given, scrolled as the window's scroll bars show.
+editor::Zoom scrolled_at(HWND window, double scale) {
+    editor::Zoom zoom{editor::Fit::none, scale};
+    zoom.x = GetScrollPos(GetDlgItem(window, editor::control::scroll_across), SB_CTL);
+    zoom.y = GetScrollPos(GetDlgItem(window, editor::control::scroll_down), SB_CTL);
+    return zoom;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: editor_probe IMAGE_WIDTH IMAGE_HEIGHT\n", stderr);
+    if (argc != 3 && argc != 4) {
+        std::fputs("usage: editor_probe IMAGE_WIDTH IMAGE_HEIGHT [SCALE]\n", stderr);
         return 2;
     }
     const auto width = static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10));
     const auto height = static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10));
     for (const HWND window : editors()) {
         const RECT client = native::client(window);
-        const RECT shown = editor::fit(client.right, client.bottom, native::dpi(window), width, height, false);
+        const UINT dpi = native::dpi(window);
+        const editor::Space space{client.right, client.bottom, dpi, false, GetSystemMetricsForDpi(SM_CXVSCROLL, dpi)};
+        const editor::Zoom zoom = argc == 4 ? scrolled_at(window, std::strtod(argv[3], nullptr))
+                                            : editor::opening(space, width, height);
+        const RECT shown = editor::arrange(space, width, height, zoom).image;
         POINT origin{shown.left, shown.top};
         ClientToScreen(window, &origin);
         POINT corner{0, 0};

@@ -3,6 +3,7 @@
 #include "desktop/pixels.hpp"
 #include "editor/create.hpp"
 #include "editor/layout.hpp"
+#include "editor/scrolling.hpp"
 #include "editor/view.hpp"
 #include "native/text.hpp"
 #include "pump.hpp"
@@ -32,6 +33,8 @@ EditorWindow::EditorWindow(image::Image image, bool pinned, std::string path)
         GetClientRect(window_, &inner);
         SetWindowPos(window_, nullptr, 0, 0, (outer.right - outer.left) - inner.right + 620,
                      (outer.bottom - outer.top) - inner.bottom + 408, SWP_NOMOVE | SWP_NOZORDER);
+        // Fitted as Ctrl+0 fits: enlarged, where a new window would show it at 100 %.
+        editor::fit_to_window(window_);
     }
     pump(std::chrono::milliseconds(30));
 }

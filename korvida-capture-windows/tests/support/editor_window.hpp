@@ -20,7 +20,7 @@ namespace test_support {
 class EditorWindow {
 public:
     // A normal window whose 200 x 100 image is shown three times enlarged at (10, 98) of a 620 x 408
-    // client area (pinned: as created, no resizing).
+    // client area, fitted as Ctrl+0 fits (pinned: as created, no resizing).
     explicit EditorWindow(image::Image image, bool pinned = false, std::string path = "C:\\shots\\shot.png");
     ~EditorWindow();
     EditorWindow(const EditorWindow&) = delete;
