@@ -59,6 +59,31 @@ korvida_window_manager_running() {
   xprop -id "$id" -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "$id\$"
 }
 
+# Three monitors on one 3200 x 1680 screen (start the display with KORVIDA_SCREEN set to
+# $korvida_monitor_screen): the primary, 1920 x 1080, with one of 1280 x 600 above it and one of
+# 800 x 600 to its left. Windows puts the primary's top-left corner at (0, 0), so the other two lie
+# at negative coordinates: above (0, -600) to (1280, 0), left (-800, 0) to (0, 600).
+korvida_monitor_screen=3200x1680x24
+korvida_define_monitors() {
+  xrandr --setmonitor TOP 1280/338x600/158+800+0 none >/dev/null &&
+    xrandr --setmonitor '*MAIN' 1920/508x1080/286+800+600 screen >/dev/null &&
+    xrandr --setmonitor LEFT 800/211x600/158+0+600 none >/dev/null
+}
+
+# Wine sees the RandR monitors only through its Xinerama path (UseXRandR = N; with XRandR it sees
+# one), and reads the layout when its wineserver starts: sets or clears the value (1 or 0), then
+# starts the prefix's Wine afresh on $DISPLAY. Programs of the old wineserver are ended.
+korvida_wine_monitors() {
+  if [ "$1" = 1 ]; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
+  else
+    wine reg delete 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /f >/dev/null 2>&1 || true
+  fi
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w
+  korvida_prepare_prefix
+}
+
 korvida_prepare_prefix() {
   if [ ! -f "$WINEPREFIX/.korvida-ready" ]; then
     mkdir -p "$WINEPREFIX"

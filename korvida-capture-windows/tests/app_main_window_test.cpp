@@ -133,19 +133,44 @@ TEST(AppMainWindow, TitleFontIsLargerAndBoldTheRestShareTheRegularFont) {
     EXPECT_LT(body.lfWeight, 600);
 }
 
-// A hot key someone else holds leaves only its own button without the suffix.
-TEST(AppMainWindow, AHotKeyHeldElsewhereLeavesOnlyItsButtonBare) {
-    const HWND other = CreateWindowExW(0, L"STATIC", L"holder", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                       GetModuleHandleW(nullptr), nullptr);
-    ASSERT_TRUE(RegisterHotKey(other, 77, MOD_CONTROL | MOD_ALT | MOD_NOREPEAT, 'W'));
-    {
-        Fixture fixture;
-        MainWindow main;
-        EXPECT_EQ(main.text(11), korean_expected() ? "창 캡처" : "Capture window");
-        for (int id : {10, 12, 13}) EXPECT_NE(main.text(id).find("    Ctrl+Alt+"), std::string::npos) << id;
+// A hot key someone else holds leaves only its own button without the suffix, and the status line
+// names every combination that could not be had, in the buttons' order.
+TEST(AppMainWindow, HotKeysHeldElsewhereLeaveTheirButtonsBareAndAreNamed) {
+    struct Case {
+        const char* held;
+        const char* english;
+        const char* korean;
+    };
+    const Case cases[] = {
+        {"", "Captures are saved as PNG images.", "캡처한 이미지를 PNG로 저장합니다."},
+        {"W", "Ctrl+Alt+W is in use by another program.", "Ctrl+Alt+W 키는 다른 프로그램이 사용 중입니다."},
+        {"3W", "Ctrl+Alt+W and Ctrl+Alt+3 are in use by other programs.",
+         "Ctrl+Alt+W, Ctrl+Alt+3 키는 다른 프로그램이 사용 중입니다."},
+        {"534", "Ctrl+Alt+4, Ctrl+Alt+3 and Ctrl+Alt+5 are in use by other programs.",
+         "Ctrl+Alt+4, Ctrl+Alt+3, Ctrl+Alt+5 키는 다른 프로그램이 사용 중입니다."},
+    };
+    const std::pair<int, char> buttons[] = {{10, '4'}, {11, 'W'}, {12, '3'}, {13, '5'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        const HWND other = CreateWindowExW(0, L"STATIC", L"holder", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                           GetModuleHandleW(nullptr), nullptr);
+        const std::string held = c.held;
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            ASSERT_TRUE(RegisterHotKey(other, 77 + static_cast<int>(i), MOD_CONTROL | MOD_ALT | MOD_NOREPEAT,
+                                       static_cast<UINT>(held[i])));
+        }
+        {
+            Fixture fixture;
+            MainWindow main;
+            for (const auto& [id, key] : buttons) {
+                const bool bare = held.find(key) != std::string::npos;
+                EXPECT_EQ(main.text(id).find("    Ctrl+Alt+") == std::string::npos, bare) << id;
+            }
+            EXPECT_TRUE(main.text(11).starts_with(korean_expected() ? "창 캡처" : "Capture window"));
+            EXPECT_EQ(main.text(app::control::status), korean_expected() ? c.korean : c.english);
+        }
+        DestroyWindow(other);
     }
-    UnregisterHotKey(other, 77);
-    DestroyWindow(other);
 }
 
 // Destroying the window gives its hot keys and its tray icon back.

@@ -21,6 +21,19 @@ std::string button_text(std::string_view label, UINT key, bool registered) {
     return text;
 }
 
+// Korean lists with commas throughout; English says "and" before the last one.
+std::string keys_in_use(std::string_view characters) {
+    if (characters.empty()) return {};
+    std::string keys;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        if (i > 0) keys += native::korean() || i + 1 < characters.size() ? ", " : " and ";
+        keys += "Ctrl+Alt+" + std::string(1, characters[i]);
+    }
+    std::string text(native::tr(characters.size() == 1 ? texts::key_in_use : texts::keys_in_use));
+    text.replace(text.find("{}"), 2, keys);
+    return text;
+}
+
 bool add_capture_button(HWND main, const CaptureKey& key, HFONT font) {
     const bool registered = RegisterHotKey(main, key.hotkey, hotkey_modifiers, key.key) != 0;
     native::child(main, "BUTTON", button_text(native::tr(key.label), key.key, registered), key.button, WS_TABSTOP,

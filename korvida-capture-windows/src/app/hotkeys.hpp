@@ -36,6 +36,10 @@ std::string button_text(std::string_view label, UINT key, bool registered);
 // program holds the combination (the button then shows the bare label).
 bool add_capture_button(HWND main, const CaptureKey& key, HFONT font);
 
+// The status line's note on the combinations that could not be registered, as "Ctrl+Alt+" and
+// their key characters in the buttons' order; empty when there are none.
+std::string keys_in_use(std::string_view characters);
+
 // Every hot key the main window may hold, the scrolling capture's two included.
 void unregister_hotkeys(HWND main);
 

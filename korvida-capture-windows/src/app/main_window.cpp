@@ -33,17 +33,23 @@ struct Fonts {
 thread_local native::Cell<Fonts> FONTS;
 thread_local native::Cell<bool> HAS_TRAY{false};
 
-// Controls start at (0, 0), 1 x 1: the first WM_SIZE places them.
+// Controls start at (0, 0), 1 x 1: the first WM_SIZE places them. A hot key another program
+// holds leaves its button bare, and the status line names it: otherwise the user cannot tell why
+// the key does nothing.
 void create_controls(HWND window, HFONT regular, HFONT title) {
     native::child(window, "STATIC", "Korvida Capture", control::title, 0, title);
-    for (const CaptureKey& key : capture_keys()) add_capture_button(window, key, regular);
+    std::string taken;
+    for (const CaptureKey& key : capture_keys()) {
+        if (!add_capture_button(window, key, regular)) taken += static_cast<char>(key.key);
+    }
     native::child(window, "STATIC", native::tr(texts::recent_captures), control::recent_label, 0, regular);
     native::child(window, "LISTBOX", "", control::recent_list,
                   WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY, regular);
     native::child(window, "BUTTON", native::tr(texts::edit), control::edit, WS_TABSTOP, regular);
     native::child(window, "BUTTON", native::tr(texts::open_folder), control::open_folder, WS_TABSTOP, regular);
     native::child(window, "BUTTON", native::tr(texts::change_folder), control::change_folder, WS_TABSTOP, regular);
-    native::child(window, "STATIC", native::tr(texts::ready), control::status, 0, regular);
+    const std::string note = keys_in_use(taken);
+    native::child(window, "STATIC", note.empty() ? native::tr(texts::ready) : note, control::status, 0, regular);
 }
 
 void on_create(HWND window) {

@@ -26,11 +26,14 @@ inline constexpr native::Text tray_open{"Korvida Capture 열기", "Open Korvida 
 inline constexpr native::Text tray_save{"스크롤 캡처 저장", "Save scrolling capture"};
 inline constexpr native::Text tray_cancel{"캡처 취소", "Cancel capture"};
 inline constexpr native::Text tray_quit{"종료", "Quit"};
+// "{}" stands for the combinations: one, or several joined by the language's list rule.
+inline constexpr native::Text key_in_use{"{} 키는 다른 프로그램이 사용 중입니다.", "{} is in use by another program."};
+inline constexpr native::Text keys_in_use{"{} 키는 다른 프로그램이 사용 중입니다.", "{} are in use by other programs."};
 
 inline constexpr std::array all{capture_area,  capture_window, full_screen,      scrolling_capture,
                                 recent_captures, edit,         open_folder,      change_folder,
                                 ready,         saved_and_copied, saved_clipboard_busy, copied,
                                 clipboard_busy, tray_open,     tray_save,        tray_cancel,
-                                tray_quit};
+                                tray_quit,     key_in_use,     keys_in_use};
 
 }  // namespace app::texts
