@@ -6,6 +6,7 @@
 #include "app/shell/messages.hpp"
 #include "app/shell/services.hpp"
 #include "app/tray.hpp"
+#include "editor_window.hpp"
 #include "files.hpp"
 #include "files/paths.hpp"
 #include "message_boxes.hpp"
@@ -416,11 +417,11 @@ TEST(AppTray, MenuItemsWithAndWithoutAScrollingCapture) {
         for (const app::MenuItem& item : app::tray_menu(scrolling)) out.push_back(item.id);
         return out;
     };
-    EXPECT_EQ(ids(false), (std::vector<UINT>{100, 103}));
+    EXPECT_EQ(ids(false), (std::vector<UINT>{10, 11, 12, 13, 31, 100, 103}));
     EXPECT_EQ(ids(true), (std::vector<UINT>{101, 102, 103}));
 }
 
-TEST(AppTray, RightClickShowsOpenAndQuitAndQuitCloses) {
+TEST(AppTray, RightClickShowsTheCapturesOpenAndQuitAndQuitCloses) {
     Fixture fixture;
     MainWindow main;
     SeenMenu seen;
@@ -428,11 +429,52 @@ TEST(AppTray, RightClickShowsOpenAndQuitAndQuitCloses) {
     main.send(app::WM_TRAY, 1, WM_RBUTTONUP);
     watcher.join();
     ASSERT_TRUE(seen.found) << "a popup menu appeared";
-    const std::vector<std::pair<UINT, std::string>> expected =
-        korean_expected() ? std::vector<std::pair<UINT, std::string>>{{100, "Korvida Capture 열기"}, {103, "종료"}}
-                          : std::vector<std::pair<UINT, std::string>>{{100, "Open Korvida Capture"}, {103, "Quit"}};
+    using Items = std::vector<std::pair<UINT, std::string>>;
+    const Items expected = korean_expected() ? Items{{10, "영역 캡처"},
+                                                     {11, "창 캡처"},
+                                                     {12, "전체 화면"},
+                                                     {13, "스크롤 캡처"},
+                                                     {31, "저장 폴더 열기"},
+                                                     {100, "Korvida Capture 열기"},
+                                                     {103, "종료"}}
+                                             : Items{{10, "Capture area"},
+                                                     {11, "Capture window"},
+                                                     {12, "Full screen"},
+                                                     {13, "Scrolling capture"},
+                                                     {31, "Open folder"},
+                                                     {100, "Open Korvida Capture"},
+                                                     {103, "Quit"}};
     EXPECT_EQ(seen.items, expected);
     EXPECT_TRUE(test_support::pump_until([&] { return !IsWindow(main.hwnd()); })) << "Quit closes the program";
+}
+
+// Started from the tray, a capture is saved, copied and opened in an editor as usual, but the main
+// window stays in the tray and the status shows in the icon's tip; the window brings its name back.
+TEST(AppTray, ACaptureFromTheTrayMenuLeavesTheWindowInTheTray) {
+    Fixture fixture;
+    MainWindow main;
+    ShowWindow(main.hwnd(), SW_MINIMIZE);
+    ASSERT_FALSE(IsWindowVisible(main.hwnd()));
+    SeenMenu seen;
+    std::thread watcher([&, thread = GetCurrentThreadId()] {
+        seen = answer_menu(thread, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+    });
+    main.send(app::WM_TRAY, 1, WM_RBUTTONUP);
+    watcher.join();
+    ASSERT_TRUE(seen.found);
+    const auto saved = [&] { return !app::busy() && !test_support::editor_windows().empty(); };
+    ASSERT_TRUE(test_support::pump_until(saved, std::chrono::seconds(15))) << "the third item, Full screen, captured";
+    EXPECT_EQ(app::recent_files().size(), 1u);
+
+    EXPECT_FALSE(IsWindowVisible(main.hwnd())) << "still in the tray";
+    const std::string status = main.text(app::control::status);
+    EXPECT_EQ(status, korean_expected() ? "저장하고 클립보드에 복사했습니다." : "Saved and copied to the clipboard.");
+    EXPECT_EQ(app::tray_tip(), native::w("Korvida Capture\n" + status));
+    for (const HWND editor : test_support::editor_windows()) DestroyWindow(editor);
+
+    main.send(app::WM_TRAY, 1, WM_LBUTTONUP);
+    EXPECT_TRUE(IsWindowVisible(main.hwnd()));
+    EXPECT_EQ(app::tray_tip(), L"Korvida Capture");
 }
 
 TEST(AppTray, MinimisingHidesInTheTrayAndALeftClickBringsItBack) {

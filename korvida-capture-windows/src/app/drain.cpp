@@ -20,7 +20,7 @@ void handle(Captured event) {
 // Whatever the outcome, the capture is over: the window comes back and the next one may start.
 void handle(Saved event) {
     set_busy(false);
-    show();
+    capture_over();
     if (!event.result) {
         native::notify(main_hwnd(), event.result.error());
         return;

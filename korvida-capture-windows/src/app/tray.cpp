@@ -1,5 +1,6 @@
 #include "app/tray.hpp"
 
+#include "app/shell/controls.hpp"
 #include "app/shell/main.hpp"
 #include "app/shell/messages.hpp"
 #include "app/texts.hpp"
@@ -47,6 +48,11 @@ void carry_out(HWND main, UINT command) {
     case tray_command::save_scrolling: capture::finish(true); return;
     case tray_command::cancel_scrolling: capture::finish(false); return;
     case tray_command::quit: PostMessageW(main, WM_CLOSE, 0, 0); return;
+    case control::capture_area:
+    case control::capture_window:
+    case control::capture_screen:
+    case control::capture_scrolling:
+    case control::open_folder: SendMessageW(main, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0); return;
     default: return;
     }
 }
@@ -59,7 +65,13 @@ std::vector<MenuItem> tray_menu(bool scrolling) {
                 {tray_command::cancel_scrolling, texts::tray_cancel},
                 {tray_command::quit, texts::tray_quit}};
     }
-    return {{tray_command::open, texts::tray_open}, {tray_command::quit, texts::tray_quit}};
+    return {{control::capture_area, texts::capture_area},
+            {control::capture_window, texts::capture_window},
+            {control::capture_screen, texts::full_screen},
+            {control::capture_scrolling, texts::scrolling_capture},
+            {control::open_folder, texts::open_folder},
+            {tray_command::open, texts::tray_open},
+            {tray_command::quit, texts::tray_quit}};
 }
 
 bool add_tray_icon(HWND main) {

@@ -23,8 +23,9 @@ struct MenuItem {
     native::Text text;
 };
 
-// The menu's items, top to bottom: "Open" without a scrolling capture, "Save" and "Cancel" with
-// one; "Quit" always last.
+// The menu's items, top to bottom: without a scrolling capture the four captures, "Open folder"
+// and "Open"; with one "Save" and "Cancel" (nothing else can start then); "Quit" always last. The
+// captures and "Open folder" carry the ids of the main window's buttons and do what they do.
 std::vector<MenuItem> tray_menu(bool scrolling);
 
 // Adds the icon for the main window; false when the shell refused it.

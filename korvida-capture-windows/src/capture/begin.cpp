@@ -42,7 +42,7 @@ void begin(Mode mode) {
     // which would otherwise come on top of it.
     const HWND main = app::main_hwnd();
     SetTimer(main, grab_timer, hide_delay_ms, nullptr);
-    ShowWindow(main, SW_HIDE);
+    app::hide_for_capture();
     prepare_buffers(mode);
     if (mode != Mode::screen) prepare_overlay();
 }

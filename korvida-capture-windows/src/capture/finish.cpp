@@ -18,7 +18,7 @@ bool inside(const RECT& rect, const RECT& bounds) {
 void finish_window(Selection& selection) {
     const desktop::Target* chosen = target(selection);
     if (!chosen) {
-        app::show();
+        app::capture_over();
         return;
     }
     std::optional<image::Image> cut = desktop::crop(selection.screenshot, chosen->rect, selection.bounds);
@@ -32,7 +32,7 @@ void finish_window(Selection& selection) {
 
 void finish_area(Selection& selection) {
     if (!selection.dragging) {
-        app::show();
+        app::capture_over();
         return;
     }
     const LONG x = selection.bounds.left;
@@ -41,12 +41,12 @@ void finish_area(Selection& selection) {
                                          selection.cursor.y + y);
     const std::optional<RECT> rect = desktop::clip(dragged, selection.bounds);
     if (!rect || rect->right - rect->left < 2 || rect->bottom - rect->top < 2) {
-        app::show();
+        app::capture_over();
         return;
     }
     std::optional<image::Image> cut = desktop::crop(selection.screenshot, *rect, selection.bounds);
     if (!cut) {
-        app::show();
+        app::capture_over();
         return;
     }
     if (selection.mode == Mode::scrolling) {

@@ -98,12 +98,12 @@ void on_button_up(POINT pointer) {
 }
 
 // Whichever way it is cancelled, and even when the selection is already gone, the user gets the
-// main window back.
+// main window back (unless the capture started while it was in the tray).
 void cancel() {
     std::optional<Selection> taken = SEL.take();
     if (taken) end(*taken);
     taken.reset();
-    app::show();
+    app::capture_over();
 }
 
 // Destroyed by someone else (its thread ending): the handle is no longer ours to destroy.

@@ -56,7 +56,7 @@ void end(bool save, std::string note) {
     if (!capture) return;
     release_main_window_keys();
     if (!save) {
-        app::show();
+        app::capture_over();
         return;
     }
     // The last frame is what the user saw when asking to save; if it cannot be had, what was
@@ -65,7 +65,7 @@ void end(bool save, std::string note) {
     grab_and_stitch(*capture);
     std::optional<image::Image> image = std::move(capture->stitcher).compose();
     if (!image) {
-        app::show();
+        app::capture_over();
         return;
     }
     app::captured(std::move(*image), std::move(note));

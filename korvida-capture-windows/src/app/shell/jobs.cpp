@@ -52,7 +52,7 @@ void background(WindowJob job) {
 void captured(std::expected<image::Image, std::string> result, std::string note) {
     if (!result) {
         set_busy(false);
-        show();
+        capture_over();
         native::notify(main_hwnd(), result.error());
         return;
     }
