@@ -237,19 +237,6 @@ TEST(AppMainWindow, LaysOutTheControlsForTheWindowsDpi) {
     EXPECT_EQ(info.ptMaxTrackSize.x, 5000) << "nothing else is changed";
 }
 
-// Moving to a monitor of another DPI takes the suggested rectangle; the fonts stay as made.
-TEST(AppMainWindow, DpiChangeTakesTheSuggestedRectangleAndKeepsTheFonts) {
-    Fixture fixture;
-    MainWindow main;
-    const LRESULT font = SendMessageW(main.control(app::control::edit), WM_GETFONT, 0, 0);
-    RECT suggested{200, 150, 995, 900};
-    main.send(WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
-    RECT now{};
-    GetWindowRect(main.hwnd(), &now);
-    EXPECT_TRUE(test_support::same(now, suggested)) << test_support::show(now);
-    EXPECT_EQ(SendMessageW(main.control(app::control::edit), WM_GETFONT, 0, 0), font);
-}
-
 std::vector<std::string> list_entries(const MainWindow& main) {
     const HWND box = main.control(app::control::recent_list);
     std::vector<std::string> entries;

@@ -15,20 +15,28 @@
 #include "files/paths.hpp"
 #include "native/cell.hpp"
 #include "native/dpi.hpp"
+#include "native/dpi_change.hpp"
 #include "native/font.hpp"
 #include "native/notify.hpp"
 #include "native/window.hpp"
 #include "storage/choose.hpp"
 
+#include <utility>
+
 namespace app {
 
 namespace {
 
-// Made once for the DPI at creation; a later DPI change moves the controls but keeps the fonts.
+// Made for the window's DPI: at creation, and again when the window moves to a monitor of
+// another DPI.
 struct Fonts {
     native::Font regular;
     native::Font title;
 };
+
+Fonts make_fonts(HWND window) {
+    return Fonts{native::font(window, 14, false), native::font(window, 26, true)};
+}
 
 thread_local native::Cell<Fonts> FONTS;
 thread_local native::Cell<bool> HAS_TRAY{false};
@@ -54,13 +62,20 @@ void create_controls(HWND window, HFONT regular, HFONT title) {
 
 void on_create(HWND window) {
     set_main_hwnd(window);
-    Fonts fonts{native::font(window, 14, false), native::font(window, 26, true)};
+    Fonts fonts = make_fonts(window);
     const HFONT regular = fonts.regular.get();
     const HFONT title = fonts.title.get();
     FONTS.set(std::move(fonts));
     create_controls(window, regular, title);
     list();
     HAS_TRAY.set(add_tray_icon(window));
+}
+
+void lay_out(HWND window) {
+    const RECT client = native::client(window);
+    for (const native::Place& p : layout(client.right, client.bottom, native::dpi(window))) {
+        native::position(window, p.id, p.x, p.y, p.width, p.height);
+    }
 }
 
 // Minimised with a tray icon, the window lives in the tray; without one it stays on the taskbar
@@ -70,21 +85,26 @@ void on_size(HWND window, WPARAM kind) {
         ShowWindow(window, SW_HIDE);
         return;
     }
-    const RECT client = native::client(window);
-    for (const native::Place& p : layout(client.right, client.bottom, native::dpi(window))) {
-        native::position(window, p.id, p.x, p.y, p.width, p.height);
-    }
+    lay_out(window);
 }
 
 void on_min_max_info(HWND window, MINMAXINFO& info) {
     info.ptMinTrackSize = POINT{native::scale(window, min_width), native::scale(window, min_height)};
 }
 
-// The suggested rectangle keeps the window's apparent size on the new monitor; the WM_SIZE it
-// causes lays the controls out for the new DPI.
-void on_dpi_changed(HWND window, const RECT& suggested) {
-    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER);
+// The text follows the controls to the new DPI: new fonts go onto them before the old ones are
+// deleted. The suggested rectangle keeps the window's apparent size on the new monitor, and the
+// controls are laid out again for the new DPI even when that size stays the same.
+void on_dpi_changed(HWND window, UINT dpi, const RECT& suggested) {
+    native::record_dpi(window, dpi);
+    Fonts made = make_fonts(window);
+    const HFONT regular = made.regular.get();
+    const HFONT title = made.title.get();
+    const Fonts old = FONTS.with([&](Fonts& fonts) { return std::exchange(fonts, std::move(made)); });
+    native::replace_font(window, old.regular.get(), regular);
+    native::replace_font(window, old.title.get(), title);
+    native::take_suggested(window, suggested);
+    lay_out(window);
 }
 
 // A deleted folder is recreated, parents included, so that the shell always has one to show.
@@ -150,6 +170,7 @@ void on_destroy(HWND window) {
     remove_tray_icon(window);
     HAS_TRAY.set(false);
     FONTS.take();
+    native::forget_dpi(window);
     set_main_hwnd(nullptr);
     PostQuitMessage(0);
 }
@@ -166,7 +187,7 @@ LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_SIZE: on_size(window, wparam); return 0;
     case WM_GETMINMAXINFO: on_min_max_info(window, *reinterpret_cast<MINMAXINFO*>(lparam)); return 0;
-    case WM_DPICHANGED: on_dpi_changed(window, *reinterpret_cast<const RECT*>(lparam)); return 0;
+    case WM_DPICHANGED: on_dpi_changed(window, LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam)); return 0;
     case WM_COMMAND: on_command(window, LOWORD(wparam), HIWORD(wparam)); return 0;
     case WM_TIMER: on_timer(wparam); return 0;
     case WM_HOTKEY: on_hotkey(static_cast<int>(wparam)); return 0;

@@ -26,7 +26,6 @@ namespace {
 
 constexpr std::string_view open_failed = "Unable to open image window.";
 constexpr WPARAM label_limit = 500;
-constexpr int toolbar_font_size = 14;
 
 struct Command {
     int id;

@@ -33,6 +33,9 @@ struct Style {
     bool fill = false;
 };
 
+// The toolbar font's size, in 96-DPI units.
+inline constexpr int toolbar_font_size = 14;
+
 struct Editor {
     document::Document document;
     native::Surface view;                 // the rendered document in GDI's byte order

@@ -2,6 +2,7 @@
 
 #include "editor/close.hpp"
 #include "editor/commands.hpp"
+#include "editor/dpi.hpp"
 #include "editor/gesture.hpp"
 #include "editor/layout.hpp"
 #include "editor/paint.hpp"
@@ -31,13 +32,6 @@ void on_size(HWND window) {
     if (pinned(window)) return;
     layout(window);
     settle(window);
-}
-
-// The suggested rectangle keeps the window's apparent size on the new monitor; the WM_SIZE it
-// causes lays the toolbar out for the new DPI. The toolbar font keeps its size from creation.
-void on_dpi_changed(HWND window, const RECT& suggested) {
-    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER);
 }
 
 // A pinned window may shrink to nothing; the image still shows as one pixel.
@@ -91,7 +85,7 @@ LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 
     switch (message) {
     case WM_SIZE: on_size(window); return 0;
-    case WM_DPICHANGED: on_dpi_changed(window, *reinterpret_cast<const RECT*>(lparam)); return 0;
+    case WM_DPICHANGED: follow_dpi(window, LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam)); return 0;
     case WM_GETMINMAXINFO: on_min_max_info(window, *reinterpret_cast<MINMAXINFO*>(lparam)); return 0;
     case WM_COMMAND: on_command(window, LOWORD(wparam), HIWORD(wparam)); return 0;
     case WM_LBUTTONDOWN: press(window, point_of(lparam)); return 0;
@@ -103,7 +97,10 @@ LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_HSCROLL: scroll_bar(window, true, LOWORD(wparam)); return 0;
     case WM_VSCROLL: scroll_bar(window, false, LOWORD(wparam)); return 0;
     case WM_CLOSE: close(window); return 0;
-    case WM_DESTROY: WINDOWS.erase(window); return 0;
+    case WM_DESTROY:
+        WINDOWS.erase(window);
+        native::forget_dpi(window);
+        return 0;
     default: return DefWindowProcW(window, message, wparam, lparam);
     }
 }

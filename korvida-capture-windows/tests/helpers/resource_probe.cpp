@@ -11,6 +11,8 @@
 // the system's handle list; on Windows (counted=system) the system's own counts are printed.
 // Exit code 1 when the program is not running or cannot be opened.
 
+#include "gdi_objects.hpp"
+
 #include "app/main_window.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
@@ -31,21 +33,6 @@
 
 namespace {
 
-// The layout of an entry of the GDI handle table that the process environment block points at
-// (GdiSharedHandleTable, 64-bit): a free entry has type 0, a stock object has bit 7 of unique set.
-struct GdiEntry {
-    std::uint64_t object;
-    std::uint32_t owner;
-    std::uint16_t unique;
-    std::uint8_t type;
-    std::uint8_t flags;
-    std::uint64_t user;
-};
-static_assert(sizeof(GdiEntry) == 24);
-constexpr std::size_t gdi_table_entries = 0x10000;
-constexpr std::size_t peb_gdi_table_offset = 0xf8;
-constexpr std::uint16_t stock_flag = 0x80;
-
 // One entry of SystemExtendedHandleInformation (class 64).
 struct HandleEntry {
     void* object;
@@ -60,7 +47,6 @@ struct HandleEntry {
 constexpr ULONG extended_handle_information = 64;  // SystemExtendedHandleInformation
 constexpr NTSTATUS info_length_mismatch = static_cast<NTSTATUS>(0xC0000004L);
 
-using QueryProcess = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, void*, ULONG, ULONG*);
 // The class is passed as a plain number: the SDK's enumeration does not name this one.
 using QuerySystem = NTSTATUS(NTAPI*)(ULONG, void*, ULONG, ULONG*);
 
@@ -69,25 +55,6 @@ using QuerySystem = NTSTATUS(NTAPI*)(ULONG, void*, ULONG, ULONG*);
 template <typename Function>
 Function from_ntdll(const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), name)));
-}
-
-std::optional<std::size_t> gdi_objects_in_table(HANDLE process) {
-    const auto query = from_ntdll<QueryProcess>("NtQueryInformationProcess");
-    PROCESS_BASIC_INFORMATION basic{};
-    ULONG length = 0;
-    if (!query || query(process, ProcessBasicInformation, &basic, sizeof basic, &length) != 0) return std::nullopt;
-    std::uint64_t table = 0;
-    SIZE_T read = 0;
-    const auto* slot = reinterpret_cast<const char*>(basic.PebBaseAddress) + peb_gdi_table_offset;
-    if (!ReadProcessMemory(process, slot, &table, sizeof table, &read) || table == 0) return std::nullopt;
-    std::vector<GdiEntry> entries(gdi_table_entries);
-    if (!ReadProcessMemory(process, reinterpret_cast<const void*>(table), entries.data(),
-                           entries.size() * sizeof(GdiEntry), &read)) {
-        return std::nullopt;
-    }
-    std::size_t count = 0;
-    for (const GdiEntry& entry : entries) count += entry.type != 0 && (entry.unique & stock_flag) == 0 ? 1 : 0;
-    return count;
 }
 
 std::optional<std::size_t> kernel_handles_in_list(DWORD process_id) {
@@ -171,14 +138,12 @@ int main() {
         std::fprintf(stderr, "cannot open the program's process: %s\n", native::system_message(GetLastError()).c_str());
         return 1;
     }
-    SetLastError(ERROR_SUCCESS);
-    const DWORD gdi = GetGuiResources(process, GR_GDIOBJECTS);
-    const bool system_counts = gdi != 0 || GetLastError() != ERROR_CALL_NOT_IMPLEMENTED;
+    const bool system_counts = test_support::system_counts_gdi_objects(process);
     const std::size_t windows = windows_of(process_id);
     DWORD handles = 0;
     const bool handle_count = GetProcessHandleCount(process, &handles) && handles != 0;
     const std::string line =
-        "gdi=" + (system_counts ? std::to_string(gdi) : number(gdi_objects_in_table(process))) +
+        "gdi=" + number(test_support::gdi_objects(process)) +
         " user=" + std::to_string(system_counts ? GetGuiResources(process, GR_USEROBJECTS) : windows) +
         " windows=" + std::to_string(windows) +
         " handles=" + (handle_count ? std::to_string(handles) : number(kernel_handles_in_list(process_id))) +
