@@ -71,8 +71,12 @@ korvida_define_monitors() {
 }
 
 # Wine sees the RandR monitors only through its Xinerama path (UseXRandR = N; with XRandR it sees
-# one), and reads the layout when its wineserver starts: sets or clears the value (1 or 0), then
-# starts the prefix's Wine afresh on $DISPLAY. Programs of the old wineserver are ended.
+# one), and reads the layout when its wineserver starts. korvida_wine_reads_monitors: whether the
+# prefix is set so; korvida_wine_monitors 1|0 sets or clears the value, then starts the prefix's
+# Wine afresh on $DISPLAY, ending the programs of the old wineserver.
+korvida_wine_reads_monitors() {
+  wine reg query 'HKCU\Software\Wine\X11 Driver' /v UseXRandR >/dev/null 2>&1
+}
 korvida_wine_monitors() {
   if [ "$1" = 1 ]; then
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
