@@ -10,8 +10,10 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,7 +35,7 @@ struct Snapshot {
         std::size_t bytes;
         bool operator==(const Piece&) const = default;
     };
-    std::uint32_t width, height;
+    std::uint32_t width, height, unplaced;
     std::optional<stitch::Rows> previous;
     std::vector<Piece> pieces;
     image::Image last;
@@ -41,6 +43,7 @@ struct Snapshot {
     explicit Snapshot(const stitch::Stitcher& s)
         : width(s.width),
           height(s.height),
+          unplaced(s.unplaced),
           previous(s.previous),
           last(s.frames.empty() ? image::Image{} : s.frames.back()) {
         for (const image::Image& piece : s.frames) {
@@ -80,7 +83,8 @@ void check_state(const stitch::Stitcher& s, const std::string& where) {
 // The decision about a frame written out plainly, with none of the shortcuts of the stitcher's
 // search (quadratic overlaps, every shift's full error): the stitcher must decide the same.
 struct Decision {
-    std::uint32_t new_rows, footer;
+    std::uint32_t new_rows, footer, replaced = 0;
+    bool placed = true;
 };
 
 double plain_error(const stitch::Rows& a, const stitch::Rows& b, std::uint32_t start,
@@ -123,6 +127,51 @@ std::size_t plain_overlap(const Hashes& text, const Hashes& pattern) {
     return 0;
 }
 
+// The longest prefix of pattern found anywhere in text, by trying every end and length; the
+// earliest end among equally long ones. {length, end}.
+std::pair<std::size_t, std::size_t> plain_prefix_in(const Hashes& text, const Hashes& pattern) {
+    std::pair<std::size_t, std::size_t> best{0, 0};
+    for (std::size_t end = 1; end <= text.size(); ++end) {
+        for (std::size_t k = std::min(end, pattern.size()); k > best.first; --k) {
+            if (std::equal(pattern.begin(), pattern.begin() + static_cast<std::ptrdiff_t>(k),
+                           text.begin() + static_cast<std::ptrdiff_t>(end - k))) {
+                best = {k, end};
+                break;
+            }
+        }
+    }
+    return best;
+}
+
+// Whether a and b share a run of at least 4 equal values with at least 3 distinct ones: a longer
+// run only holds more values, so the maximal runs decide.
+bool plain_shares(const Hashes& a, const Hashes& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            if (i > 0 && j > 0 && a[i - 1] == b[j - 1]) continue;
+            std::size_t k = 0;
+            while (i + k < a.size() && j + k < b.size() && a[i + k] == b[j + k]) ++k;
+            if (k >= stitch::exact_min_rows && distinct(slice(a, i, i + k)) >= stitch::exact_distinct_rows) return true;
+        }
+    }
+    return false;
+}
+
+// The rule for a frame whose top repeats prev down to a row above its bottom.
+std::optional<Decision> plain_changed_tail(const Hashes& c, const Hashes& p, std::uint32_t from, std::uint32_t m,
+                                           std::uint32_t footer) {
+    using namespace stitch;
+    const std::uint32_t rows = m - from;
+    const auto [length, end] = plain_prefix_in(slice(p, from, m), slice(c, from, m));
+    const std::size_t tail = rows - end;
+    if (length == 0 || tail == 0 || tail > rows / fixed_rows_divisor) return std::nullopt;
+    if (length < std::max<std::size_t>(exact_min_rows, rows / changed_tail_overlap_divisor) ||
+        distinct(slice(c, from, from + length)) < unmoved_distinct_rows) {
+        return std::nullopt;
+    }
+    return Decision{static_cast<std::uint32_t>(end - length), footer, static_cast<std::uint32_t>(tail)};
+}
+
 // The stitcher's overlap ratio (0.25, checked by check_state) lies inside the clamped range.
 Decision plain_decision(const stitch::Rows& cur, const stitch::Rows& prev, double overlap_ratio) {
     using namespace stitch;
@@ -133,14 +182,17 @@ Decision plain_decision(const stitch::Rows& cur, const stitch::Rows& prev, doubl
     while (footer < n / fixed_rows_divisor && c[n - 1 - footer] == p[n - 1 - footer]) ++footer;
     if (footer < footer_min_rows) footer = 0;
     if (c == p) return {0, footer};
+    const std::uint32_t m = n - footer;
+    std::uint32_t header = 0;
+    while (header < m && c[header] == p[header]) ++header;
     Hashes equal;
     for (std::uint32_t i = 0; i < n; ++i) {
         if (c[i] == p[i]) equal.push_back(c[i]);
     }
-    if (100 * equal.size() >= unmoved_percent * n && distinct(equal) >= unmoved_distinct_rows) return {0, footer};
-    const std::uint32_t m = n - footer;
-    std::uint32_t header = 0;
-    while (header < m && c[header] == p[header]) ++header;
+    if (100 * equal.size() >= unmoved_percent * n && distinct(equal) >= unmoved_distinct_rows) {
+        if (header < m && m - header <= m / fixed_rows_divisor) return {0, footer, m - header};
+        return {0, footer};
+    }
     const std::size_t s = plain_overlap(slice(p, 0, m), slice(c, 0, m));
     if (s >= exact_min_rows && distinct(slice(c, 0, s)) >= exact_distinct_rows) {
         return {static_cast<std::uint32_t>(m - s), footer};
@@ -151,11 +203,16 @@ Decision plain_decision(const stitch::Rows& cur, const stitch::Rows& prev, doubl
             return {static_cast<std::uint32_t>(m - header - t), footer};
         }
     }
+    if (const auto found = plain_changed_tail(c, p, 0, m, footer)) return *found;
+    if (header > 0 && m > header) {
+        if (const auto found = plain_changed_tail(c, p, header, m, footer)) return *found;
+    }
+    const Decision whole{n, footer, 0, !plain_shares(slice(c, header, m), slice(p, header, m))};
     const auto least = std::max<std::uint32_t>(
         tolerant_min_rows, static_cast<std::uint32_t>(std::ceil(overlap_ratio * m * tolerant_overlap_factor)));
     const std::uint32_t limit = m > least ? m - least : 0;
     const std::uint32_t skip = std::min(m / fixed_rows_divisor, header);
-    if (limit <= 1) return {n, footer};
+    if (limit <= 1) return whole;
     std::uint32_t best = 0;
     double best_error = 0.0;
     for (std::uint32_t k = 1; k < limit; ++k) {
@@ -168,12 +225,13 @@ Decision plain_decision(const stitch::Rows& cur, const stitch::Rows& prev, doubl
             best_error = e;
         }
     }
-    if (best == 0 || !(best_error < search_error_bound)) return {n, footer};
+    if (best == 0 || !(best_error < search_error_bound)) return whole;
     const std::uint32_t q = m - skip - best;
-    if (distinct(slice(c, skip, skip + q)) < confirm_distinct_rows) return {n, footer};
+    if (distinct(slice(c, skip, skip + q)) < confirm_distinct_rows) return whole;
     const double confirmed =
         plain_error(cur, prev, skip, q, best, std::max<std::uint32_t>(1, q / confirm_sampled_rows));
-    return {confirmed < confirm_error_bound ? best : n, footer};
+    if (confirmed < confirm_error_bound) return {best, footer};
+    return whole;
 }
 
 // Picks frames for one sequence: views of one page, damaged and adversarial variants, and frames
@@ -307,12 +365,14 @@ void run_sequence(std::uint64_t seed, int pushes) {
         if (pushed && before.previous) {
             const Decision expected =
                 plain_decision(stitch::Rows::build(copy), *before.previous, s.overlap_ratio);
-            ASSERT_EQ(*pushed, expected.new_rows > 0) << where;
-            ASSERT_EQ(s.height - before.height, expected.new_rows) << where << ": new rows";
+            ASSERT_EQ(*pushed, expected.placed && (expected.new_rows > 0 || expected.replaced > 0)) << where;
+            ASSERT_EQ(s.height - before.height, expected.placed ? expected.new_rows : 0) << where << ": new rows";
+            const bool unplaced = !expected.placed || expected.new_rows == copy.height;
+            ASSERT_EQ(s.unplaced - before.unplaced, unplaced ? 1u : 0u) << where << ": frames not placed";
             if (*pushed) {
                 const std::uint32_t n = copy.height, c = expected.new_rows;
-                const std::uint32_t piece = c == n ? n : c + std::min(n - c, expected.footer);
-                ASSERT_EQ(s.frames.back().height, piece) << where << ": new rows and footer";
+                const std::uint32_t piece = c == n ? n : c + std::min(n - c, expected.footer + expected.replaced);
+                ASSERT_EQ(s.frames.back().height, piece) << where << ": new rows, replaced rows and footer";
             }
         }
 
@@ -325,7 +385,7 @@ void run_sequence(std::uint64_t seed, int pushes) {
             ASSERT_EQ(before.difference(s), "")
                 << where << ": a frame with nothing new changed the stitcher";
         } else {
-            ASSERT_GT(s.height, before.height) << where;
+            ASSERT_GE(s.height, before.height) << where;
             ASSERT_LE(s.height - before.height, copy.height)
                 << where << ": grew by more than a frame";
             ASSERT_EQ(s.width, copy.width) << where;

@@ -104,6 +104,12 @@ TEST(Stitcher, ReproducesTheScrolledPage) {
          100,
          {0, 30, 60, 61},
          {true, true, true, true}},
+        // Above that the footer is not found as one, but the frame lines up above it.
+        {"a footer taller than a third of the frame",
+         {.width = 300, .body = 3000, .footer = 300},
+         800,
+         {0, 120, 240},
+         {true, true, true}},
     };
     for (const PageCase& c : cases) {
         const Page page = scroll_page::make(c.layout);
@@ -121,6 +127,92 @@ TEST(Stitcher, ReproducesTheScrolledPage) {
                   "")
             << c.name;
     }
+}
+
+// A frame grabbed after the application scrolled but before it painted the strip the scroll
+// uncovered: the picture moved up by `scroll - before`, and the bottom of the body still shows
+// what the view at `before` had there (ScrollWindowEx copies the pixels and paints the rest later).
+image::Image unpainted(const Page& page, std::uint32_t height, std::uint32_t before, std::uint32_t scroll) {
+    image::Image frame = scroll_page::frame(page, height, scroll);
+    const std::uint32_t bottom = height - page.footer.height;
+    const std::uint32_t strip = scroll - before;
+    scroll_page::paste(frame, scroll_page::rows(scroll_page::frame(page, height, before), bottom - strip, strip),
+                       bottom - strip);
+    return frame;
+}
+
+struct Shot {
+    std::uint32_t scroll;
+    std::optional<std::uint32_t> painted_up_to = std::nullopt;  // the scroll its bottom strip shows
+};
+
+struct RepaintCase {
+    const char* name;
+    Layout layout;
+    std::uint32_t height;
+    std::vector<Shot> shots;
+};
+
+// Scrolling in Wine's Notepad, what the grabs really showed: a frame grabbed between the scroll
+// and the repaint must neither leave its unfinished strip in the image nor make the next frame
+// miss its place (which appended it whole, repeating a view).
+TEST(Stitcher, FramesGrabbedBeforeTheRepaintComeOutRight) {
+    const std::vector<RepaintCase> cases = {
+        {"unpainted, then the same view finished",
+         {.width = 400, .body = 3000},
+         570,
+         {{0}, {42, 0}, {42}, {84}}},
+        {"unpainted, then the next scroll",
+         {.width = 400, .body = 3000},
+         570,
+         {{0}, {42, 0}, {84}, {126}}},
+        {"unpainted after two notches, then a third",
+         {.width = 400, .body = 3000},
+         570,
+         {{0}, {84, 0}, {126}}},
+        {"unpainted frames in a row",
+         {.width = 400, .body = 3000},
+         570,
+         {{0}, {42, 0}, {84, 42}, {126, 84}, {126}}},
+        {"under a fixed header and above a fixed footer",
+         {.width = 400, .body = 3000, .header = 40, .footer = 30},
+         600,
+         {{0}, {60, 0}, {120}, {180, 120}, {240}}},
+    };
+    for (const RepaintCase& c : cases) {
+        const Page page = scroll_page::make(c.layout);
+        stitch::Stitcher s;
+        std::uint32_t lowest = 0;
+        for (const Shot& shot : c.shots) {
+            const auto pushed = s.push(shot.painted_up_to ? unpainted(page, c.height, *shot.painted_up_to, shot.scroll)
+                                                          : scroll_page::frame(page, c.height, shot.scroll));
+            ASSERT_TRUE(pushed.has_value()) << c.name;
+            lowest = std::max(lowest, shot.scroll);
+        }
+        EXPECT_EQ(s.unplaced, 0u) << c.name;
+        EXPECT_EQ(scroll_page::difference(compose(std::move(s)), scroll_page::stitched(page, c.height, lowest)), "")
+            << c.name;
+    }
+}
+
+// A frame that lines up nowhere yet still shows rows collected before is left out and counted:
+// appended whole, it would repeat them. The next frame that lines up is stitched as usual.
+TEST(Stitcher, FrameThatLinesUpNowhereButRepeatsRowsIsLeftOut) {
+    const Page page = scroll_page::make({.width = 400, .body = 3000});
+    const image::Image view = scroll_page::frame(page, 400, 0);
+    // Scrolled by 150 rows, with a tooltip over rows it shares with the view before.
+    image::Image covered = scroll_page::frame(page, 400, 150);
+    scroll_page::paste(covered, scroll_page::plain(400, 40, 40, 40, 40), 100);
+    stitch::Stitcher s;
+    ASSERT_EQ(s.push(view), true);
+    const stitch::Stitcher before = s;
+
+    EXPECT_EQ(s.push(covered), false);
+    EXPECT_EQ(s.unplaced, 1u);
+    EXPECT_EQ(state_difference(s, before), "");
+    EXPECT_EQ(s.push(scroll_page::frame(page, 400, 150)), true);
+    EXPECT_EQ(s.unplaced, 1u);
+    EXPECT_EQ(scroll_page::difference(compose(std::move(s)), scroll_page::stitched(page, 400, 150)), "");
 }
 
 TEST(Stitcher, FixedFooterMovesBelowTheNewRows) {
@@ -155,7 +247,8 @@ struct WholeCase {
     std::uint32_t height, scroll;
 };
 
-// When nothing establishes an alignment the whole frame is appended, fixed rows and all.
+// When nothing establishes an alignment and nothing of the previous frame is left in the frame,
+// it is appended whole, fixed rows and all, and counted as not placed.
 TEST(Stitcher, FrameWithoutProvenAlignmentIsAppendedWhole) {
     const std::vector<WholeCase> cases = {
         {"scrolled further than a frame height",
@@ -167,10 +260,6 @@ TEST(Stitcher, FrameWithoutProvenAlignmentIsAppendedWhole) {
          {.width = 300, .body = 3000, .blanks = {{780, 20}}},
          800,
          790},
-        {"a footer taller than a third of the frame",
-         {.width = 300, .body = 3000, .footer = 300},
-         800,
-         120},
     };
     for (const WholeCase& c : cases) {
         const Page page = scroll_page::make(c.layout);
@@ -180,13 +269,16 @@ TEST(Stitcher, FrameWithoutProvenAlignmentIsAppendedWhole) {
         ASSERT_TRUE(s.push(first).has_value()) << c.name;
 
         EXPECT_EQ(s.push(second), true) << c.name;
+        EXPECT_EQ(s.unplaced, 1u) << c.name;
         EXPECT_EQ(
             scroll_page::difference(compose(std::move(s)), scroll_page::stack({first, second})), "")
             << c.name;
     }
 }
 
-TEST(Stitcher, FooterNeedsAtLeastFourFixedRows) {
+// Three equal rows at the bottom are not a footer, yet the frame lines up above them (a tail that
+// changed), so either way the page comes out with its fixed rows once, at the bottom.
+TEST(Stitcher, FixedRowsAtTheBottomEndUpOnce) {
     for (const std::uint32_t footer : {3u, 4u}) {
         const Page page = scroll_page::make({.width = 300, .body = 2000, .footer = footer});
         const image::Image first = scroll_page::frame(page, 400, 0);
@@ -194,11 +286,7 @@ TEST(Stitcher, FooterNeedsAtLeastFourFixedRows) {
         stitch::Stitcher s;
         ASSERT_TRUE(s.push(first).has_value());
         ASSERT_EQ(s.push(second), true);
-        // Three fixed rows are ordinary content, so they stay where they were collected.
-        const image::Image expected =
-            footer == 3 ? scroll_page::stack({first, scroll_page::rows(second, 300, 100)})
-                        : scroll_page::stitched(page, 400, 100);
-        EXPECT_EQ(scroll_page::difference(compose(std::move(s)), expected), "")
+        EXPECT_EQ(scroll_page::difference(compose(std::move(s)), scroll_page::stitched(page, 400, 100)), "")
             << footer << " rows";
     }
 }
@@ -348,18 +436,19 @@ struct UnmovedCase {
     image::Image first;
     std::uint32_t changed_first, changed_count;
     bool appended;
+    std::uint32_t unplaced;
 };
 
 // A frame that agrees with the previous one at 92 % of its rows, on at least 8 different rows,
-// has not moved: a blinking caret or a hover highlight adds nothing.
+// has not moved: a blinking caret or a hover highlight adds nothing. Below that it lines up
+// nowhere, and as it repeats most of the rows collected it is left out, not appended whole.
 TEST(Stitcher, MostlyUnchangedFrameCountsAsNotMoved) {
     const image::Image text100 = scroll_page::text(300, 100, 5);
     const std::vector<UnmovedCase> cases = {
-        {"caret blinks in 5 of 800 rows", scroll_page::text(300, 800, 4), 100, 5, false},
-        {"92 of 100 rows agree", text100, 40, 8, false},
-        {"91 of 100 rows agree", text100, 40, 9, true},
-        {"the agreeing rows are all alike", scroll_page::plain(300, 400, 250, 250, 250), 0, 1,
-         true},
+        {"caret blinks in 5 of 800 rows", scroll_page::text(300, 800, 4), 100, 5, false, 0},
+        {"92 of 100 rows agree", text100, 40, 8, false, 0},
+        {"91 of 100 rows agree", text100, 40, 9, false, 1},
+        {"the agreeing rows are all alike", scroll_page::plain(300, 400, 250, 250, 250), 0, 1, true, 1},
     };
     for (const UnmovedCase& c : cases) {
         stitch::Stitcher s;
@@ -368,6 +457,7 @@ TEST(Stitcher, MostlyUnchangedFrameCountsAsNotMoved) {
         ASSERT_TRUE(pushed.has_value()) << c.name;
         EXPECT_EQ(*pushed, c.appended) << c.name;
         EXPECT_EQ(s.height, c.appended ? 2 * c.first.height : c.first.height) << c.name;
+        EXPECT_EQ(s.unplaced, c.unplaced) << c.name;
     }
 }
 

@@ -23,9 +23,8 @@ std::uint32_t footer_length(Hashes cur, Hashes prev) {
     return k >= footer_min_rows ? static_cast<std::uint32_t>(k) : 0;
 }
 
-// Identical frames, or frames that agree at nearly every row on enough different rows.
+// Frames that agree at nearly every row on enough different rows.
 bool unmoved(Hashes cur, Hashes prev) {
-    if (std::equal(cur.begin(), cur.end(), prev.begin())) return true;
     std::vector<std::uint64_t> equal;
     for (std::size_t i = 0; i < cur.size(); ++i) {
         if (cur[i] == prev[i]) equal.push_back(cur[i]);
@@ -51,6 +50,22 @@ std::optional<std::uint32_t> exact_new_rows(Hashes cur, Hashes prev, std::uint32
         return static_cast<std::uint32_t>(pattern.size() - s);
     }
     return std::nullopt;
+}
+
+// The top of cur [from, body) repeats prev [from, body) exactly down to a row above the bottom of
+// prev's body, whose last rows cur shows differently: they were not finished, or held something
+// passing, when prev was grabbed. Those rows are replaced, so the image grows by the shift alone.
+std::optional<Alignment> changed_tail(Hashes cur, Hashes prev, std::uint32_t from, std::uint32_t body,
+                                      std::uint32_t footer) {
+    const std::uint32_t rows = body - from;
+    const Occurrence found = longest_prefix_in(prev.subspan(from, rows), cur.subspan(from, rows));
+    const auto tail = static_cast<std::uint32_t>(rows - found.end);
+    if (found.length == 0 || tail == 0 || tail > rows / fixed_rows_divisor) return std::nullopt;
+    if (found.length < std::max<std::size_t>(exact_min_rows, rows / changed_tail_overlap_divisor) ||
+        !has_distinct(cur.subspan(from, found.length), unmoved_distinct_rows)) {
+        return std::nullopt;
+    }
+    return Alignment{static_cast<std::uint32_t>(found.end - found.length), footer, tail, true};
 }
 
 // Tries every shift k that leaves at least the minimum overlap on a sample of its rows; the best
@@ -97,15 +112,32 @@ Alignment align(const Rows& cur, const Rows& prev, double overlap_ratio) {
     const auto n = static_cast<std::uint32_t>(now.size());
 
     const std::uint32_t footer = footer_length(now, before);
-    if (unmoved(now, before)) return {0, footer};
+    if (std::equal(now.begin(), now.end(), before.begin())) return {0, footer};
     const std::uint32_t body = n - footer;
     const std::uint32_t header = header_length(now, before, body);
+    if (unmoved(now, before)) {
+        // Only the last rows above the footer changed: the scroll that came before left them
+        // unpainted, and here they are finished.
+        if (header < body && body - header <= body / fixed_rows_divisor) return {0, footer, body - header, true};
+        return {0, footer};
+    }
 
     if (const auto found = exact_new_rows(now, before, 0, body)) return {*found, footer};
     if (body > header) {
         if (const auto found = exact_new_rows(now, before, header, body)) return {*found, footer};
     }
-    return {tolerant_new_rows(cur, prev, body, header, overlap_ratio), footer};
+    if (const auto found = changed_tail(now, before, 0, body, footer)) return *found;
+    if (header > 0 && body > header) {
+        if (const auto found = changed_tail(now, before, header, body, footer)) return *found;
+    }
+    const std::uint32_t tolerant = tolerant_new_rows(cur, prev, body, header, overlap_ratio);
+    if (tolerant < n) return {tolerant, footer};
+    // Nothing lines up. Appending the frame whole is right only when the content moved by more
+    // than a frame; a frame that still shows rows of the previous one would repeat them.
+    const Hashes now_body = now.subspan(header, body - header);
+    const Hashes before_body = before.subspan(header, body - header);
+    const bool shares = share_run(now_body, before_body, exact_min_rows, exact_distinct_rows);
+    return {n, footer, 0, !shares};
 }
 
 }  // namespace stitch

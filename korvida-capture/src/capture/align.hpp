@@ -39,14 +39,27 @@ inline constexpr std::uint32_t confirm_sampled_rows = 64;
 inline constexpr std::size_t confirm_distinct_rows = 5;
 inline constexpr double confirm_error_bound = 75.0;
 
+// An exact overlap that ends above the bottom of the previous frame proves a scroll only over at
+// least 1 / changed_tail_overlap_divisor of the rows it searches, with unmoved_distinct_rows
+// distinct ones; the rows below it that it replaces are at most 1 / fixed_rows_divisor of them.
+inline constexpr std::uint32_t changed_tail_overlap_divisor = 4;
+
 struct Alignment {
-    std::uint32_t new_rows = 0;  // rows at the bottom of the frame that are new; 0: nothing moved
+    std::uint32_t new_rows = 0;  // rows the stitched image grows by; 0: nothing moved
     std::uint32_t footer = 0;    // rows fixed at the bottom of both frames (0, or 4 and more)
+    // Rows at the bottom of the previous frame, above its footer, that this frame shows anew: the
+    // application had not finished painting them (a scroll moves the picture at once and paints
+    // the uncovered strip later), or they held something passing.
+    std::uint32_t replaced = 0;
+    // false: the frame lines up nowhere, yet shares content with the previous frame, so appending
+    // it whole would repeat rows; it is left out.
+    bool placed = true;
 };
 
-// Exact matching of row hashes first (unchanged frame, common footer and header, longest overlap),
-// then a tolerant search over shifts. new_rows is the frame height when nothing lines up.
-// cur and prev have the same number of rows.
+// Exact matching of row hashes first (unchanged frame, common footer and header, longest overlap,
+// an overlap above a changed tail), then a tolerant search over shifts. When nothing lines up,
+// new_rows is the frame height if the frame shares no run of rows with the previous one, and the
+// frame is not placed otherwise. cur and prev have the same number of rows.
 Alignment align(const Rows& cur, const Rows& prev, double overlap_ratio);
 
 }  // namespace stitch

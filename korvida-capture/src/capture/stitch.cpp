@@ -62,7 +62,11 @@ std::expected<bool, std::string> Stitcher::push(image::Image frame) {
     }
     Rows cur = Rows::build(frame);
     const Alignment found = previous ? align(cur, *previous, overlap_ratio) : Alignment{n, 0};
-    if (found.new_rows == 0) return false;
+    if (!found.placed) {
+        ++unplaced;
+        return false;
+    }
+    if (found.new_rows == 0 && found.replaced == 0) return false;
 
     const std::uint64_t new_height = std::uint64_t{height} + found.new_rows;
     if (new_height > std::numeric_limits<std::uint32_t>::max()) {
@@ -72,17 +76,19 @@ std::expected<bool, std::string> Stitcher::push(image::Image frame) {
         return std::unexpected("The scrolling capture reached its image size limit.");
     }
 
+    if (previous && found.new_rows == n) ++unplaced;
     previous = std::move(cur);
     width = w;
     height = static_cast<std::uint32_t>(new_height);
     // The rows fixed at the bottom of the rectangle were collected with the previous frame; they
-    // move down below the new rows, so they end up once, at the very bottom.
-    const std::uint32_t footer = std::min(n - found.new_rows, found.footer);
-    trim_bottom(frames, footer);
+    // move down below the new rows, so they end up once, at the very bottom. Rows the frame shows
+    // anew go the same way.
+    const std::uint32_t cut = std::min(n - found.new_rows, found.footer + found.replaced);
+    trim_bottom(frames, cut);
     if (found.new_rows == n) {
         frames.push_back(std::move(frame));
     } else {
-        frames.push_back(bottom_rows(frame, n - found.new_rows - footer));
+        frames.push_back(bottom_rows(frame, n - found.new_rows - cut));
     }
     return true;
 }

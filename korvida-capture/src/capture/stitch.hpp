@@ -22,10 +22,16 @@ struct Stitcher {
     double overlap_ratio = 0.25;       // sets the minimum overlap of the tolerant search
     std::uint32_t width = 0;           // frame width, 0 before the first frame
     std::uint32_t height = 0;          // sum of the piece heights
+    // Frames after the first that could not be lined up with the rows collected: left out because
+    // they still showed some of them, or appended whole because they showed none (rows between
+    // them and the collected ones may be missing). The user is told.
+    std::uint32_t unplaced = 0;
 
     // Takes a frame of the same size as the first one. true: its new rows were appended (a fixed
-    // footer stays once, at the bottom); false: nothing new, the frame is dropped. On a message
-    // the stitcher is unchanged and can still be composed.
+    // footer stays once, at the bottom), or the last rows collected were replaced by the frame's
+    // finished picture of them; false: nothing new, or the frame lines up nowhere yet repeats
+    // collected rows, and is dropped (counted in unplaced). On a message the stitcher is unchanged
+    // and can still be composed.
     std::expected<bool, std::string> push(image::Image frame);
 
     // The pieces stacked into one width x height image; nothing when no frame was collected.
