@@ -37,11 +37,13 @@ constexpr SYSTEMTIME fixed_time{2026, 3, 6, 7, 14, 5, 9, 42};
 const std::string fixed_name = "Korvida Shot 2026-03-07 14-05-09.042.png";
 constexpr RECT area{100, 80, 400, 480};
 
-// What the grabber hands over: grab i (from 0) gets script(i).
+// What the grabber hands over. A tick grabs twice, to see the picture hold still: both grabs of
+// sample i (from 0) get frame(i), unless each grab has a frame of its own (by_grab, from 0).
 struct Script {
     std::function<Frame(int)> frame;
-    int grabs = 0;
+    int grabs = 0;  // samples, each of two grabs
     std::vector<RECT> rects;
+    std::function<Frame(int)> by_grab = nullptr;
 };
 
 Script& script() {
@@ -56,8 +58,11 @@ app::Services scripted_services(std::string folder) {
     scripted.clock = [] { return fixed_time; };
     scripted.folder = [] { return std::optional<std::string>(captures); };
     scripted.grab = [](const RECT& rect) {
-        script().rects.push_back(rect);
-        return script().frame(script().grabs++);
+        Script& now = script();
+        now.rects.push_back(rect);
+        const int sample = now.grabs;
+        if (now.rects.size() % 2 == 0) ++now.grabs;
+        return now.by_grab ? now.by_grab(static_cast<int>(now.rects.size()) - 1) : now.frame(sample);
     };
     return scripted;
 }
@@ -154,11 +159,77 @@ TEST(CaptureScroll, SavedImageIsThePageDownToTheLowestView) {
         f.ticks(static_cast<int>(c.scrolls.size()) - 1);
         f.main.hotkey(capture::save_hotkey);
         EXPECT_FALSE(capture::scrolling());
-        EXPECT_EQ(script().grabs, static_cast<int>(c.scrolls.size()) + 1) << "one grab per tick and one to save";
+        EXPECT_EQ(script().grabs, static_cast<int>(c.scrolls.size()) + 1) << "one sample per tick and one to save";
+        EXPECT_EQ(script().rects.size(), 2 * c.scrolls.size()) << "two grabs a sample";
         for (const RECT& rect : script().rects) EXPECT_TRUE(EqualRect(&rect, &area));
         const std::uint32_t lowest = *std::max_element(c.scrolls.begin(), c.scrolls.end());
         f.expect_saved(scroll_page::stitched(page(), view, lowest), "Saved and copied to the clipboard.");
     }
+}
+
+// The view the grabs of a tick see while the page moves between them: the top of the view at
+// `to` over the bottom of the view at `from`, as a picture painted part by part.
+image::Image torn(std::uint32_t from, std::uint32_t to) {
+    return scroll_page::stack({scroll_page::rows(scroll_page::frame(page(), view, to), 0, view / 2),
+                               scroll_page::rows(scroll_page::frame(page(), view, from), view / 2, view / 2)});
+}
+
+struct SettleCase {
+    const char* name;
+    std::function<Frame(int)> by_grab;  // grab 0 is the first of the first tick
+    std::uint32_t lowest;
+    bool exact;  // the saved image is the page; otherwise only as tall as it
+};
+
+// Only a picture that held still between the two grabs of a tick is stitched: one the page was
+// still painting would put rows of two views into the image. A picture that never holds still
+// (here a clock in the status bar) is stitched every third tick, so the capture still follows it.
+TEST(CaptureScroll, OnlyAPictureThatHeldStillIsStitched) {
+    const SettleCase cases[] = {
+        {"the page moved between the grabs of every other tick",
+         [](int grab) -> Frame {
+             const auto tick = static_cast<std::uint32_t>(grab / 2);
+             if (tick % 2 == 1 && grab % 2 == 1) return torn(100 * tick, 100 * tick + 100);
+             return scroll_page::frame(page(), view, 100 * tick);
+         },
+         1000, true},
+        {"the page never holds still",
+         [](int grab) -> Frame {
+             image::Image frame = scroll_page::frame(page(), view, 50 * static_cast<std::uint32_t>(grab / 2));
+             scroll_page::paste(frame, scroll_page::plain(300, 1, static_cast<std::uint8_t>(grab), 0, 0), view - 1);
+             return frame;
+         },
+         550, false},
+    };
+    for (const SettleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(scrolling_page({0}));
+        script().by_grab = c.by_grab;
+        f.start(scroll_page::frame(page(), view, 0));
+        f.ticks(9);
+        f.main.hotkey(capture::save_hotkey);
+        ASSERT_TRUE(test_support::pump_until([] { return !app::busy(); }, 60s));
+        EXPECT_EQ(f.main.text(app::control::status), "Saved and copied to the clipboard.");
+        ASSERT_EQ(f.saved(), std::vector<std::string>{fixed_name});
+        const auto file = raster::read(f.scratch / fixed_name);
+        ASSERT_TRUE(file) << file.error();
+        EXPECT_EQ(file->height, scroll_page::stitched(page(), view, c.lowest).height);
+        if (c.exact) {
+            EXPECT_EQ(scroll_page::difference(*file, scroll_page::stitched(page(), view, c.lowest)), "");
+        }
+    }
+}
+
+// A scroll further than a frame between two ticks leaves rows out of the image: the status line
+// says how many frames could not be lined up.
+TEST(CaptureScroll, FramesThatCouldNotBeLinedUpAreCountedInTheStatusLine) {
+    Fixture f(scrolling_page({0, 120, 900, 1000}));
+    f.start(scroll_page::frame(page(), view, 0));
+    script().grabs = 1;
+    f.ticks(3);
+    f.main.hotkey(capture::save_hotkey);
+    ASSERT_TRUE(test_support::pump_until([] { return !app::busy(); }, 60s));
+    EXPECT_EQ(f.main.text(app::control::status), "Saved. Frames that could not be lined up: 1");
 }
 
 TEST(CaptureScroll, CancelSavesNothingAndBringsTheMainWindowBack) {
@@ -342,7 +413,8 @@ TEST(CaptureScroll, SizeLimitSavesWhatWasCollectedAndSaysSo) {
     EXPECT_FALSE(capture::scrolling());
     ASSERT_TRUE(test_support::pump_until([] { return !app::busy(); }, 120s)) << "the capture was saved";
     EXPECT_EQ(f.main.text(app::control::status),
-              "Saved the frames captured so far. The scrolling capture reached its image size limit.");
+              "Saved the frames captured so far. The scrolling capture reached its image size limit. "
+              "Frames that could not be lined up: " + std::to_string(fitting - 1));
     ASSERT_EQ(f.saved(), std::vector<std::string>{fixed_name});
     const auto file = raster::read(f.scratch / fixed_name);
     ASSERT_TRUE(file) << file.error();

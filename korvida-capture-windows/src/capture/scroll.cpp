@@ -10,6 +10,7 @@
 
 #include <dwmapi.h>
 
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
@@ -34,13 +35,43 @@ std::expected<bool, std::string> stitch_frame(stitch::Stitcher& stitcher, image:
     return stitcher.push(std::move(frame));
 }
 
+// Two grabs settle_ms apart; the second when both agree or when the area has not held still for
+// unsettled_ticks_limit ticks, nothing (a frame still moving) otherwise.
+std::expected<std::optional<image::Image>, std::string> settled_frame(Scrolling& capture) {
+    auto first = app::services().grab(capture.area);
+    if (!first) return std::unexpected(std::move(first.error()));
+    Sleep(settle_ms);
+    auto second = app::services().grab(capture.area);
+    if (!second) return std::unexpected(std::move(second.error()));
+    if (first->pixels != second->pixels && ++capture.unsettled < unsettled_ticks_limit) return std::nullopt;
+    capture.unsettled = 0;
+    return std::move(*second);
+}
+
 // The grab and the stitch of one frame of the capture; a message when either fails.
 std::optional<std::string> grab_and_stitch(Scrolling& capture) {
-    auto frame = app::services().grab(capture.area);
+    auto frame = settled_frame(capture);
     if (!frame) return std::move(frame.error());
-    auto pushed = stitch_frame(capture.stitcher, std::move(*frame));
+    if (!*frame) return std::nullopt;
+    auto pushed = stitch_frame(capture.stitcher, std::move(**frame));
     if (!pushed) return std::move(pushed.error());
     return std::nullopt;
+}
+
+// At save time an area still moving gets as many tries as it would get ticks; a failure is left
+// alone, as the frames collected are worth saving anyway.
+void stitch_last_frame(Scrolling& capture) {
+    for (int attempt = 0; attempt < unsettled_ticks_limit; ++attempt) {
+        if (grab_and_stitch(capture) || capture.unsettled == 0) return;
+    }
+}
+
+// What the status line adds when some frames could not be lined up: the user must know that rows
+// may be missing.
+std::string with_unplaced(std::string note, std::uint32_t unplaced) {
+    if (unplaced == 0) return note;
+    if (note.empty()) note = native::tr(texts::saved);
+    return note + " " + std::string(native::tr(texts::unplaced_frames)) + " " + std::to_string(unplaced);
 }
 
 void release_main_window_keys() {
@@ -59,16 +90,17 @@ void end(bool save, std::string note) {
         app::capture_over();
         return;
     }
-    // The last frame is what the user saw when asking to save; if it cannot be had, what was
-    // collected is still worth saving.
+    // The last frame is what the user saw when asking to save; it gets the ticks an unsettled
+    // area needs. If it cannot be had, what was collected is still worth saving.
     DwmFlush();
-    grab_and_stitch(*capture);
+    stitch_last_frame(*capture);
+    const std::uint32_t unplaced = capture->stitcher.unplaced;
     std::optional<image::Image> image = std::move(capture->stitcher).compose();
     if (!image) {
         app::capture_over();
         return;
     }
-    app::captured(std::move(*image), std::move(note));
+    app::captured(std::move(*image), with_unplaced(std::move(note), unplaced));
 }
 
 }  // namespace

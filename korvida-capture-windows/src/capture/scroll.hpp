@@ -17,12 +17,20 @@ inline constexpr unsigned sample_timer = 22;
 inline constexpr int save_hotkey = 105;
 inline constexpr int cancel_hotkey = 106;
 inline constexpr UINT sample_interval_ms = 400;
+// A tick grabs the area twice this far apart and stitches only a picture that held still: an
+// application paints a scroll in steps (under Wine, Notepad's scrolled picture reached the screen
+// before the strip it uncovered was painted), and a picture caught between them repeats rows.
+inline constexpr DWORD settle_ms = 25;
+// An area that never holds still (a video, an animation) is stitched anyway on every this many
+// ticks, so that the capture still follows it.
+inline constexpr int unsettled_ticks_limit = 3;
 
 // A running scrolling capture: what was stitched so far, and the rectangle grabbed on every tick
 // (screen pixels, inside the virtual screen).
 struct Scrolling {
     stitch::Stitcher stitcher;
     RECT area{};
+    int unsettled = 0;  // ticks in a row whose two grabs differed
 };
 
 // Whether a scrolling capture runs.
@@ -33,8 +41,9 @@ bool scrolling();
 // cancel hot key the tray menu still cancels.
 void start_scroll(const RECT& area, image::Image first);
 
-// One tick: grabs the area and stitches it. A grab or stitch failure (the size limit, for one)
-// ends the capture and saves what was collected, with the reason in the status line once saved.
+// One tick: grabs the area twice and stitches the picture when both agree. A grab or stitch
+// failure (the size limit, for one) ends the capture and saves what was collected, with the reason
+// in the status line once saved; frames that could not be lined up are counted there too.
 void sample();
 
 // Ends the capture: save stitches one last frame and hands the image over for saving; cancel

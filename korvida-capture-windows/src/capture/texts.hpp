@@ -17,6 +17,11 @@ inline constexpr native::Text save_key_in_use{
     "Ctrl+Alt+Enter is in use. Release that shortcut and try again."};
 inline constexpr native::Text saved_so_far{"수집된 프레임까지 저장했습니다.", "Saved the frames captured so far."};
 
-inline constexpr std::array all{drag_area, click_window, drag_scrolling, save_key_in_use, saved_so_far};
+inline constexpr native::Text saved{"저장했습니다.", "Saved."};
+// Followed by a space and the number.
+inline constexpr native::Text unplaced_frames{"이어 붙이지 못한 프레임 수:", "Frames that could not be lined up:"};
+
+inline constexpr std::array all{drag_area, click_window, drag_scrolling, save_key_in_use, saved_so_far, saved,
+                                unplaced_frames};
 
 }  // namespace capture::texts
