@@ -4,14 +4,12 @@
 #include "app/shell/worker.hpp"
 #include "desktop/geometry.hpp"
 #include "editor/shortcut.hpp"
-#include "files/temp_file.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
 #include "storage/config.hpp"
+#include "storage/leftovers.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 
 namespace app {
 
@@ -26,13 +24,10 @@ bool activate_running_copy() {
     return true;
 }
 
-// A capture whose save the end of the process cut short (killed, power lost) leaves its temporary
-// file in the capture folder; its image is gone either way. Captures are PNG, so such a file is
-// empty or begins with the PNG signature. Only now, before the main window exists, can no save of
-// ours be running; a file that someone holds open stays anyway.
-void remove_cut_short_saves() {
-    static constexpr std::array<std::uint8_t, 8> png_signature = {137, 80, 78, 71, 13, 10, 26, 10};
-    if (const auto folder = storage::folder()) files::remove_stale(*folder, png_signature);
+// Only now, before the main window exists, can no save of ours be running; a file that someone
+// holds open stays anyway. Decoding a finished leftover needs the thread's COM.
+void recover_interrupted_saves() {
+    if (const auto folder = storage::folder()) storage::recover(*folder);
 }
 
 }  // namespace
@@ -56,10 +51,10 @@ void dispatch(MSG& message, HWND main) {
 
 void run() {
     if (activate_running_copy()) return;
-    remove_cut_short_saves();
     // Once for the main thread, which owns every window: the file dialogs need a single-threaded
     // apartment, and the image codecs and the clipboard run in whatever the thread has.
     const native::ComScope com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    recover_interrupted_saves();
 
     // The system DPI, not the monitor's, sizes the first window; WM_DPICHANGED corrects it later.
     const HWND main = open_main_window(initial_rect(desktop::monitor_at_cursor(), GetDpiForSystem()));

@@ -41,19 +41,23 @@ bool named_like_ours(std::wstring_view name) {
     });
 }
 
+enum class Leftover { other, cut_short, complete };
+
 // Opened without sharing, a file that another process (or a save of ours) holds cannot be opened
 // at all, and nobody can open it between the look at its content and its deletion.
-bool delete_if_stale(const std::wstring& path, std::span<const std::uint8_t> signature) {
+Leftover sweep_one(const std::wstring& path, std::span<const std::uint8_t> signature, bool (*complete)(HANDLE)) {
     const native::Handle file(CreateFileW(path.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
                                           FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file.valid()) return false;
+    if (!file.valid()) return Leftover::other;
     std::vector<std::uint8_t> head(signature.size());
     DWORD read = 0;
-    if (!ReadFile(file, head.data(), static_cast<DWORD>(head.size()), &read, nullptr)) return false;
+    if (!ReadFile(file, head.data(), static_cast<DWORD>(head.size()), &read, nullptr)) return Leftover::other;
     const bool empty = read == 0 && GetFileSize(file, nullptr) == 0;
-    if (!empty && (read != head.size() || !std::ranges::equal(head, signature))) return false;
+    if (!empty && (read != head.size() || !std::ranges::equal(head, signature))) return Leftover::other;
+    if (!empty && complete(file)) return Leftover::complete;
     FILE_DISPOSITION_INFO disposition{TRUE};
-    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+    const bool deleted = SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+    return deleted ? Leftover::cut_short : Leftover::other;
 }
 
 }  // namespace
@@ -107,18 +111,24 @@ std::expected<void, DWORD> TempFile::move_to(std::string_view target, Placement 
     return {};
 }
 
-std::size_t remove_stale(std::string_view folder, std::span<const std::uint8_t> signature) {
+Leftovers sweep_leftovers(std::string_view folder, std::span<const std::uint8_t> signature,
+                          bool (*complete)(HANDLE file)) {
     const std::wstring pattern = native::w(join(folder, ".tmp*"));
     WIN32_FIND_DATAW entry;
     const Search search(FindFirstFileW(pattern.c_str(), &entry));
-    if (!search.valid()) return 0;
-    std::size_t removed = 0;
+    Leftovers found;
+    if (!search.valid()) return found;
     do {
         const DWORD skipped = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
         if ((entry.dwFileAttributes & skipped) || !named_like_ours(entry.cFileName)) continue;
-        removed += delete_if_stale(native::w(join(folder, native::utf8(entry.cFileName))), signature) ? 1 : 0;
+        std::string path = join(folder, native::utf8(entry.cFileName));
+        switch (sweep_one(native::w(path), signature, complete)) {
+        case Leftover::cut_short: ++found.removed; break;
+        case Leftover::complete: found.complete.push_back(std::move(path)); break;
+        case Leftover::other: break;
+        }
     } while (FindNextFileW(search, &entry));
-    return removed;
+    return found;
 }
 
 }  // namespace files

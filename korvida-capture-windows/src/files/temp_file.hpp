@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace files {
 
@@ -52,11 +53,18 @@ private:
     bool placed_ = false;
 };
 
-// Deletes what saves cut short left in folder (the process ended between creating a temporary
-// file and moving it into place): files named exactly like ours, ".tmp" and 6 lower-case letters
-// or digits, that are empty or begin with signature, and that nobody holds open. Anything else
-// stays, whatever its name: a folder, a link, other content, other letter case, an extension.
-// Returns how many files were deleted; a folder that cannot be listed gives 0.
-std::size_t remove_stale(std::string_view folder, std::span<const std::uint8_t> signature);
+// What a save that the end of the process interrupted left in folder (the process ended between
+// creating a temporary file and moving it into place): files named exactly like ours, ".tmp" and 6
+// lower-case letters or digits, that are empty or begin with signature, and that nobody holds open.
+// Such a file is deleted unless complete says it holds a finished file (complete gets it open, with
+// nobody else able to open it); the finished ones are returned for the caller to keep. Anything
+// else stays, whatever its name: a folder, a link, other content, other letter case, an extension.
+// A folder that cannot be listed gives nothing.
+struct Leftovers {
+    std::size_t removed = 0;
+    std::vector<std::string> complete;
+};
+Leftovers sweep_leftovers(std::string_view folder, std::span<const std::uint8_t> signature,
+                          bool (*complete)(HANDLE file));
 
 }  // namespace files

@@ -50,10 +50,18 @@ std::expected<std::string, std::string> save_in(const image::Image& image, const
     if (auto encoded = encode_into(image, *temp); !encoded) return std::unexpected(encoded.error());
 
     // The name tells when the file was complete, not when the screen was grabbed.
-    const std::string base = files::join(*folder, stamp(clock()));
+    return name_capture(*folder, clock(), [&](const std::string& name) {
+        return temp->move_to(name, files::Placement::keep_existing);
+    });
+}
+
+std::expected<std::string, std::string> name_capture(
+    std::string_view folder, const SYSTEMTIME& time,
+    const std::function<std::expected<void, DWORD>(const std::string& name)>& move) {
+    const std::string base = files::join(folder, stamp(time));
     for (int counter = 0; counter <= max_counter; ++counter) {
         const std::string name = counter == 0 ? base + ".png" : base + "-" + std::to_string(counter) + ".png";
-        const auto moved = temp->move_to(name, files::Placement::keep_existing);
+        const auto moved = move(name);
         if (moved) return name;
         if (moved.error() != ERROR_ALREADY_EXISTS && moved.error() != ERROR_FILE_EXISTS) {
             return std::unexpected(native::system_message(moved.error()));

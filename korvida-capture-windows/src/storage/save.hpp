@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,14 @@ SYSTEMTIME local_clock();
 // message ("Choose a capture folder first.", "Too many captures with the same timestamp.", the
 // encoder's or the system's text); on failure no file is left behind. Runs on a worker thread.
 std::expected<std::string, std::string> save(const image::Image& image);
+
+// Gives a finished file in folder its capture name for time: move is asked to rename it onto the
+// stamp plus ".png", then onto "-1.png" … "-999.png" while it answers that the name is taken.
+// Returns the path it took, the system's text for another failure, or "Too many captures with the
+// same timestamp.".
+std::expected<std::string, std::string> name_capture(
+    std::string_view folder, const SYSTEMTIME& time,
+    const std::function<std::expected<void, DWORD>(const std::string& name)>& move);
 
 // save with the capture folder (nothing when there is none) and the local clock given: the seam
 // through which tests repeat a stamp.

@@ -3,7 +3,8 @@
 # end it: no file under a capture's name may be truncated and the earlier capture must be
 # untouched. The save's temporary file is left behind; the next start removes it, and only it:
 # files that merely look alike (other letter case, an extension, other content than a PNG's) stay.
-# Then the next capture saves as usual. The screen shows a large window of random pixels, so a
+# A save killed after its encode but before its rename leaves a whole PNG: the next start makes
+# it a capture, byte for byte. Then the next capture saves as usual. The screen shows a large window of random pixels, so a
 # capture takes long to encode and the kill, sent as soon as the temporary file appears, lands
 # while it is being written (if a save ever finishes first, the script tries again).
 # Arguments: korvida-capture.exe, the bin folder.
@@ -85,9 +86,33 @@ for path in sorted(pathlib.Path(sys.argv[1]).glob("Korvida Shot *.png")):
 PYTHON
 cmp -s "$work/earlier.png" "$folder/$earlier" || fail "the earlier capture changed"
 
-# The next start removes the cut-short save, and nothing else.
+# The program's own save, killed once its file is complete and before its rename.
+finished=
+finished_leftover() {
+  local path name
+  for path in "$folder"/.tmp*; do
+    name=${path##*/}
+    [[ $name =~ $ours ]] && [ -z "${lookalikes[$name]:-}" ] && [ "$name" != "$cut_short" ] && { finished=$name; return 0; }
+  done
+  return 1
+}
+start hang wine "$bin/save_then_hang.exe" "$(winepath -w "$folder")"
+hang_pid=$last_pid
+poll 60 grep -q "^encoded" "$work/hang.out" || fail "the save of save_then_hang.exe did not finish its encode"
+kill -9 "$hang_pid"
+wait "$hang_pid" 2>/dev/null || true
+finished_leftover || fail "the save killed after its encode left no temporary file"
+cp "$folder/$finished" "$work/finished.png"
+captures >"$work/before_start.txt"
+
+# The next start removes the cut-short save, makes the finished one a capture, and touches nothing else.
 start_program
 poll 20 test ! -e "$folder/$cut_short" || fail "the next start left the cut-short save $cut_short behind"
+[ ! -e "$folder/$finished" ] || fail "the next start left the finished save $finished under its temporary name"
+recovered=$(captures | comm -13 "$work/before_start.txt" -)
+[ "$(printf '%s\n' "$recovered" | grep -c .)" = 1 ] || fail "the finished save did not become exactly one capture: $recovered"
+cmp -s "$work/finished.png" "$folder/$recovered" || fail "the recovered capture $recovered differs from the finished save"
+echo "the next start made the finished save $finished the capture $recovered"
 for name in "${!lookalikes[@]}"; do
   cmp -s "${lookalikes[$name]}" "$folder/$name" || fail "the start removed or changed $name, which is not a save of ours"
 done
