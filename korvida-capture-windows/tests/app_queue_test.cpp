@@ -9,6 +9,8 @@
 #include "app/shell/services.hpp"
 #include "app/shell/worker.hpp"
 #include "capture/begin.hpp"
+#include "editor/state.hpp"
+#include "editor_window.hpp"
 #include "clipboard.hpp"
 #include "files.hpp"
 #include "image_window.hpp"
@@ -131,10 +133,17 @@ std::string describe(const app::Event& event) {
                       : "captured: " + result.error();
     }
     if (const auto* saved = std::get_if<app::Saved>(&event)) {
-        return saved->result ? "saved " + saved->result->path : "saved: " + saved->result.error();
+        return saved->result ? "saved " + saved->result->path : "saved: " + saved->result.error().message;
     }
     const auto& recognized = std::get<app::Recognized>(event);
     return recognized.result ? "recognized " + *recognized.result : "recognized: " + recognized.result.error();
+}
+
+// A save's failure as the worker reports it, without an image to keep.
+app::Saved failed_save(std::string message) {
+    app::UnsavedCapture unsaved;
+    unsaved.message = std::move(message);
+    return app::Saved{std::unexpected(std::move(unsaved))};
 }
 
 bool visible(const MainWindow& main) {
@@ -179,7 +188,7 @@ TEST(AppQueue, TakesEventsInTheOrderSentAndNothingWhenEmpty) {
     app::Queue queue;
     EXPECT_FALSE(queue.take()) << "a new queue is empty";
     queue.send(app::Captured{test_support::pattern(2, 1)});
-    queue.send(app::Saved{std::unexpected(std::string("disk full"))});
+    queue.send(failed_save("disk full"));
     queue.send(app::Recognized{std::string("hello"), nullptr});
     queue.send(app::Captured{std::unexpected(std::string("gone"))});
     std::vector<std::string> taken;
@@ -333,47 +342,95 @@ TEST(AppCapture, AFullScreenCaptureIsSavedCopiedListedAndTheWindowComesBack) {
     }
 }
 
-// A folder that cannot be created (a file is in the way): the user reads why, and the program is
-// ready for the next capture, whose grab fails in turn.
-TEST(AppCapture, FailuresTellTheUserAndTheNextRequestIsAccepted) {
-    const ScratchFolder scratch;
-    test_support::write_bytes(scratch / "taken", {1});
-    const std::string blocked = scratch / "taken\\captures";
-    const auto expected = storage::save_in(screen_image(), blocked, [] { return fixed_time; });
-    ASSERT_FALSE(expected) << "the folder cannot be made";
-    const Staged staged(blocked);
-    MainWindow main;
+// What an editor window of this thread shows: its title, its image and whether closing it asks.
+struct OpenEditor {
+    HWND window = nullptr;
+    std::string title;
+    image::Image image;
+    bool dirty = false;
+};
 
-    main.command(app::control::capture_screen);
-    ASSERT_FALSE(visible(main));
-    std::optional<SeenBox> box;
-    {
-        BoxAnswerer user;
-        main.timer(capture::grab_timer);
-        EXPECT_TRUE(app::busy());
-        user.pump();
-        box = user.box();
-    }
-    ASSERT_TRUE(box) << "a message box appeared";
-    EXPECT_EQ(native::utf8(box->text), expected.error());
-    EXPECT_EQ(box->owner, main.hwnd());
-    EXPECT_TRUE(visible(main));
-    EXPECT_FALSE(app::busy());
-    EXPECT_EQ(test_support::names_in(scratch.path()), std::vector<std::string>{"taken"}) << "nothing left behind";
+std::optional<OpenEditor> only_editor() {
+    const std::vector<HWND> windows = test_support::editor_windows();
+    if (windows.size() != 1) return std::nullopt;
+    wchar_t title[512] = {};
+    GetWindowTextW(windows[0], title, 512);
+    OpenEditor seen{windows[0], native::utf8(title), {}, false};
+    editor::with(windows[0], [&](const editor::Editor& e) {
+        seen.image = *e.document.current.image;
+        seen.dirty = e.dirty;
+    });
+    return seen;
+}
 
-    stage().grab_failure = "The screen could not be read.";
-    main.command(app::control::capture_screen);
-    EXPECT_FALSE(visible(main)) << "the next request is accepted";
-    {
-        BoxAnswerer user;
-        main.timer(capture::grab_timer);
-        box = user.box();
+// A save that fails keeps the capture: an editor opens on it, titled as not saved and asking to be
+// saved on close, with the failure told over it; the image is on the clipboard all the same, the
+// folder holds nothing new, and the program is ready for the next capture, whose grab fails in turn.
+TEST(AppCapture, AFailedSaveOpensTheCaptureUnsavedAndTheNextRequestIsAccepted) {
+    const struct {
+        const char* name;
+        bool blocked;  // a file is in the way of the folder; otherwise all 1,000 names are taken
+    } cases[] = {{"a folder that cannot be made", true}, {"the 1,000th capture of one millisecond", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchFolder scratch;
+        std::string folder = scratch.path();
+        if (c.blocked) {
+            test_support::write_bytes(scratch / "taken", {1});
+            folder = scratch / "taken\\captures";
+        } else {
+            test_support::write_bytes(scratch / fixed_name, {1});
+            for (int n = 1; n <= 999; ++n) {
+                test_support::write_bytes(scratch / ("Korvida Shot 2026-03-07 14-05-09.042-" + std::to_string(n) + ".png"), {1});
+            }
+        }
+        const std::vector<std::string> present = test_support::names_in(scratch.path());
+        const auto expected = storage::save_in(screen_image(), folder, [] { return fixed_time; });
+        ASSERT_FALSE(expected) << "the capture cannot be saved there";
+        const Staged staged(folder);
+        MainWindow main;
+        for (const HWND left_over : test_support::editor_windows()) DestroyWindow(left_over);
+        ASSERT_TRUE(storage::copy_text("before"));
+
+        main.command(app::control::capture_screen);
+        ASSERT_FALSE(visible(main));
+        std::optional<SeenBox> box;
+        {
+            BoxAnswerer user;
+            main.timer(capture::grab_timer);
+            EXPECT_TRUE(app::busy());
+            user.pump();
+            box = user.box();
+        }
+        const std::optional<OpenEditor> opened = only_editor();
+        ASSERT_TRUE(opened) << "one editor opened on the capture";
+        EXPECT_EQ(opened->title, fixed_name + " (not saved)  \u00B7  Korvida Capture");
+        EXPECT_TRUE(opened->image.pixels == screen_image().pixels) << "the editor holds the captured pixels";
+        EXPECT_TRUE(opened->dirty) << "closing it asks to save it";
+        ASSERT_TRUE(box) << "a message box appeared";
+        EXPECT_EQ(native::utf8(box->text), expected.error());
+        EXPECT_EQ(box->owner, opened->window) << "the message shows over the unsaved capture";
+        EXPECT_TRUE(visible(main));
+        EXPECT_FALSE(app::busy());
+        EXPECT_EQ(main.text(app::control::status), "Not saved. Copied to the clipboard.");
+        EXPECT_TRUE(clipboard_offers_png());
+        EXPECT_EQ(test_support::names_in(scratch.path()), present) << "nothing left behind";
+        DestroyWindow(opened->window);
+
+        stage().grab_failure = "The screen could not be read.";
+        main.command(app::control::capture_screen);
+        EXPECT_FALSE(visible(main)) << "the next request is accepted";
+        {
+            BoxAnswerer user;
+            main.timer(capture::grab_timer);
+            box = user.box();
+        }
+        ASSERT_TRUE(box) << "a message box appeared";
+        EXPECT_EQ(native::utf8(box->text), "The screen could not be read.");
+        EXPECT_EQ(box->owner, main.hwnd());
+        EXPECT_TRUE(visible(main));
+        EXPECT_FALSE(app::busy());
     }
-    ASSERT_TRUE(box) << "a message box appeared";
-    EXPECT_EQ(native::utf8(box->text), "The screen could not be read.");
-    EXPECT_EQ(box->owner, main.hwnd());
-    EXPECT_TRUE(visible(main));
-    EXPECT_FALSE(app::busy());
 }
 
 // Dropped, not kept for later: no request hides the window, and the grab timer finds none pending.
@@ -465,8 +522,8 @@ std::vector<std::vector<std::wstring>> answer_nested_boxes(DWORD thread, HWND ma
 TEST(AppDrain, EventsAreHandledInQueueOrderWhileAnEarlierBoxIsOpen) {
     const Staged staged;
     MainWindow main;
-    app::queue().send(app::Saved{std::unexpected(std::string("one"))});
-    app::queue().send(app::Saved{std::unexpected(std::string("two"))});
+    app::queue().send(failed_save("one"));
+    app::queue().send(failed_save("two"));
     std::vector<std::vector<std::wstring>> seen;
     std::thread user([&seen, thread = GetCurrentThreadId(), window = main.hwnd()] {
         seen = answer_nested_boxes(thread, window);

@@ -17,12 +17,23 @@ void handle(Captured event) {
     captured(std::move(event.result));
 }
 
+// The capture stays in an editor, where Save as can put it elsewhere; the message shows over it.
+// Without an image (the failure took it) there is only the message to show.
+void handle_unsaved(UnsavedCapture& unsaved) {
+    if (unsaved.image.pixels.empty()) {
+        native::notify(main_hwnd(), unsaved.message);
+        return;
+    }
+    status(native::tr(unsaved.on_clipboard ? texts::not_saved_copied : texts::not_saved_clipboard_busy));
+    editor::open_unsaved(unsaved.name, std::move(unsaved.image), unsaved.message);
+}
+
 // Whatever the outcome, the capture is over: the window comes back and the next one may start.
 void handle(Saved event) {
     set_busy(false);
     capture_over();
     if (!event.result) {
-        native::notify(main_hwnd(), event.result.error());
+        handle_unsaved(event.result.error());
         return;
     }
     SavedCapture& saved = *event.result;

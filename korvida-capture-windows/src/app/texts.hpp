@@ -20,6 +20,10 @@ inline constexpr native::Text ready{"캡처한 이미지를 PNG로 저장합니�
 inline constexpr native::Text saved_and_copied{"저장하고 클립보드에 복사했습니다.", "Saved and copied to the clipboard."};
 inline constexpr native::Text saved_clipboard_busy{"PNG를 저장했습니다. 클립보드는 사용 중입니다.",
                                                    "PNG saved. The clipboard was busy."};
+inline constexpr native::Text not_saved_copied{"저장하지 못했습니다. 클립보드에 복사했습니다.",
+                                               "Not saved. Copied to the clipboard."};
+inline constexpr native::Text not_saved_clipboard_busy{"저장하지 못했습니다. 클립보드는 사용 중입니다.",
+                                                       "Not saved. The clipboard was busy."};
 inline constexpr native::Text copied{"클립보드에 복사했습니다.", "Copied to clipboard."};
 inline constexpr native::Text clipboard_busy{"클립보드가 사용 중입니다.", "The clipboard is busy."};
 inline constexpr native::Text tray_open{"Korvida Capture 열기", "Open Korvida Capture"};
@@ -32,7 +36,8 @@ inline constexpr native::Text keys_in_use{"{} 키는 다른 프로그램이 사�
 
 inline constexpr std::array all{capture_area,  capture_window, full_screen,      scrolling_capture,
                                 recent_captures, edit,         open_folder,      change_folder,
-                                ready,         saved_and_copied, saved_clipboard_busy, copied,
+                                ready,         saved_and_copied, saved_clipboard_busy, not_saved_copied,
+                                not_saved_clipboard_busy, copied,
                                 clipboard_busy, tray_open,     tray_save,        tray_cancel,
                                 tray_quit,     key_in_use,     keys_in_use};
 

@@ -82,6 +82,10 @@ std::string title(std::string_view path) {
     return std::string(name) + "  \u00B7  Korvida Capture";
 }
 
+std::string unsaved_title(std::string_view name) {
+    return std::string(name) + " (" + std::string(native::tr(texts::not_saved)) + ")  \u00B7  Korvida Capture";
+}
+
 HWND combo(HWND parent, int id, std::span<const std::string_view> labels, int selected, HFONT font) {
     const HWND box = native::child(parent, "COMBOBOX", "", id, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, font);
     for (const std::string_view label : labels) {

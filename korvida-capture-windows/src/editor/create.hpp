@@ -25,4 +25,7 @@ HWND combo(HWND parent, int id, std::span<const std::string_view> labels, int se
 // "name  ·  Korvida Capture" for the file at path; a path without a file name gives "  ·  …".
 std::string title(std::string_view path);
 
+// "name (not saved)  ·  Korvida Capture", localised, for a capture that has no file yet.
+std::string unsaved_title(std::string_view name);
+
 }  // namespace editor

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace editor {
 
@@ -12,6 +13,10 @@ namespace editor {
 // the editor takes it over instead of reading the file again. A file that cannot be read, or a
 // window that cannot be made, is reported in a message box owned by the main window.
 void open(const std::string& path, std::optional<image::Image> image);
+
+// Opens an editor window on a capture that could not be written, under the name it would have had:
+// its title says it is not saved and closing it asks to save it; message shows over it.
+void open_unsaved(const std::string& name, image::Image image, std::string_view message);
 
 // Asks every editor window to close, one after another; true when none is left (also when there
 // was none), false as soon as one stays open, leaving the rest unasked.

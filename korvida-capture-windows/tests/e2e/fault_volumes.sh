@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The capture folder on a volume that cannot take the capture, as a user meets it: a tmpfs filled
 # to the brim, a tmpfs with less room than the capture needs (the file fills it part-way) and a
-# tmpfs mounted read-only. Ctrl+Alt+3 must bring the main window back with a message box of the
-# system's own text for the failure (the disk is full; for the read-only volume the media is write
-# protected, or access is denied, as Wine reports it),
-# open no editor, and leave the folder exactly as it was: the earlier capture in it untouched, no
-# partial file under a capture's name, no temporary file. Once space is back (or the volume
+# tmpfs mounted read-only. Ctrl+Alt+3 must bring the main window back and keep the capture in an
+# editor titled as not saved, with a message box over it of the system's own text for the failure
+# (the disk is full; for the read-only volume the media is write protected, or access is denied,
+# as Wine reports it), and leave the folder exactly as it was: the earlier capture in it untouched,
+# no partial file under a capture's name, no temporary file. Closing that editor asks to save it. Once space is back (or the volume
 # writable again) the next Ctrl+Alt+3 saves. Mounting needs root (or CAP_SYS_ADMIN); without it
 # the script reports a skip (exit code 77).
 # Arguments: korvida-capture.exe, the bin folder.
@@ -76,14 +76,22 @@ for entry in "${cases[@]}"; do
   IFS='|' read -r volume codes <<<"$entry"
   use_capture_folder "$work/$volume/captures"
   full_screen_capture
-  poll 30 told_by main || fail "$volume: no message box of the main window came"
+  poll 30 told_by editor || fail "$volume: no message box over an editor came (boxes: $(fault_probe boxes))"
   told_one_of $codes || fail "$volume: told \"$told\", not the system's text for error $codes"
   main_shown || fail "$volume: the main window is not back while its message shows"
-  no_editor || fail "$volume: an editor opened on a capture that was not saved"
+  [ "$(editor_count)" = 1 ] || fail "$volume: $(editor_count) editors are open, not the one on the unsaved capture"
+  unsaved=$(xdotool search --onlyvisible --name ' \(not saved\)  ' 2>/dev/null | head -n 1)
+  [ -n "$unsaved" ] || fail "$volume: no editor is titled as not saved"
   only_files "$earlier"
   cmp -s "$work/earlier.png" "$folder/$earlier" || fail "$volume: the earlier capture changed"
   press_ok
-  echo "$volume: told \"$told\", nothing left behind"
+  xdotool windowfocus "$unsaved"
+  sleep 0.5
+  xdotool key Escape
+  poll 10 says editor "Save the edited image?" || fail "$volume: closing the unsaved capture did not ask to save it (boxes: $(fault_probe boxes); editors: $(editor_count))"
+  fault_probe no
+  poll 20 no_editor || fail "$volume: No did not close the unsaved capture's editor"
+  echo "$volume: told \"$told\" over the unsaved capture, nothing left behind"
 
   "restore_$volume"
   full_screen_capture

@@ -7,6 +7,7 @@
 //                                OWNER TEXT, OWNER being "main", "editor" or "other", line breaks
 //                                in TEXT written as \n
 //   fault_probe ok               presses OK in the program's first open message box
+//   fault_probe no               presses No in the program's first open message box
 //   fault_probe message CODE     the system's text for the Windows error code CODE
 //   fault_probe config           the full path of the program's folder.txt
 //   fault_probe point ID [ITEM]  the screen point at the centre of the main window's control ID, or
@@ -70,12 +71,12 @@ int boxes() {
     return 0;
 }
 
-int press_ok() {
+int press(int button) {
     const HWND main = main_window();
     if (!main) return 1;
     const std::vector<test_support::SeenBox> open = boxes_of(main);
     if (open.empty()) return 1;
-    test_support::dismiss(open.front());
+    test_support::answer(open.front(), button);
     return 0;
 }
 
@@ -116,10 +117,11 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     const std::string_view command = argc > 1 ? argv[1] : "";
     if (command == "boxes" && argc == 2) return boxes();
-    if (command == "ok" && argc == 2) return press_ok();
+    if (command == "ok" && argc == 2) return press(IDOK);
+    if (command == "no" && argc == 2) return press(IDNO);
     if (command == "message" && argc == 3) return message(argv[2]);
     if (command == "config" && argc == 2) return config();
     if (command == "point" && (argc == 3 || argc == 4)) return point(std::atoi(argv[2]), argc == 4 ? argv[3] : nullptr);
-    std::fputs("usage: fault_probe boxes | ok | message CODE | config | point ID [ITEM]\n", stderr);
+    std::fputs("usage: fault_probe boxes | ok | no | message CODE | config | point ID [ITEM]\n", stderr);
     return 2;
 }

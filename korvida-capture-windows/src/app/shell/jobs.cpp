@@ -27,8 +27,11 @@ Captured grab_window(WindowJob job) {
 
 Saved save_and_copy(image::Image image, const Services& services, std::string note) {
     auto path = storage::save_in(image, services.folder(), services.clock);
-    if (!path) return Saved{std::unexpected(std::move(path.error()))};
     const bool on_clipboard = storage::copy(image).has_value();
+    if (!path) {
+        std::string name = storage::stamp(services.clock()) + ".png";
+        return Saved{std::unexpected(UnsavedCapture{std::move(path.error()), std::move(image), on_clipboard, std::move(name)})};
+    }
     return Saved{SavedCapture{std::move(*path), std::move(image), on_clipboard, std::move(note)}};
 }
 

@@ -28,8 +28,9 @@ struct WindowJob {
 
 // The worker bodies. The window's own rendering, or the fallback when that fails.
 Captured grab_window(WindowJob job);
-// The capture saved into the services' folder under the services' clock, then copied; the note
-// travels with it to the status line.
+// The capture saved into the services' folder under the services' clock, then copied (also when
+// the save failed, so that the image is kept somewhere); the note travels with it to the status
+// line.
 Saved save_and_copy(image::Image image, const Services& services, std::string note = {});
 // A QR code or printed text read from image, for asker.
 Recognized recognition(HWND asker, const image::Image& image, bool qr);

@@ -29,9 +29,19 @@ struct Captured {
     std::expected<image::Image, std::string> result;
 };
 
-// The outcome of saving and copying a capture, or a message for the user.
+// A capture that could not be written: why, and the image itself, which opens in an editor under
+// the name it would have had, so that Save as can still put it elsewhere. Whether the image
+// reached the clipboard all the same.
+struct UnsavedCapture {
+    std::string message;
+    image::Image image;
+    bool on_clipboard = false;
+    std::string name;
+};
+
+// The outcome of saving and copying a capture.
 struct Saved {
-    std::expected<SavedCapture, std::string> result;
+    std::expected<SavedCapture, UnsavedCapture> result;
 };
 
 // Recognised text, or a message, for the window that asked.
