@@ -30,7 +30,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -252,10 +254,13 @@ public:
     // Starts a job that returns Recognized{text} once it is let go.
     void start(std::string text) {
         go_.emplace_back(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-        app::worker(nullptr, [go = go_.back().get(), text = std::move(text)]() -> app::Event {
-            WaitForSingleObject(go, INFINITE);
-            return app::Recognized{text, nullptr};
-        });
+        app::worker(
+            nullptr,
+            [go = go_.back().get(), text = std::move(text)]() -> app::Event {
+                WaitForSingleObject(go, INFINITE);
+                return app::Recognized{text, nullptr};
+            },
+            [](std::string message) -> app::Event { return app::Recognized{std::unexpected(message), nullptr}; });
     }
     void let_go(std::size_t job) const { SetEvent(go_[job]); }
 
@@ -284,6 +289,34 @@ TEST(AppWorkers, WaitingForWorkersEndsOnlyWhenTheLastJobHasQueuedItsEvent) {
     ASSERT_TRUE(event) << "the last event is queued by the time waiting ends";
     EXPECT_EQ(describe(*event), "recognized second");
     EXPECT_FALSE(app::queue().take());
+}
+
+// A job that dies of exhausted memory (or any exception) still sends its event, made from the
+// system's text, so that whatever waits for it (BUSY, the end of the process) is not left hanging.
+TEST(AppWorkers, AJobThatThrowsStillSendsItsEvent) {
+    ASSERT_TRUE(app::wait_for_workers(0ms)) << "no job left over from another test";
+    const struct {
+        const char* name;
+        void (*fault)();
+        std::string message;
+    } cases[] = {
+        {"memory ran out", [] { throw std::bad_alloc(); }, native::system_message(ERROR_NOT_ENOUGH_MEMORY)},
+        {"another exception", [] { throw std::runtime_error("broken"); }, "broken"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::worker(
+            nullptr,
+            [fault = c.fault]() -> app::Event {
+                fault();
+                return app::Recognized{std::string("unreachable"), nullptr};
+            },
+            [](std::string message) -> app::Event { return app::Recognized{std::unexpected(message), nullptr}; });
+        EXPECT_TRUE(app::wait_for_workers(10s));
+        const std::optional<app::Event> event = app::queue().take();
+        ASSERT_TRUE(event);
+        EXPECT_EQ(describe(*event), "recognized: " + c.message);
+    }
 }
 
 struct CaptureCase {
@@ -367,22 +400,33 @@ std::optional<OpenEditor> only_editor() {
 // saved on close, with the failure told over it; the image is on the clipboard all the same, the
 // folder holds nothing new, and the program is ready for the next capture, whose grab fails in turn.
 TEST(AppCapture, AFailedSaveOpensTheCaptureUnsavedAndTheNextRequestIsAccepted) {
+    enum class Fault { file_in_the_way, names_taken, deep_path };
     const struct {
         const char* name;
-        bool blocked;  // a file is in the way of the folder; otherwise all 1,000 names are taken
-    } cases[] = {{"a folder that cannot be made", true}, {"the 1,000th capture of one millisecond", false}};
+        Fault fault;
+    } cases[] = {
+        {"a folder that cannot be made", Fault::file_in_the_way},
+        {"the 1,000th capture of one millisecond", Fault::names_taken},
+        {"30,000 levels of folders", Fault::deep_path},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ScratchFolder scratch;
         std::string folder = scratch.path();
-        if (c.blocked) {
+        switch (c.fault) {
+        case Fault::file_in_the_way:
             test_support::write_bytes(scratch / "taken", {1});
             folder = scratch / "taken\\captures";
-        } else {
+            break;
+        case Fault::names_taken:
             test_support::write_bytes(scratch / fixed_name, {1});
             for (int n = 1; n <= 999; ++n) {
                 test_support::write_bytes(scratch / ("Korvida Shot 2026-03-07 14-05-09.042-" + std::to_string(n) + ".png"), {1});
             }
+            break;
+        case Fault::deep_path:
+            for (int level = 0; level < 30000; ++level) folder += "\\a";
+            break;
         }
         const std::vector<std::string> present = test_support::names_in(scratch.path());
         const auto expected = storage::save_in(screen_image(), folder, [] { return fixed_time; });
@@ -431,6 +475,26 @@ TEST(AppCapture, AFailedSaveOpensTheCaptureUnsavedAndTheNextRequestIsAccepted) {
         EXPECT_TRUE(visible(main));
         EXPECT_FALSE(app::busy());
     }
+}
+
+// Open folder on a folder deeper than Windows allows: told at once on the main thread, nothing made.
+TEST(AppOpenFolder, AFolderPathTooLongIsRefusedWithAMessage) {
+    const ScratchFolder scratch;
+    std::string folder = scratch.path();
+    for (int level = 0; level < 30000; ++level) folder += "\\a";
+    const Staged staged(folder);
+    MainWindow main;
+    std::optional<SeenBox> box;
+    {
+        BoxAnswerer user;
+        main.command(app::control::open_folder);
+        box = user.box();
+    }
+    ASSERT_TRUE(box) << "a message box appeared";
+    EXPECT_EQ(native::utf8(box->text), "The folder's path is longer than Windows allows (" +
+                                           std::to_string(native::w(folder).size()) + " characters, at most 32,766).");
+    EXPECT_EQ(box->owner, main.hwnd());
+    EXPECT_TRUE(test_support::names_in(scratch.path()).empty());
 }
 
 // Dropped, not kept for later: no request hides the window, and the grab timer finds none pending.

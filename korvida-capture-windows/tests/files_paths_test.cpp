@@ -46,6 +46,13 @@ TEST(StoragePaths, FolderOfKeepsTheSeparator) {
     }
 }
 
+// "name\\a\\a…" with levels folders under name.
+std::string deep(const char* name, int levels) {
+    std::string path = name;
+    for (int level = 0; level < levels; ++level) path += "\\a";
+    return path;
+}
+
 TEST(StoragePaths, CreateFoldersMakesMissingAncestorsAndAcceptsExistingOnes) {
     ScratchFolder scratch;
     test_support::write_bytes(scratch / "file", {1});
@@ -60,6 +67,8 @@ TEST(StoragePaths, CreateFoldersMakesMissingAncestorsAndAcceptsExistingOnes) {
         {"forward slashes", scratch / "f/g", true},
         {"a file in the way", scratch / "file", false},
         {"a folder under a file", scratch / "file\\h", false},
+        {"200 missing levels", scratch / deep("i", 200), true},
+        {"longer than Windows allows", scratch / deep("j", 17000), false},
     };
     for (const auto& c : cases) {
         const auto made = files::create_folders(c.folder);
@@ -67,6 +76,7 @@ TEST(StoragePaths, CreateFoldersMakesMissingAncestorsAndAcceptsExistingOnes) {
         if (c.succeeds) EXPECT_TRUE(files::is_folder(c.folder)) << c.name;
         else EXPECT_FALSE(made.error().empty()) << c.name;
     }
+    EXPECT_FALSE(files::is_folder(scratch / "j")) << "a path too long is refused before anything is made";
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace files {
 
 namespace {
@@ -15,14 +18,60 @@ bool is_wide_folder(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The folder above path, without trailing separators; empty when there is none to create.
-std::string_view parent(std::string_view path) {
-    while (!path.empty() && is_separator(path.back())) path.remove_suffix(1);
-    const std::size_t last = path.find_last_of("\\/");
-    if (last == std::string_view::npos) return {};
-    std::string_view up = path.substr(0, last);
-    while (!up.empty() && is_separator(up.back())) up.remove_suffix(1);
-    return up;
+bool is_wide_separator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// Where the first component past the root starts: a drive ("C:\\"), a share ("\\\\server\\share\\"),
+// either behind "\\\\?\\" or "\\\\?\\UNC\\", or a leading separator. Roots are never created.
+std::size_t root_length(std::wstring_view path) {
+    std::size_t at = 0;
+    auto skip_component = [&] {
+        while (at < path.size() && !is_wide_separator(path[at])) ++at;
+        if (at < path.size()) ++at;
+    };
+    const bool device = path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\");
+    if (device) {
+        at = 4;
+        if (path.substr(at).starts_with(L"UNC\\")) {
+            at += 4;
+            skip_component();
+            skip_component();
+        } else {
+            skip_component();
+        }
+    } else if (path.size() >= 2 && is_wide_separator(path[0]) && is_wide_separator(path[1])) {
+        at = 2;
+        skip_component();
+        skip_component();
+    } else if (path.size() >= 2 && path[1] == L':') {
+        at = path.size() > 2 && is_wide_separator(path[2]) ? 3 : 2;
+    } else if (!path.empty() && is_wide_separator(path[0])) {
+        at = 1;
+    }
+    return std::min(at, path.size());
+}
+
+// The lengths of path's folders from the root down: "C:\\a\\b" gives those of "C:\\a" and "C:\\a\\b".
+std::vector<std::size_t> folder_ends(std::wstring_view path) {
+    std::vector<std::size_t> ends;
+    for (std::size_t i = root_length(path); i < path.size(); ++i) {
+        const bool last = i + 1 == path.size();
+        if (is_wide_separator(path[i])) continue;
+        if (last || is_wide_separator(path[i + 1])) ends.push_back(i + 1);
+    }
+    return ends;
+}
+
+// The number of leading folders that exist: each exists only if the one above it does, so a
+// binary search over the levels finds the first missing one in a few looks.
+std::size_t existing_levels(const std::wstring& path, const std::vector<std::size_t>& ends) {
+    std::size_t low = 0;
+    std::size_t high = ends.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (is_wide_folder(path.substr(0, ends[middle]))) low = middle + 1;
+        else high = middle;
+    }
+    return low;
 }
 
 }  // namespace
@@ -47,21 +96,22 @@ bool is_folder(std::string_view path) {
 
 std::expected<void, std::string> create_folders(std::string_view folder) {
     const std::wstring wide = native::w(folder);
-    if (is_wide_folder(wide)) return {};
-    if (CreateDirectoryW(wide.c_str(), nullptr)) return {};
-    DWORD error = GetLastError();
-    if (error == ERROR_PATH_NOT_FOUND) {
-        const std::string_view up = parent(folder);
-        // A drive or share root that is missing cannot be created; report the original error.
-        if (!up.empty() && up.size() < folder.size() && up.back() != ':') {
-            if (auto made = create_folders(up); !made) return made;
-            if (CreateDirectoryW(wide.c_str(), nullptr)) return {};
-            error = GetLastError();
-        }
+    if (wide.size() > longest_path) {
+        return std::unexpected("The folder's path is longer than Windows allows (" + std::to_string(wide.size()) +
+                               " characters, at most 32,766).");
     }
-    // Another process may have created it in the meantime.
-    if (error == ERROR_ALREADY_EXISTS && is_wide_folder(wide)) return {};
-    return std::unexpected(native::system_message(error));
+    if (is_wide_folder(wide)) return {};
+    const std::vector<std::size_t> ends = folder_ends(wide);
+    for (std::size_t level = existing_levels(wide, ends); level < ends.size(); ++level) {
+        const std::wstring step = wide.substr(0, ends[level]);
+        if (CreateDirectoryW(step.c_str(), nullptr)) continue;
+        const DWORD error = GetLastError();
+        // Another process may have created it in the meantime.
+        if (error == ERROR_ALREADY_EXISTS && is_wide_folder(step)) continue;
+        return std::unexpected(native::system_message(error));
+    }
+    if (!is_wide_folder(wide)) return std::unexpected(native::system_message(ERROR_PATH_NOT_FOUND));
+    return {};
 }
 
 }  // namespace files

@@ -49,7 +49,9 @@ void set_busy(bool value) {
 
 void background(WindowJob job) {
     set_busy(true);
-    worker(main_hwnd(), [job = std::move(job)]() mutable -> Event { return grab_window(std::move(job)); });
+    worker(
+        main_hwnd(), [job = std::move(job)]() mutable -> Event { return grab_window(std::move(job)); },
+        [](std::string message) -> Event { return Captured{std::unexpected(std::move(message))}; });
 }
 
 void captured(std::expected<image::Image, std::string> result, std::string note) {
@@ -63,11 +65,17 @@ void captured(std::expected<image::Image, std::string> result, std::string note)
     auto job = [image = std::move(*result), services = services(), note = std::move(note)]() mutable -> Event {
         return save_and_copy(std::move(image), services, std::move(note));
     };
-    worker(main_hwnd(), std::move(job));
+    worker(main_hwnd(), std::move(job), [](std::string message) -> Event {
+        UnsavedCapture unsaved;
+        unsaved.message = std::move(message);
+        return Saved{std::unexpected(std::move(unsaved))};
+    });
 }
 
 void recognize(HWND asker, image::Image image, bool qr) {
-    worker(main_hwnd(), [asker, image = std::move(image), qr]() -> Event { return recognition(asker, image, qr); });
+    worker(
+        main_hwnd(), [asker, image = std::move(image), qr]() -> Event { return recognition(asker, image, qr); },
+        [asker](std::string message) -> Event { return Recognized{std::unexpected(std::move(message)), asker}; });
 }
 
 }  // namespace app

@@ -3,9 +3,12 @@
 #include "app/shell/messages.hpp"
 #include "app/shell/services.hpp"
 #include "native/handles.hpp"
+#include "native/text.hpp"
 
 #include <condition_variable>
+#include <exception>
 #include <memory>
+#include <new>
 #include <mutex>
 
 namespace app {
@@ -46,10 +49,21 @@ Running& running() {
 struct Job {
     HWND main;
     std::move_only_function<Event()> body;
+    std::move_only_function<Event(std::string)> failed;
 };
 
+Event outcome(Job& job) {
+    try {
+        return job.body();
+    } catch (const std::bad_alloc&) {
+        return job.failed(native::system_message(ERROR_NOT_ENOUGH_MEMORY));
+    } catch (const std::exception& error) {
+        return job.failed(error.what());
+    }
+}
+
 void deliver(Job& job) {
-    queue().send(job.body());
+    queue().send(outcome(job));
     PostMessageW(job.main, WM_QUEUE, 0, 0);
     running().remove();
 }
@@ -63,9 +77,9 @@ DWORD WINAPI run_job(void* argument) {
 
 }  // namespace
 
-void worker(HWND main, std::move_only_function<Event()> body) {
+void worker(HWND main, std::move_only_function<Event()> body, std::move_only_function<Event(std::string)> failed) {
     running().add();
-    auto job = std::make_unique<Job>(Job{main, std::move(body)});
+    auto job = std::make_unique<Job>(Job{main, std::move(body), std::move(failed)});
     if (services().start(run_job, job.get())) {
         static_cast<void>(job.release());  // the thread owns it now
         return;
