@@ -1,13 +1,13 @@
 // The event queue, the workers and the hand-over of captures and recognised text, driven through
 // the real main window with real messages, files, message boxes and clipboard.
 
-#include "app/shell/controls.hpp"
-#include "app/shell/jobs.hpp"
-#include "app/shell/main.hpp"
-#include "app/shell/messages.hpp"
-#include "app/shell/queue.hpp"
-#include "app/shell/services.hpp"
-#include "app/shell/worker.hpp"
+#include "shell/controls.hpp"
+#include "shell/jobs.hpp"
+#include "shell/main.hpp"
+#include "shell/messages.hpp"
+#include "shell/queue.hpp"
+#include "shell/services.hpp"
+#include "shell/worker.hpp"
 #include "capture/begin.hpp"
 #include "editor/state.hpp"
 #include "editor_window.hpp"

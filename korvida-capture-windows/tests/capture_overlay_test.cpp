@@ -3,10 +3,10 @@
 // the capture checked where it lands (the PNG file in the capture folder) or where the user sees
 // it (the screen, the main window).
 
-#include "app/shell/controls.hpp"
-#include "app/shell/jobs.hpp"
-#include "app/shell/queue.hpp"
-#include "app/shell/services.hpp"
+#include "shell/controls.hpp"
+#include "shell/jobs.hpp"
+#include "shell/queue.hpp"
+#include "shell/services.hpp"
 #include "capture/begin.hpp"
 #include "capture/overlay.hpp"
 #include "capture/overlay_geometry.hpp"

@@ -3,9 +3,9 @@
 // sequence of frames, and the capture is checked where it lands (the PNG in the capture folder,
 // the status line) and by what it leaves behind (hot keys, timer).
 
-#include "app/shell/controls.hpp"
-#include "app/shell/jobs.hpp"
-#include "app/shell/messages.hpp"
+#include "shell/controls.hpp"
+#include "shell/jobs.hpp"
+#include "shell/messages.hpp"
 #include "capture/begin.hpp"
 #include "capture/scroll.hpp"
 #include "files.hpp"

@@ -4,7 +4,7 @@
 // monitors, so the message is sent here as Windows would send it.
 
 #include "app/layout.hpp"
-#include "app/shell/controls.hpp"
+#include "shell/controls.hpp"
 #include "editor/layout.hpp"
 #include "editor_window.hpp"
 #include "gdi_objects.hpp"

@@ -1,6 +1,6 @@
 // The editor window as the user meets it: opened on a capture or a file, its toolbar, menu,
 // boxes and hint line, its size and where the image shows, and what is left after it closes.
-#include "app/shell/main.hpp"
+#include "shell/main.hpp"
 #include "desktop/geometry.hpp"
 #include "editor/create.hpp"
 #include "editor/layout.hpp"

@@ -5,7 +5,7 @@
 #include "storage/ocr_engine.hpp"
 #include "storage/winrt.hpp"
 
-#include "image_ops.hpp"
+#include "image/image_ops.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
 #include "support/images.hpp"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "image_ops.hpp"
+#include "image/image_ops.hpp"
 #include "images.hpp"
 
 namespace {

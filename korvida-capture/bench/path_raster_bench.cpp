@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cairo_path.hpp"
-#include "editor/path_raster.hpp"
+#include "path_raster/path_raster.hpp"
 #include "paths.hpp"
 
 namespace {

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "image.hpp"
-#include "image_ops.hpp"
+#include "image/image.hpp"
+#include "image/image_ops.hpp"
 #include "qr/qr_reader.hpp"
 #include "qr_render.hpp"
 

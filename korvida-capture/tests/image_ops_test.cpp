@@ -1,4 +1,4 @@
-#include "image_ops.hpp"
+#include "image/image_ops.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "image_blur.hpp"
+#include "image/image_blur.hpp"
 #include "images.hpp"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "cairo_path.hpp"
-#include "editor/flatten.hpp"
-#include "editor/path_raster.hpp"
-#include "editor/stroke.hpp"
+#include "path_raster/flatten.hpp"
+#include "path_raster/path_raster.hpp"
+#include "path_raster/stroke.hpp"
 #include "paths.hpp"
 
 namespace {

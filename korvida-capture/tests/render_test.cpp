@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "editor/document.hpp"
-#include "image_ops.hpp"
+#include "image/image_ops.hpp"
 #include "shapes.hpp"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "app/drain.hpp"
 
 #include "app/recent.hpp"
-#include "app/shell/jobs.hpp"
-#include "app/shell/main.hpp"
-#include "app/shell/queue.hpp"
+#include "shell/jobs.hpp"
+#include "shell/main.hpp"
+#include "shell/queue.hpp"
 #include "app/texts.hpp"
 #include "editor/open.hpp"
 #include "native/notify.hpp"

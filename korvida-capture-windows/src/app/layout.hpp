@@ -1,7 +1,7 @@
 #pragma once
 // The main window's layout: where its eleven controls go for a client size and DPI.
 
-#include "app/shell/controls.hpp"
+#include "shell/controls.hpp"
 #include "native/place.hpp"
 
 #include <windows.h>

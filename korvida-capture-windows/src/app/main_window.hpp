@@ -1,6 +1,6 @@
 #pragma once
 // The main window: its class and its procedure. The rest of the program reaches it through
-// app/shell/main.hpp.
+// shell/main.hpp.
 //
 // Its procedure is the shape every window procedure of the program follows: first the messages
 // that need no state (creation records it), then the state lookup, with DefWindowProcW when there

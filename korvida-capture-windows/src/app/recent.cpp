@@ -1,8 +1,8 @@
 #include "app/recent.hpp"
 
-#include "app/shell/controls.hpp"
-#include "app/shell/main.hpp"
-#include "app/shell/services.hpp"
+#include "shell/controls.hpp"
+#include "shell/main.hpp"
+#include "shell/services.hpp"
 #include "editor/open.hpp"
 #include "native/cell.hpp"
 #include "native/text.hpp"

@@ -1,7 +1,7 @@
 #include "app/run.hpp"
 
 #include "app/main_window.hpp"
-#include "app/shell/worker.hpp"
+#include "shell/worker.hpp"
 #include "desktop/geometry.hpp"
 #include "editor/shortcut.hpp"
 #include "native/handles.hpp"

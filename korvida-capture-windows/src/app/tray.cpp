@@ -1,8 +1,8 @@
 #include "app/tray.hpp"
 
-#include "app/shell/controls.hpp"
-#include "app/shell/main.hpp"
-#include "app/shell/messages.hpp"
+#include "shell/controls.hpp"
+#include "shell/main.hpp"
+#include "shell/messages.hpp"
 #include "app/texts.hpp"
 #include "capture/begin.hpp"
 #include "native/handles.hpp"

@@ -1,8 +1,8 @@
 #include "capture/begin.hpp"
 
-#include "app/shell/jobs.hpp"
-#include "app/shell/main.hpp"
-#include "app/shell/services.hpp"
+#include "shell/jobs.hpp"
+#include "shell/main.hpp"
+#include "shell/services.hpp"
 #include "capture/overlay.hpp"
 #include "capture/selection.hpp"
 #include "desktop/geometry.hpp"

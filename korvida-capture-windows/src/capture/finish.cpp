@@ -1,7 +1,7 @@
 #include "capture/finish.hpp"
 
-#include "app/shell/jobs.hpp"
-#include "app/shell/main.hpp"
+#include "shell/jobs.hpp"
+#include "shell/main.hpp"
 #include "desktop/pixels.hpp"
 
 namespace capture {

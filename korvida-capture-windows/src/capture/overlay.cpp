@@ -1,8 +1,8 @@
 #include "capture/overlay.hpp"
 
-#include "app/shell/jobs.hpp"
-#include "app/shell/main.hpp"
-#include "app/shell/services.hpp"
+#include "shell/jobs.hpp"
+#include "shell/main.hpp"
+#include "shell/services.hpp"
 #include "capture/finish.hpp"
 #include "capture/overlay_paint.hpp"
 #include "capture/selection.hpp"

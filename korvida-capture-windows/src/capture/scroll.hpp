@@ -5,7 +5,7 @@
 // Ctrl+Alt+Esc (or the tray menu) cancels. Main thread only.
 
 #include "capture/stitch.hpp"
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <windows.h>
 

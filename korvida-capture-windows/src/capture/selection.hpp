@@ -5,7 +5,7 @@
 
 #include "capture/begin.hpp"
 #include "desktop/geometry.hpp"
-#include "image.hpp"
+#include "image/image.hpp"
 #include "native/cell.hpp"
 #include "native/font.hpp"
 #include "native/handles.hpp"

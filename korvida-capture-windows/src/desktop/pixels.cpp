@@ -1,7 +1,7 @@
 #include "desktop/pixels.hpp"
 
 #include "desktop/texts.hpp"
-#include "image_ops.hpp"
+#include "image/image_ops.hpp"
 #include "native/byte_order.hpp"
 #include "native/dib.hpp"
 #include "native/handles.hpp"

@@ -3,7 +3,7 @@
 // comes back as a ready message for the user (localised where a Korean text exists); nothing is
 // shown from here. Rectangles are in virtual-screen pixels, right and bottom exclusive.
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "editor/commands.hpp"
 
-#include "app/shell/jobs.hpp"
+#include "shell/jobs.hpp"
 #include "editor/create.hpp"
 #include "editor/layout.hpp"
 #include "editor/save.hpp"

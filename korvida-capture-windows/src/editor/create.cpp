@@ -1,6 +1,6 @@
 #include "editor/create.hpp"
 
-#include "app/shell/main.hpp"
+#include "shell/main.hpp"
 #include "desktop/geometry.hpp"
 #include "editor/layout.hpp"
 #include "editor/scrolling.hpp"

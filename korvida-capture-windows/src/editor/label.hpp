@@ -2,7 +2,7 @@
 // The bitmap of a text label or callout, drawn once when the mark is made.
 
 #include "editor/document.hpp"
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <optional>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "editor/open.hpp"
 
-#include "app/shell/main.hpp"
+#include "shell/main.hpp"
 #include "editor/create.hpp"
 #include "editor/state.hpp"
 #include "native/notify.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // Opening captures in editor windows and closing them all when the program ends.
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <optional>
 #include <string>

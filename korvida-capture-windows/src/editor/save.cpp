@@ -1,6 +1,6 @@
 #include "editor/save.hpp"
 
-#include "app/shell/main.hpp"
+#include "shell/main.hpp"
 #include "editor/create.hpp"
 #include "editor/state.hpp"
 #include "files/paths.hpp"

@@ -3,7 +3,7 @@
 // while the user drags never converts again. The surface is an independent copy of the image; its
 // alpha bytes are carried along but the drawing is opaque.
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Writing an edited image to a file the user named.
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <expected>
 #include <string>

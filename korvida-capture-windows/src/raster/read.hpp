@@ -1,7 +1,7 @@
 #pragma once
 // Reading an image file for the editor.
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <expected>
 #include <string>

@@ -1,6 +1,6 @@
 #include "raster/write.hpp"
 
-#include "image_ops.hpp"
+#include "image/image_ops.hpp"
 #include "png/png_encode.hpp"
 #include "raster/wic.hpp"
 

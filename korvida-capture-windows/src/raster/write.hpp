@@ -1,7 +1,7 @@
 #pragma once
 // Encoding an RGBA image into file bytes: the one place where an image becomes a file.
 
-#include "image.hpp"
+#include "image/image.hpp"
 #include "raster/format.hpp"
 #include "raster/stream.hpp"
 

@@ -3,7 +3,7 @@
 // while another program holds it), empties it, places its formats and closes it again; the
 // failure texts are English only.
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <expected>
 #include <string>

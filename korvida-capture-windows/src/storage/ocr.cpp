@@ -1,6 +1,6 @@
 #include "storage/ocr.hpp"
 
-#include "image_ops.hpp"
+#include "image/image_ops.hpp"
 #include "native/text.hpp"
 #include "storage/ocr_engine.hpp"
 #include "storage/texts.hpp"

@@ -2,7 +2,7 @@
 // Reading printed text in an image through the Windows OCR engine, for the editor's "Recognize and
 // copy text" command (runs on a worker), and the rules around the engine that need no engine.
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <cstdint>
 #include <expected>

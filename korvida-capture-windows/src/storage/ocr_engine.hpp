@@ -2,7 +2,7 @@
 // Text recognition over the engine's runtime classes, given their activation factories, so that
 // the sequence of calls can be driven by stand-in objects where Windows has no OCR engine.
 
-#include "image.hpp"
+#include "image/image.hpp"
 #include "storage/ocr_abi.hpp"
 
 #include <expected>

@@ -1,6 +1,6 @@
 #include "storage/qr.hpp"
 
-#include "image_ops.hpp"
+#include "image/image_ops.hpp"
 #include "native/text.hpp"
 #include "qr/qr_reader.hpp"
 #include "storage/texts.hpp"

@@ -4,7 +4,7 @@
 #include <expected>
 #include <string>
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 namespace storage {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Writing a capture into the capture folder under a timestamped name that never replaces a file.
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <windows.h>
 

@@ -19,7 +19,7 @@
 #include "pump.hpp"
 
 #include "app/main_window.hpp"
-#include "app/shell/controls.hpp"
+#include "shell/controls.hpp"
 #include "native/text.hpp"
 #include "storage/config.hpp"
 

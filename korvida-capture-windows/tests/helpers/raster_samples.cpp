@@ -6,7 +6,7 @@
 //                                      RGBA result as "<width> <height>\n" and the raw bytes
 #include "files.hpp"
 #include "files/temp_file.hpp"
-#include "image.hpp"
+#include "image/image.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
 #include "raster/export.hpp"

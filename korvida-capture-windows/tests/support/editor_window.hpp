@@ -5,7 +5,7 @@
 
 #include "editor/document.hpp"
 #include "editor/state.hpp"
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // Real files for storage and codec tests: a scratch folder removed with everything in it, whole-file
 // reads and writes, folder listings and sample images.
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <windows.h>
 

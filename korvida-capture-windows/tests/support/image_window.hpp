@@ -1,7 +1,7 @@
 #pragma once
 // Test windows of known pixels on the real (Xvfb) screen.
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Building test images pixel by pixel.
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // the format it must be in, beside the pixels it must hold and a line in manifest.txt, in the form
 // that e2e/raster_check.py reads. Without the variable nothing is kept.
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <string>
 #include <string_view>

@@ -3,7 +3,7 @@
 #include "pump.hpp"
 
 #include "app/run.hpp"
-#include "app/shell/main.hpp"
+#include "shell/main.hpp"
 
 #include <iterator>
 #include <vector>

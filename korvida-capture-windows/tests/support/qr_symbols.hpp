@@ -2,7 +2,7 @@
 // QR symbols made by libqrencode, kept as module rows ('#' dark), and pages that show them the way
 // a capture would: coloured ink on white, so that the greyscale conversion matters.
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "window_driver.hpp"
 
 #include "app/main_window.hpp"
-#include "app/shell/messages.hpp"
+#include "shell/messages.hpp"
 #include "native/window.hpp"
 #include "pump.hpp"
 

@@ -4,7 +4,7 @@
 // the queue wake-up), with its controls read back by id. Sending is synchronous, so when a call
 // returns the handler has run; pump() then lets posted follow-ups run too.
 
-#include "app/shell/services.hpp"
+#include "shell/services.hpp"
 
 #include <windows.h>
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "prefetch.hpp"
+#include "image/prefetch.hpp"
 
 
 namespace stitch {

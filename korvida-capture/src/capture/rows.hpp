@@ -3,7 +3,7 @@
 // them. Equal hashes stand for equal rows; the signatures give a tolerant measure of how well two
 // frames line up at a vertical shift.
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <array>
 #include <cstddef>

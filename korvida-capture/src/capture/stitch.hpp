@@ -3,7 +3,7 @@
 // image: each push works out how many rows at the bottom of the frame are new and keeps only those.
 
 #include "capture/rows.hpp"
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <cstdint>
 #include <expected>

@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "image_ops.hpp"
+#include "image/image_ops.hpp"
 
 namespace document {
 namespace {

@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 namespace document {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editor/composite.hpp"
-#include "editor/path_raster.hpp"
+#include "path_raster/path_raster.hpp"
 
 namespace document {
 

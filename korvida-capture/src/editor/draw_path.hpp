@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "editor/path.hpp"
-#include "image.hpp"
+#include "path_raster/path.hpp"
+#include "image/image.hpp"
 
 namespace document {
 

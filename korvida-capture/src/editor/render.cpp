@@ -11,8 +11,8 @@
 #include "editor/document.hpp"
 #include "editor/draw_path.hpp"
 #include "editor/marks.hpp"
-#include "editor/path.hpp"
-#include "image_ops.hpp"
+#include "path_raster/path.hpp"
+#include "image/image_ops.hpp"
 
 namespace document {
 

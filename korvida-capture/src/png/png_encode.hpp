@@ -4,7 +4,7 @@
 // every pixel is opaque (every capture) is written without the alpha channel (colour type 2),
 // which decoders give back as the same pixels with alpha 255, in three quarters of the bytes.
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <cstdint>
 #include <expected>

@@ -4,7 +4,7 @@
 
 #include <cairo.h>
 
-#include "editor/path.hpp"
+#include "path_raster/path.hpp"
 
 namespace path_fixture {
 

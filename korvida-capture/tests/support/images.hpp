@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 namespace image_fixture {
 

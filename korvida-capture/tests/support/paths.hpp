@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "editor/path.hpp"
+#include "path_raster/path.hpp"
 
 namespace path_fixture {
 

@@ -3,7 +3,7 @@
 // encoder with default settings for the benchmarks to compare against. Test and benchmark
 // code only; the program never links libpng.
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <cstdint>
 #include <expected>

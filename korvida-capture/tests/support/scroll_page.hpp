@@ -2,7 +2,7 @@
 // Synthetic scrolling pages for the stitcher: text-like rows that all differ from each other,
 // optional fixed header and footer, blank stretches, and the frames a user's scroll produces.
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <cstdint>
 #include <string>

@@ -3,9 +3,9 @@
 // windows that start them. BUSY keeps captures from overlapping: it is set while one is being
 // grabbed from a window or saved, and capture requests that arrive meanwhile are dropped.
 
-#include "app/shell/queue.hpp"
-#include "app/shell/services.hpp"
-#include "image.hpp"
+#include "shell/queue.hpp"
+#include "shell/services.hpp"
+#include "image/image.hpp"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "path.hpp"
+#include "path_raster/path.hpp"
 
 #include <algorithm>
 #include <cmath>

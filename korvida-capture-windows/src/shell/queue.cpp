@@ -1,4 +1,4 @@
-#include "app/shell/queue.hpp"
+#include "shell/queue.hpp"
 
 namespace app {
 

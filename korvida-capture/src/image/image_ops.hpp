@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 namespace image {
 

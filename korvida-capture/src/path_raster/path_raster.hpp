@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "flatten.hpp"
-#include "path.hpp"
+#include "path_raster/flatten.hpp"
+#include "path_raster/path.hpp"
 
 namespace path_raster {
 

@@ -1,4 +1,4 @@
-#include "path_raster.hpp"
+#include "path_raster/path_raster.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "stroke.hpp"
+#include "path_raster/stroke.hpp"
 
 namespace path_raster {
 

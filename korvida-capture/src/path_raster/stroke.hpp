@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "flatten.hpp"
+#include "path_raster/flatten.hpp"
 
 namespace path_raster {
 

@@ -1,4 +1,4 @@
-#include "flatten.hpp"
+#include "path_raster/flatten.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "app/shell/worker.hpp"
+#include "shell/worker.hpp"
 
-#include "app/shell/messages.hpp"
-#include "app/shell/services.hpp"
+#include "shell/messages.hpp"
+#include "shell/services.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
 

@@ -1,7 +1,7 @@
-#include "app/shell/jobs.hpp"
+#include "shell/jobs.hpp"
 
-#include "app/shell/main.hpp"
-#include "app/shell/worker.hpp"
+#include "shell/main.hpp"
+#include "shell/worker.hpp"
 #include "desktop/pixels.hpp"
 #include "native/cell.hpp"
 #include "native/notify.hpp"

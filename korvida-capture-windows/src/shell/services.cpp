@@ -1,8 +1,8 @@
-#include "app/shell/services.hpp"
+#include "shell/services.hpp"
 
 #include "desktop/pixels.hpp"
 #include "native/cell.hpp"
-#include "native/shell.hpp"
+#include "native/open_path.hpp"
 #include "storage/config.hpp"
 #include "storage/save.hpp"
 

@@ -1,6 +1,6 @@
-#include "app/shell/main.hpp"
+#include "shell/main.hpp"
 
-#include "app/shell/controls.hpp"
+#include "shell/controls.hpp"
 #include "native/cell.hpp"
 #include "native/text.hpp"
 #include "native/window.hpp"

@@ -2,7 +2,7 @@
 // korvida-capture/CMakeLists.txt), and image_blur.cpp calls it only where the processor has
 // AVX2. Nothing else may go in here: any code in this file may use AVX2 instructions.
 
-#include "blur_kernel.hpp"
+#include "image/blur_kernel.hpp"
 
 namespace image::blur_kernel {
 

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "image_ops.hpp"
+#include "image/image_ops.hpp"
 
 namespace image {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The events workers hand to the main thread, and the one queue they travel through.
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <windows.h>
 

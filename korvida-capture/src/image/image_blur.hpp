@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 namespace image::blur {
 

@@ -1,4 +1,4 @@
-#include "native/shell.hpp"
+#include "native/open_path.hpp"
 
 #include <gtest/gtest.h>
 

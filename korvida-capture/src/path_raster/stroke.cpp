@@ -1,4 +1,4 @@
-#include "stroke.hpp"
+#include "path_raster/stroke.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // Running slow work off the main thread: one short-lived thread per job, which hands its outcome
 // to the main window through the event queue.
 
-#include "app/shell/queue.hpp"
+#include "shell/queue.hpp"
 
 #include <windows.h>
 

@@ -6,7 +6,7 @@
 // copies the services into every job it starts, so a worker uses the same pieces as the main
 // thread that started it without reaching into main-thread state.
 
-#include "image.hpp"
+#include "image/image.hpp"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
-#include "image_ops.hpp"
+#include "image/image_ops.hpp"
 
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstring>
 
-#include "prefetch.hpp"
+#include "image/prefetch.hpp"
 
 namespace image {
 

@@ -38,9 +38,9 @@
 #include <immintrin.h>
 #endif
 
-#include "blur_kernel.hpp"
-#include "image_blur.hpp"
-#include "image_ops.hpp"
+#include "image/blur_kernel.hpp"
+#include "image/image_blur.hpp"
+#include "image/image_ops.hpp"
 
 namespace image {
 namespace {
