@@ -5,13 +5,14 @@
 // capture save (storage::save_in: temporary file, 8 KiB buffered writer, rename).
 // Usage: png_save_bench <corpus folder> [rounds]; png_save_bench.sh makes the corpus and runs it.
 
-#include "image/image.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
 #include "raster/stream.hpp"
 #include "raster/wic.hpp"
 #include "raster/write.hpp"
 #include "storage/save.hpp"
+
+#include "image/image.hpp"
 
 #include <windows.h>
 #include <shellapi.h>

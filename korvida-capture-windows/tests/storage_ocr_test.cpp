@@ -5,10 +5,11 @@
 #include "storage/ocr_engine.hpp"
 #include "storage/winrt.hpp"
 
-#include "image/image_ops.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
 #include "support/images.hpp"
+
+#include "image/image_ops.hpp"
 
 #include <gtest/gtest.h>
 

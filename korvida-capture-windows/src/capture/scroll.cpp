@@ -3,10 +3,11 @@
 #include "shell/jobs.hpp"
 #include "shell/main.hpp"
 #include "shell/services.hpp"
-#include "capture/backward.hpp"
 #include "capture/texts.hpp"
 #include "native/cell.hpp"
 #include "native/text.hpp"
+
+#include "capture/backward.hpp"
 
 #include <dwmapi.h>
 

@@ -5,11 +5,12 @@
 
 #include "capture/begin.hpp"
 #include "desktop/geometry.hpp"
-#include "image/image.hpp"
 #include "native/cell.hpp"
 #include "native/font.hpp"
 #include "native/handles.hpp"
 #include "native/surface.hpp"
+
+#include "image/image.hpp"
 
 #include <windows.h>
 

@@ -1,12 +1,13 @@
 #include "desktop/pixels.hpp"
 
 #include "desktop/texts.hpp"
-#include "image/image_ops.hpp"
 #include "native/byte_order.hpp"
 #include "native/dib.hpp"
 #include "native/handles.hpp"
 #include "native/spare.hpp"
 #include "native/text.hpp"
+
+#include "image/image_ops.hpp"
 
 #include <algorithm>
 #include <array>

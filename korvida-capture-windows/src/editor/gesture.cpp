@@ -2,13 +2,14 @@
 
 #include "editor/label.hpp"
 #include "editor/layout.hpp"
-#include "editor/marks.hpp"
 #include "editor/paint.hpp"
 #include "editor/scrolling.hpp"
 #include "editor/state.hpp"
 #include "editor/view.hpp"
 #include "native/text.hpp"
 #include "native/window.hpp"
+
+#include "editor/marks.hpp"
 
 #include <cwctype>
 #include <memory>

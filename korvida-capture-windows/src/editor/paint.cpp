@@ -1,12 +1,13 @@
 #include "editor/paint.hpp"
 
-#include "editor/marks.hpp"
 #include "editor/state.hpp"
 #include "editor/view.hpp"
 #include "native/draw.hpp"
 #include "native/handles.hpp"
 #include "native/paint.hpp"
 #include "native/window.hpp"
+
+#include "editor/marks.hpp"
 
 #include <algorithm>
 #include <vector>

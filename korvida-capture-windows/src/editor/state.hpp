@@ -2,7 +2,6 @@
 // The state of one editor window, and the main thread's map of them (WINDOWS). Every editor
 // operation starts from a window handle; a handle without an entry makes it do nothing.
 
-#include "editor/document.hpp"
 #include "editor/texts.hpp"
 #include "editor/zoom.hpp"
 #include "native/cell.hpp"
@@ -10,6 +9,8 @@
 #include "native/handles.hpp"
 #include "native/surface.hpp"
 #include "native/text.hpp"
+
+#include "editor/document.hpp"
 
 #include <windows.h>
 

@@ -2,8 +2,9 @@
 // The editor's user-visible texts. Add a new one to its table as well; the menu keeps a table of
 // its own because its "Save as…" reads like the button's in English but not in Korean.
 
-#include "editor/document.hpp"
 #include "native/text.hpp"
+
+#include "editor/document.hpp"
 
 #include <array>
 #include <cstddef>

@@ -1,9 +1,10 @@
 #pragma once
 // Where an editor window shows its image, and conversion between client pixels and image pixels.
 
-#include "editor/document.hpp"
 #include "editor/state.hpp"
 #include "editor/zoom.hpp"
+
+#include "editor/document.hpp"
 
 #include <windows.h>
 

@@ -1,8 +1,9 @@
 #include "raster/write.hpp"
 
+#include "raster/wic.hpp"
+
 #include "image/image_ops.hpp"
 #include "png/png_encode.hpp"
-#include "raster/wic.hpp"
 
 #include <algorithm>
 #include <climits>

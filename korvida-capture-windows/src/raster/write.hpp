@@ -1,9 +1,10 @@
 #pragma once
 // Encoding an RGBA image into file bytes: the one place where an image becomes a file.
 
-#include "image/image.hpp"
 #include "raster/format.hpp"
 #include "raster/stream.hpp"
+
+#include "image/image.hpp"
 
 #include <expected>
 #include <string>

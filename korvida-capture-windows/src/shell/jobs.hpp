@@ -5,6 +5,7 @@
 
 #include "shell/queue.hpp"
 #include "shell/services.hpp"
+
 #include "image/image.hpp"
 
 #include <windows.h>

@@ -1,10 +1,11 @@
 #include "storage/ocr.hpp"
 
-#include "image/image_ops.hpp"
 #include "native/text.hpp"
 #include "storage/ocr_engine.hpp"
 #include "storage/texts.hpp"
 #include "storage/winrt.hpp"
+
+#include "image/image_ops.hpp"
 
 #include <algorithm>
 #include <cstdio>

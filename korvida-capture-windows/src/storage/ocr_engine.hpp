@@ -2,8 +2,9 @@
 // Text recognition over the engine's runtime classes, given their activation factories, so that
 // the sequence of calls can be driven by stand-in objects where Windows has no OCR engine.
 
-#include "image/image.hpp"
 #include "storage/ocr_abi.hpp"
+
+#include "image/image.hpp"
 
 #include <expected>
 #include <string>

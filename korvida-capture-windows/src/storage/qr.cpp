@@ -1,9 +1,10 @@
 #include "storage/qr.hpp"
 
-#include "image/image_ops.hpp"
 #include "native/text.hpp"
-#include "qr/qr_reader.hpp"
 #include "storage/texts.hpp"
+
+#include "image/image_ops.hpp"
+#include "qr/qr_reader.hpp"
 
 namespace storage {
 

@@ -6,12 +6,13 @@
 //                                      RGBA result as "<width> <height>\n" and the raw bytes
 #include "files.hpp"
 #include "files/temp_file.hpp"
-#include "image/image.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
 #include "raster/export.hpp"
 #include "raster/read.hpp"
 #include "raster/write.hpp"
+
+#include "image/image.hpp"
 
 #include <windows.h>
 #include <shellapi.h>

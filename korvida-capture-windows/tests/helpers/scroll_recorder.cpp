@@ -11,6 +11,7 @@
 #include "app/run.hpp"
 #include "app/shell/services.hpp"
 #include "desktop/pixels.hpp"
+
 #include "png/png_encode.hpp"
 
 #include <windows.h>

@@ -3,8 +3,9 @@
 // with the mouse messages the program gets. The client area is sized so that the image shows at
 // a whole zoom factor, which makes image points and client points convert exactly.
 
-#include "editor/document.hpp"
 #include "editor/state.hpp"
+
+#include "editor/document.hpp"
 #include "image/image.hpp"
 
 #include <windows.h>
