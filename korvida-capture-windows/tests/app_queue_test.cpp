@@ -1,14 +1,16 @@
 // The event queue, the workers and the hand-over of captures and recognised text, driven through
 // the real main window with real messages, files, message boxes and clipboard.
 
+#include "app/real_services.hpp"
 #include "shell/controls.hpp"
-#include "shell/jobs.hpp"
+#include "shell/busy.hpp"
 #include "shell/main.hpp"
 #include "shell/messages.hpp"
 #include "shell/queue.hpp"
 #include "shell/services.hpp"
 #include "shell/worker.hpp"
 #include "capture/begin.hpp"
+#include "capture/jobs.hpp"
 #include "editor/state.hpp"
 #include "editor_window.hpp"
 #include "clipboard.hpp"
@@ -20,6 +22,7 @@
 #include "pump.hpp"
 #include "raster/read.hpp"
 #include "storage/clipboard.hpp"
+#include "storage/recognition.hpp"
 #include "storage/save.hpp"
 #include "window_driver.hpp"
 
@@ -667,7 +670,7 @@ TEST(AppRecognized, RecognitionRunsOnAWorkerAndAnswersTheAskingWindow) {
         std::optional<SeenBox> box;
         {
             BoxAnswerer user;
-            app::recognize(asker.get(), page, qr);
+            storage::start_recognition(asker.get(), page, qr);
             user.pump();
             box = user.box();
         }
@@ -688,7 +691,7 @@ TEST(AppWindowCapture, APickedWindowIsGrabbedOnAWorkerThenSaved) {
     const test_support::ImageWindow live(rect, shown);
     const HWND closed = plain_window().get();
     const auto job = [&](HWND window, std::optional<image::Image> fallback) {
-        return app::WindowJob{std::move(fallback), window, rect.left, rect.top, rect.right - rect.left,
+        return capture::WindowJob{std::move(fallback), window, rect.left, rect.top, rect.right - rect.left,
                               rect.bottom - rect.top};
     };
 
@@ -705,7 +708,7 @@ TEST(AppWindowCapture, APickedWindowIsGrabbedOnAWorkerThenSaved) {
         SCOPED_TRACE(c.name);
         const ScratchFolder folder;
         stage().folder = folder.path();
-        app::background(job(c.window, cut_out));
+        capture::background(job(c.window, cut_out));
         EXPECT_TRUE(app::busy());
         ASSERT_TRUE(test_support::pump_until([] { return !app::busy(); }, 15s));
         expect_saved(folder, c.expected);
@@ -715,7 +718,7 @@ TEST(AppWindowCapture, APickedWindowIsGrabbedOnAWorkerThenSaved) {
     std::optional<SeenBox> box;
     {
         BoxAnswerer user;
-        app::background(job(closed, std::nullopt));
+        capture::background(job(closed, std::nullopt));
         user.pump();
         box = user.box();
     }

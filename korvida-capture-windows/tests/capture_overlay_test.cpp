@@ -3,8 +3,9 @@
 // the capture checked where it lands (the PNG file in the capture folder) or where the user sees
 // it (the screen, the main window).
 
+#include "app/real_services.hpp"
 #include "shell/controls.hpp"
-#include "shell/jobs.hpp"
+#include "shell/busy.hpp"
 #include "shell/queue.hpp"
 #include "shell/services.hpp"
 #include "capture/begin.hpp"

@@ -3,8 +3,9 @@
 // sequence of frames, and the capture is checked where it lands (the PNG in the capture folder,
 // the status line) and by what it leaves behind (hot keys, timer).
 
+#include "app/real_services.hpp"
 #include "shell/controls.hpp"
-#include "shell/jobs.hpp"
+#include "shell/busy.hpp"
 #include "shell/messages.hpp"
 #include "capture/begin.hpp"
 #include "capture/scroll.hpp"

@@ -1,6 +1,7 @@
 // The editor's commands as its buttons and Image menu send them: which of them count as an edit,
 // what Copy, Pin, Recognize and Read QR are given, and the question asked when an edited image
 // closes, one window at a time or all of them when the program quits.
+#include "app/real_services.hpp"
 #include "shell/main.hpp"
 #include "shell/services.hpp"
 #include "app/texts.hpp"

@@ -1,6 +1,7 @@
 // "Read QR code" and "Recognize and copy text" from an editor's Image menu, end to end inside the
 // program: the flattened image goes to a worker, the outcome comes back through the queue to the
 // clipboard and to a message box over the editor, or over the main window once the editor is gone.
+#include "app/real_services.hpp"
 #include "editor/layout.hpp"
 #include "editor_window.hpp"
 #include "files.hpp"

@@ -1,7 +1,8 @@
 #include "app/drain.hpp"
 
 #include "app/recent.hpp"
-#include "shell/jobs.hpp"
+#include "capture/jobs.hpp"
+#include "shell/busy.hpp"
 #include "shell/main.hpp"
 #include "shell/queue.hpp"
 #include "app/texts.hpp"
@@ -14,7 +15,7 @@ namespace app {
 namespace {
 
 void handle(Captured event) {
-    captured(std::move(event.result));
+    capture::captured(std::move(event.result));
 }
 
 // The capture stays in an editor, where Save as can put it elsewhere; the message shows over it.

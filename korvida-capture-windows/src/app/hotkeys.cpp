@@ -1,6 +1,6 @@
 #include "app/hotkeys.hpp"
 
-#include "shell/jobs.hpp"
+#include "shell/busy.hpp"
 #include "app/texts.hpp"
 #include "native/window.hpp"
 

@@ -4,7 +4,7 @@
 #include "app/hotkeys.hpp"
 #include "app/layout.hpp"
 #include "app/recent.hpp"
-#include "shell/jobs.hpp"
+#include "shell/busy.hpp"
 #include "shell/main.hpp"
 #include "shell/messages.hpp"
 #include "shell/services.hpp"

@@ -5,8 +5,9 @@
 
 namespace app {
 
-// Runs the program until the main window is destroyed. Every early exit is quiet: a second copy
-// restores the first and returns, a failed registration or creation simply returns.
+// Runs the program, with the services installed before (replace_services), until the main window
+// is destroyed. Every early exit is quiet: a second copy restores the first and returns, a failed
+// registration or creation simply returns.
 void run();
 
 // The first window's rectangle: 530 x 500 units at the system DPI, limited to the monitor's size

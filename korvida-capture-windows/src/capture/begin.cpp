@@ -1,6 +1,6 @@
 #include "capture/begin.hpp"
 
-#include "shell/jobs.hpp"
+#include "capture/jobs.hpp"
 #include "shell/main.hpp"
 #include "shell/services.hpp"
 #include "capture/overlay.hpp"
@@ -53,7 +53,7 @@ void next() {
     const std::optional<Mode> mode = PENDING.take();
     if (!mode) return;
     if (*mode == Mode::screen) {
-        app::captured(app::services().grab(desktop::monitor_at_cursor()));
+        captured(app::services().grab(desktop::monitor_at_cursor()));
         return;
     }
     open_overlay(*mode);

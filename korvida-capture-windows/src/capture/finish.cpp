@@ -1,6 +1,6 @@
 #include "capture/finish.hpp"
 
-#include "shell/jobs.hpp"
+#include "capture/jobs.hpp"
 #include "shell/main.hpp"
 #include "desktop/pixels.hpp"
 
@@ -23,11 +23,11 @@ void finish_window(Selection& selection) {
     }
     std::optional<image::Image> cut = desktop::crop(selection.screenshot, chosen->rect, selection.bounds);
     if (cut && inside(chosen->rect, selection.bounds) && !covered(selection.targets, *chosen)) {
-        app::captured(std::move(*cut));
+        captured(std::move(*cut));
         return;
     }
     const RECT& r = chosen->rect;
-    app::background(app::WindowJob{std::move(cut), chosen->hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top});
+    background(WindowJob{std::move(cut), chosen->hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top});
 }
 
 void finish_area(Selection& selection) {
@@ -52,7 +52,7 @@ void finish_area(Selection& selection) {
     if (selection.mode == Mode::scrolling) {
         start_scroll(*rect, std::move(*cut));
     } else {
-        app::captured(std::move(*cut));
+        captured(std::move(*cut));
     }
 }
 

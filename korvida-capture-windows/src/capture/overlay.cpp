@@ -1,6 +1,6 @@
 #include "capture/overlay.hpp"
 
-#include "shell/jobs.hpp"
+#include "capture/jobs.hpp"
 #include "shell/main.hpp"
 #include "shell/services.hpp"
 #include "capture/finish.hpp"
@@ -126,7 +126,7 @@ void open_overlay(Mode mode) {
     auto screenshot = app::services().grab(bounds);
     if (!screenshot) {
         PREPARED.take();
-        app::captured(std::unexpected(std::move(screenshot.error())));
+        captured(std::unexpected(std::move(screenshot.error())));
         return;
     }
     std::vector<desktop::Target> targets;
@@ -134,7 +134,7 @@ void open_overlay(Mode mode) {
 
     native::Window window = overlay_window(bounds);
     if (!window) {
-        app::captured(std::unexpected(std::string("Unable to open selection window")));
+        captured(std::unexpected(std::string("Unable to open selection window")));
         return;
     }
 

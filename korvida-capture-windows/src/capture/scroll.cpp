@@ -1,6 +1,6 @@
 #include "capture/scroll.hpp"
 
-#include "shell/jobs.hpp"
+#include "capture/jobs.hpp"
 #include "shell/main.hpp"
 #include "shell/services.hpp"
 #include "capture/texts.hpp"
@@ -101,7 +101,7 @@ void end(bool save, std::string note) {
         app::capture_over();
         return;
     }
-    app::captured(std::move(*image), with_unplaced(std::move(note), unplaced));
+    captured(std::move(*image), with_unplaced(std::move(note), unplaced));
 }
 
 }  // namespace
@@ -113,12 +113,12 @@ bool scrolling() {
 void start_scroll(const RECT& area, image::Image first) {
     Scrolling capture{stitch::Stitcher{}, area};
     if (auto pushed = capture.stitcher.push(std::move(first)); !pushed) {
-        app::captured(std::unexpected(std::move(pushed.error())));
+        captured(std::unexpected(std::move(pushed.error())));
         return;
     }
     const HWND main = app::main_hwnd();
     if (!RegisterHotKey(main, save_hotkey, end_modifiers, VK_RETURN)) {
-        app::captured(std::unexpected(std::string(native::tr(texts::save_key_in_use))));
+        captured(std::unexpected(std::string(native::tr(texts::save_key_in_use))));
         return;
     }
     RegisterHotKey(main, cancel_hotkey, end_modifiers, VK_ESCAPE);

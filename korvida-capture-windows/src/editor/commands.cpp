@@ -1,6 +1,6 @@
 #include "editor/commands.hpp"
 
-#include "shell/jobs.hpp"
+#include "storage/recognition.hpp"
 #include "editor/create.hpp"
 #include "editor/layout.hpp"
 #include "editor/save.hpp"
@@ -69,8 +69,8 @@ void use_flattened(HWND window, int id) {
     switch (id) {
     case control::copy: copy(window, flat->image); return;
     case control::pin: create(std::move(flat->path), document::Document(std::move(flat->image)), true); return;
-    case control::recognize: app::recognize(window, std::move(flat->image), false); return;
-    case control::read_qr: app::recognize(window, std::move(flat->image), true); return;
+    case control::recognize: storage::start_recognition(window, std::move(flat->image), false); return;
+    case control::read_qr: storage::start_recognition(window, std::move(flat->image), true); return;
     default: return;
     }
 }

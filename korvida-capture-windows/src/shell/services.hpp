@@ -1,10 +1,11 @@
 #pragma once
 // The slow or outside pieces the shell works with, behind one seam: the clock that names captures,
 // the capture folder, the screen grabber, the shell that shows a folder and the start of worker
-// threads. The program runs with the real ones; tests replace
-// them to repeat a time, aim at a folder of their own, hand over a known screen, see which folder would open or refuse a thread. The shell
-// copies the services into every job it starts, so a worker uses the same pieces as the main
-// thread that started it without reaching into main-thread state.
+// threads. The program installs the real ones (app::real_services) before its main window exists;
+// tests replace them to repeat a time, aim at a folder of their own, hand over a known screen, see
+// which folder would open or refuse a thread. The shell copies the services into every job it
+// starts, so a worker uses the same pieces as the main thread that started it without reaching
+// into main-thread state.
 
 #include "image/image.hpp"
 
@@ -26,11 +27,8 @@ struct Services {
     bool (*start)(LPTHREAD_START_ROUTINE routine, void* argument);
 };
 
-// The local clock, the configured capture folder, the real screen, the real shell and real
-// threads.
-Services real_services();
-
-// The services in use on the main thread; real_services() until replaced.
+// The services in use on the main thread: none (null pointers) until the program or a test
+// installs them with replace_services.
 Services services();
 
 // Replaces the services in use and returns the ones they replace. Main thread only.

@@ -8,8 +8,9 @@
 // the start, when the grab returned). Each PNG is written after its grab returned, so the grab's
 // own timing is the program's.
 
+#include "app/real_services.hpp"
 #include "app/run.hpp"
-#include "app/shell/services.hpp"
+#include "shell/services.hpp"
 #include "desktop/pixels.hpp"
 
 #include "png/png_encode.hpp"

@@ -1,7 +1,7 @@
 #pragma once
-// The slow steps of a capture and of recognition, run on workers, and their hand-over from the
-// windows that start them. BUSY keeps captures from overlapping: it is set while one is being
-// grabbed from a window or saved, and capture requests that arrive meanwhile are dropped.
+// The slow steps of a capture, run on workers: grabbing a picked window, and saving and copying
+// the captured image. They start while BUSY is set and hand their outcome to the main window as
+// events.
 
 #include "shell/queue.hpp"
 #include "shell/services.hpp"
@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-namespace app {
+namespace capture {
 
 // A picked window to grab: the overlay's cut-out of it from the frozen screen when it could make
 // one, the window and its rectangle (origin and size, screen pixels).
@@ -28,17 +28,11 @@ struct WindowJob {
 };
 
 // The worker bodies. The window's own rendering, or the fallback when that fails.
-Captured grab_window(WindowJob job);
+app::Captured grab_window(WindowJob job);
 // The capture saved into the services' folder under the services' clock, then copied (also when
 // the save failed, so that the image is kept somewhere); the note travels with it to the status
 // line.
-Saved save_and_copy(image::Image image, const Services& services, std::string note = {});
-// A QR code or printed text read from image, for asker.
-Recognized recognition(HWND asker, const image::Image& image, bool qr);
-
-// Whether a capture is being grabbed or saved; main thread only.
-bool busy();
-void set_busy(bool value);
+app::Saved save_and_copy(image::Image image, const app::Services& services, std::string note = {});
 
 // Starts grabbing a picked window on a worker; sets BUSY.
 void background(WindowJob job);
@@ -49,7 +43,4 @@ void background(WindowJob job);
 // before: the save may still fail, and the usual status would overwrite it.
 void captured(std::expected<image::Image, std::string> result, std::string note = {});
 
-// Starts reading text (or, with qr, a QR code) from image for the asking window.
-void recognize(HWND asker, image::Image image, bool qr);
-
-}  // namespace app
+}  // namespace capture
