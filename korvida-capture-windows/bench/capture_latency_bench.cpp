@@ -154,7 +154,8 @@ int main(int argc, char** argv) {
         // The main window is still coming back when it is first seen; a key pressed at once waited
         // 8-14 ms behind that, which no user who looks at the screen first meets.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        if (!time_full_screen(main, native::w(argv[1]), full_stages)) return std::fprintf(stderr, "full-screen run %d timed out\n", i), 1;
+        if (!time_full_screen(main, native::w(argv[1]), full_stages))
+            return std::fprintf(stderr, "full-screen run %d timed out\n", i), 1;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     print("Ctrl+Alt+4, area capture", overlay_stages,

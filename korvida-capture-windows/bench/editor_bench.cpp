@@ -56,7 +56,8 @@ void add_marks(HWND window) {
     editor::with(window, [](editor::Editor& e) {
         const editor::Style s = e.style;
         const auto item = [&](std::vector<Point> points, document::Content content) {
-            e.document.add({std::move(points), std::move(content), s.colour, s.width, s.text_size, s.blur, s.pixelate, s.fill});
+            e.document.add(
+                {std::move(points), std::move(content), s.colour, s.width, s.text_size, s.blur, s.pixelate, s.fill});
         };
         for (int i = 0; i < 3; ++i) {
             const float x = 200.0f + 1100.0f * static_cast<float>(i);
@@ -65,7 +66,9 @@ void add_marks(HWND window) {
             item({{x, 1200}, {x + 600, 1500}}, document::Shape{Tool::arrow});
             item({{x, 1600}, {x + 600, 1700}}, document::Shape{Tool::line});
             std::vector<Point> stroke;
-            for (int k = 0; k < 60; ++k) stroke.push_back({x + 10.0f * static_cast<float>(k), 1900.0f + 40.0f * std::sin(static_cast<float>(k) / 5)});
+            for (int k = 0; k < 60; ++k)
+                stroke.push_back(
+                    {x + 10.0f * static_cast<float>(k), 1900.0f + 40.0f * std::sin(static_cast<float>(k) / 5)});
             item(std::move(stroke), document::Shape{Tool::pen});
         }
         item({{3400, 200}, {3800, 500}}, document::Shape{Tool::blur});
@@ -81,9 +84,7 @@ void add_marks(HWND window) {
     });
 }
 
-LPARAM at(POINT client) {
-    return MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y));
-}
+LPARAM at(POINT client) { return MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y)); }
 
 RECT shown(HWND window) {
     return *editor::with(window, [&](const editor::Editor& e) { return editor::shown(window, e); });
@@ -101,21 +102,26 @@ void paint_now(HWND window) {
 }
 
 void report(const char* what, const bench::Timing& t, const bench::Timing& floor, const char* floor_name) {
-    std::printf("  %-28s median %7.2f ms (fastest %7.2f)   %-17s median %7.2f ms (fastest %7.2f)   ratio %.2f "
-                "(fastest %.2f)\n",
-                what, t.median_ms, t.min_ms, floor_name, floor.median_ms, floor.min_ms, t.median_ms / floor.median_ms,
-                t.min_ms / floor.min_ms);
+    std::printf(
+        "  %-28s median %7.2f ms (fastest %7.2f)   %-17s median %7.2f ms (fastest %7.2f)   ratio %.2f "
+        "(fastest %.2f)\n",
+        what, t.median_ms, t.min_ms, floor_name, floor.median_ms, floor.min_ms, t.median_ms / floor.median_ms,
+        t.min_ms / floor.min_ms);
 }
 
 void run(HWND window, const char* size_name) {
-    const RECT client = [&] { RECT r{}; GetClientRect(window, &r); return r; }();
-    std::printf("%s: client %ldx%ld, image shown %ldx%ld, %zu marks\n", size_name, client.right, client.bottom,
-                shown(window).right - shown(window).left, shown(window).bottom - shown(window).top,
-                editor::with(window, [](const editor::Editor& e) { return e.document.current.items.size(); }).value_or(0));
+    const RECT client = [&] {
+        RECT r{};
+        GetClientRect(window, &r);
+        return r;
+    }();
+    std::printf(
+        "%s: client %ldx%ld, image shown %ldx%ld, %zu marks\n", size_name, client.right, client.bottom,
+        shown(window).right - shown(window).left, shown(window).bottom - shown(window).top,
+        editor::with(window, [](const editor::Editor& e) { return e.document.current.items.size(); }).value_or(0));
 
-    const bench::Timing render_floor = bench::measure(runs, [&] {
-        editor::with(window, [](const editor::Editor& e) { (void)e.document.render(); });
-    });
+    const bench::Timing render_floor =
+        bench::measure(runs, [&] { editor::with(window, [](const editor::Editor& e) { (void)e.document.render(); }); });
     const POINT from = client_of(window, {1000, 400});
     const POINT to = client_of(window, {1500, 900});
     const auto release = [&] {
@@ -128,13 +134,15 @@ void run(HWND window, const char* size_name) {
         SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, at(to));
         paint_now(window);
         const bench::Timing t = bench::measure(1, release);
-        editor::with(window, [](editor::Editor& e) { e.document.undo(); editor::render(e); });
+        editor::with(window, [](editor::Editor& e) {
+            e.document.undo();
+            editor::render(e);
+        });
         return t.median_ms;
     };
     std::vector<double> releases;
     for (int i = 0; i < runs; ++i) releases.push_back(one_release());
-    report("release to repainted window", summary(releases), render_floor,
-           "Document::render");
+    report("release to repainted window", summary(releases), render_floor, "Document::render");
 
     // In blocks, not alternating: Wine copies a window's pixels to X after the fact, so a bare
     // paint between two drag paints would hand its copy to the next drag paint.
@@ -151,7 +159,8 @@ void run(HWND window, const char* size_name) {
     // StretchDIBits itself, as an editor that stretched on every paint would.
     const bench::Timing stretch_floor = bench::measure(paint_runs, [&] {
         editor::with(window, [&](const editor::Editor& e) {
-            const BITMAPINFO header = native::top_down_dib(static_cast<LONG>(e.view.width), static_cast<LONG>(e.view.height));
+            const BITMAPINFO header =
+                native::top_down_dib(static_cast<LONG>(e.view.width), static_cast<LONG>(e.view.height));
             SetStretchBltMode(dc, COLORONCOLOR);
             StretchDIBits(dc, place.left, place.top, place.right - place.left, place.bottom - place.top, 0, 0,
                           static_cast<int>(e.view.width), static_cast<int>(e.view.height), e.view.pixels.data(),

@@ -37,16 +37,16 @@ int main() {
     image::Image grabbed;
     bool failed = false;
     report("desktop::frame (whole virtual screen)", width, height, measure(runs, [&] {
-        auto result = desktop::frame(screen);
-        if (!result) failed = true; else grabbed = std::move(*result);
-    }));
+               auto result = desktop::frame(screen);
+               if (!result) failed = true;
+               else grabbed = std::move(*result);
+           }));
     if (failed) {
         std::printf("the grab failed: %s\n", desktop::frame(screen).error().c_str());
         return 1;
     }
-    report("  capture_pixels without drawing", width, height, measure(runs, [&] {
-        (void)desktop::capture_pixels(width, height, [](HDC, HDC) { return true; });
-    }));
+    report("  capture_pixels without drawing", width, height,
+           measure(runs, [&] { (void)desktop::capture_pixels(width, height, [](HDC, HDC) { return true; }); }));
     report("native::Surface from the grab", width, height, measure(runs, [&] { native::Surface surface(grabbed); }));
 
     const std::size_t count = std::size_t(width) * height;
@@ -62,8 +62,8 @@ int main() {
     report("  copy alone (memcpy, for scale)", width, height,
            measure(runs, [&] { std::copy(from.begin(), from.end(), to.begin()); }));
     report("  fresh zeroed buffer (for scale)", width, height, measure(runs, [&] {
-        std::vector<std::uint8_t> fresh(count * 4);
-        if (fresh[count] != 0) std::printf("?");
-    }));
+               std::vector<std::uint8_t> fresh(count * 4);
+               if (fresh[count] != 0) std::printf("?");
+           }));
     return 0;
 }

@@ -76,7 +76,8 @@ HRESULT platform_png(IWICImagingFactory* factory, const image::Image& image, ISt
     if (SUCCEEDED(hr)) hr = frame->SetSize(image.width, image.height);
     if (SUCCEEDED(hr)) {
         hr = factory->CreateBitmapFromMemory(image.width, image.height, GUID_WICPixelFormat32bppRGBA, stride,
-                                             stride * image.height, const_cast<BYTE*>(image.pixels.data()), bitmap.put());
+                                             stride * image.height, const_cast<BYTE*>(image.pixels.data()),
+                                             bitmap.put());
     }
     WICPixelFormatGUID settled = GUID_WICPixelFormat32bppRGBA;
     if (SUCCEEDED(hr)) hr = frame->SetPixelFormat(&settled);
@@ -84,7 +85,8 @@ HRESULT platform_png(IWICImagingFactory* factory, const image::Image& image, ISt
     if (SUCCEEDED(hr) && settled != GUID_WICPixelFormat32bppRGBA) {
         hr = factory->CreateFormatConverter(converter.put());
         if (SUCCEEDED(hr)) {
-            hr = converter->Initialize(bitmap.get(), settled, WICBitmapDitherTypeNone, nullptr, 0.0, WICBitmapPaletteTypeCustom);
+            hr = converter->Initialize(bitmap.get(), settled, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                       WICBitmapPaletteTypeCustom);
         }
         source = converter.get();
     }
@@ -119,7 +121,8 @@ struct Result {
 };
 
 // One warm-up of each, then rounds in which ours, the platform's and the copy take turns.
-std::optional<Result> measure(IWICImagingFactory* factory, const image::Image& image, int rounds, const std::string& folder) {
+std::optional<Result> measure(IWICImagingFactory* factory, const image::Image& image, int rounds,
+                              const std::string& folder) {
     std::vector<double> ours, platform, copy, save;
     std::size_t ours_bytes = 0, platform_bytes = 0;
     bool failed = false;
@@ -196,10 +199,11 @@ int main() {
             std::fprintf(stderr, "%s: an encoder or the save failed\n", screen.name.c_str());
             return 4;
         }
-        std::printf("%-20s %8.1f %9.1f %6.3f %11zu %11zu %6.3f %8.2f %9.0f %10.1f\n", screen.name.c_str(), result->ours_ms,
-                    result->platform_ms, ratio(result->ours_ms, result->platform_ms), result->ours_bytes,
-                    result->platform_bytes, ratio(double(result->ours_bytes), double(result->platform_bytes)),
-                    result->copy_ms, ratio(result->ours_ms, result->copy_ms), result->save_ms);
+        std::printf("%-20s %8.1f %9.1f %6.3f %11zu %11zu %6.3f %8.2f %9.0f %10.1f\n", screen.name.c_str(),
+                    result->ours_ms, result->platform_ms, ratio(result->ours_ms, result->platform_ms),
+                    result->ours_bytes, result->platform_bytes,
+                    ratio(double(result->ours_bytes), double(result->platform_bytes)), result->copy_ms,
+                    ratio(result->ours_ms, result->copy_ms), result->save_ms);
         ours_total += result->ours_ms;
         platform_total += result->platform_ms;
         ours_bytes += double(result->ours_bytes);

@@ -51,7 +51,11 @@ TEST(AppLayout, SizesAndDpis) {
         {"three columns truncate", 520, 461, 96, 32, {32, 344, 380, 150, 33}},
         {"too narrow: the second column starts from the unclamped width", 40, 461, 96, 11, {11, 25, 65, -9, 40}},
         {"too narrow: full-width rows keep one unit", 40, 461, 96, 35, {35, 24, 16, 1, 39}},
-        {"too low: the list height goes negative for native::position to clamp", 514, 200, 96, 24,
+        {"too low: the list height goes negative for native::position to clamp",
+         514,
+         200,
+         96,
+         24,
          {24, 24, 197, 466, -91}},
     };
     for (const Case& c : cases) {

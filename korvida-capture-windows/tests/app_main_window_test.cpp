@@ -1,11 +1,7 @@
-#include "app/real_services.hpp"
 #include "app/layout.hpp"
 #include "app/main_window.hpp"
+#include "app/real_services.hpp"
 #include "app/recent.hpp"
-#include "shell/busy.hpp"
-#include "shell/main.hpp"
-#include "shell/messages.hpp"
-#include "shell/services.hpp"
 #include "app/tray.hpp"
 #include "editor_window.hpp"
 #include "files.hpp"
@@ -16,6 +12,10 @@
 #include "native/window.hpp"
 #include "pump.hpp"
 #include "rects.hpp"
+#include "shell/busy.hpp"
+#include "shell/main.hpp"
+#include "shell/messages.hpp"
+#include "shell/services.hpp"
 #include "window_driver.hpp"
 
 #include <gtest/gtest.h>
@@ -31,9 +31,7 @@ namespace {
 using test_support::MainWindow;
 using test_support::ScratchFolder;
 
-bool korean_expected() {
-    return std::getenv("KORVIDA_EXPECT_KOREAN") != nullptr;
-}
+bool korean_expected() { return std::getenv("KORVIDA_EXPECT_KOREAN") != nullptr; }
 
 // The capture folder the main window sees during a test; services hold plain function pointers.
 std::string& folder_in_use() {
@@ -74,7 +72,13 @@ bool quit_posted() {
 }
 
 TEST(AppMainWindow, ControlsInTabOrderWithTheirClassesStylesAndTexts) {
-    struct Expected { int id; const char* class_name; DWORD styles; const char* english; const char* korean; };
+    struct Expected {
+        int id;
+        const char* class_name;
+        DWORD styles;
+        const char* english;
+        const char* korean;
+    };
     const DWORD button = WS_TABSTOP;
     const DWORD list = WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
     const Expected expected[] = {
@@ -119,7 +123,9 @@ TEST(AppMainWindow, ControlsInTabOrderWithTheirClassesStylesAndTexts) {
 TEST(AppMainWindow, TitleFontIsLargerAndBoldTheRestShareTheRegularFont) {
     Fixture fixture;
     MainWindow main;
-    const auto font_of = [&](int id) { return reinterpret_cast<HFONT>(SendMessageW(main.control(id), WM_GETFONT, 0, 0)); };
+    const auto font_of = [&](int id) {
+        return reinterpret_cast<HFONT>(SendMessageW(main.control(id), WM_GETFONT, 0, 0));
+    };
     const auto describe = [](HFONT font) {
         LOGFONTW logical{};
         GetObjectW(font, sizeof logical, &logical);
@@ -204,7 +210,10 @@ TEST(AppMainWindow, DestroyReleasesHotKeysAndTrayIcon) {
     }
 }
 
-struct Geometry { int id; int x, y, width, height; };
+struct Geometry {
+    int id;
+    int x, y, width, height;
+};
 
 // The 96-DPI places for a 514 x 461 client; at other DPIs every number is scaled.
 constexpr Geometry reference[] = {
@@ -267,8 +276,8 @@ TEST(AppMainWindow, EmptyRecentListSelectsNothingAndDisablesEdit) {
 
 void write_capture(const std::string& path, int age_minutes) {
     test_support::write_bytes(path, {1, 2, 3});
-    const native::Handle file(CreateFileW(native::w(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0,
-                                          nullptr));
+    const native::Handle file(
+        CreateFileW(native::w(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
     ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
@@ -380,11 +389,14 @@ SeenMenu answer_menu(DWORD thread, std::initializer_list<WPARAM> keys) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     HWND popup = nullptr;
     while (!popup && std::chrono::steady_clock::now() < end) {
-        EnumThreadWindows(thread, [](HWND window, LPARAM found) -> BOOL {
-            if (class_of(window) != "#32768" || !IsWindowVisible(window)) return TRUE;
-            *reinterpret_cast<HWND*>(found) = window;
-            return FALSE;
-        }, reinterpret_cast<LPARAM>(&popup));
+        EnumThreadWindows(
+            thread,
+            [](HWND window, LPARAM found) -> BOOL {
+                if (class_of(window) != "#32768" || !IsWindowVisible(window)) return TRUE;
+                *reinterpret_cast<HWND*>(found) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&popup));
         if (!popup) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (!popup) return seen;
@@ -418,20 +430,13 @@ TEST(AppTray, RightClickShowsTheCapturesOpenAndQuitAndQuitCloses) {
     watcher.join();
     ASSERT_TRUE(seen.found) << "a popup menu appeared";
     using Items = std::vector<std::pair<UINT, std::string>>;
-    const Items expected = korean_expected() ? Items{{10, "영역 캡처"},
-                                                     {11, "창 캡처"},
-                                                     {12, "전체 화면"},
-                                                     {13, "스크롤 캡처"},
-                                                     {31, "저장 폴더 열기"},
-                                                     {100, "Korvida Capture 열기"},
-                                                     {103, "종료"}}
-                                             : Items{{10, "Capture area"},
-                                                     {11, "Capture window"},
-                                                     {12, "Full screen"},
-                                                     {13, "Scrolling capture"},
-                                                     {31, "Open folder"},
-                                                     {100, "Open Korvida Capture"},
-                                                     {103, "Quit"}};
+    const Items expected =
+        korean_expected()
+            ? Items{{10, "영역 캡처"},   {11, "창 캡처"},        {12, "전체 화면"},
+                    {13, "스크롤 캡처"}, {31, "저장 폴더 열기"}, {100, "Korvida Capture 열기"},
+                    {103, "종료"}}
+            : Items{{10, "Capture area"}, {11, "Capture window"},        {12, "Full screen"}, {13, "Scrolling capture"},
+                    {31, "Open folder"},  {100, "Open Korvida Capture"}, {103, "Quit"}};
     EXPECT_EQ(seen.items, expected);
     EXPECT_TRUE(test_support::pump_until([&] { return !IsWindow(main.hwnd()); })) << "Quit closes the program";
 }

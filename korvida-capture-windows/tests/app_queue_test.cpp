@@ -2,18 +2,11 @@
 // the real main window with real messages, files, message boxes and clipboard.
 
 #include "app/real_services.hpp"
-#include "shell/controls.hpp"
-#include "shell/busy.hpp"
-#include "shell/main.hpp"
-#include "shell/messages.hpp"
-#include "shell/queue.hpp"
-#include "shell/services.hpp"
-#include "shell/worker.hpp"
 #include "capture/begin.hpp"
 #include "capture/jobs.hpp"
+#include "clipboard.hpp"
 #include "editor/state.hpp"
 #include "editor_window.hpp"
-#include "clipboard.hpp"
 #include "files.hpp"
 #include "image_window.hpp"
 #include "message_boxes.hpp"
@@ -21,6 +14,13 @@
 #include "native/text.hpp"
 #include "pump.hpp"
 #include "raster/read.hpp"
+#include "shell/busy.hpp"
+#include "shell/controls.hpp"
+#include "shell/main.hpp"
+#include "shell/messages.hpp"
+#include "shell/queue.hpp"
+#include "shell/services.hpp"
+#include "shell/worker.hpp"
 #include "storage/clipboard.hpp"
 #include "storage/recognition.hpp"
 #include "storage/save.hpp"
@@ -50,9 +50,7 @@ using test_support::SeenBox;
 constexpr SYSTEMTIME fixed_time{2026, 3, 6, 7, 14, 5, 9, 42};
 const std::string fixed_name = "Korvida Shot 2026-03-07 14-05-09.042.png";
 
-image::Image screen_image() {
-    return test_support::pattern(48, 32);
-}
+image::Image screen_image() { return test_support::pattern(48, 32); }
 
 // What the staged services hand out. They are plain function pointers, so it lives here; the test
 // thread sets it before a capture starts, workers only read the folder.
@@ -151,9 +149,7 @@ app::Saved failed_save(std::string message) {
     return app::Saved{std::unexpected(std::move(unsaved))};
 }
 
-bool visible(const MainWindow& main) {
-    return IsWindowVisible(main.hwnd()) != 0;
-}
+bool visible(const MainWindow& main) { return IsWindowVisible(main.hwnd()) != 0; }
 
 struct RecentList {
     std::vector<std::string> entries;
@@ -198,7 +194,8 @@ TEST(AppQueue, TakesEventsInTheOrderSentAndNothingWhenEmpty) {
     queue.send(app::Captured{std::unexpected(std::string("gone"))});
     std::vector<std::string> taken;
     while (const std::optional<app::Event> event = queue.take()) taken.push_back(describe(*event));
-    EXPECT_EQ(taken, (std::vector<std::string>{"captured 2x1", "saved: disk full", "recognized hello", "captured: gone"}));
+    EXPECT_EQ(taken,
+              (std::vector<std::string>{"captured 2x1", "saved: disk full", "recognized hello", "captured: gone"}));
     EXPECT_FALSE(queue.take()) << "empty again once everything was taken";
 }
 
@@ -248,8 +245,7 @@ public:
     ~WaitingJobs() {
         for (const native::Handle& go : go_) SetEvent(go);
         app::wait_for_workers(10s);
-        while (app::queue().take()) {
-        }
+        while (app::queue().take()) {}
     }
     WaitingJobs(const WaitingJobs&) = delete;
     WaitingJobs& operator=(const WaitingJobs&) = delete;
@@ -263,7 +259,9 @@ public:
                 WaitForSingleObject(go, INFINITE);
                 return app::Recognized{text, nullptr};
             },
-            [](std::string message) -> app::Event { return app::Recognized{std::unexpected(message), nullptr}; });
+            [](std::string message) -> app::Event {
+                return app::Recognized{std::unexpected(message), nullptr};
+            });
     }
     void let_go(std::size_t job) const { SetEvent(go_[job]); }
 
@@ -314,7 +312,9 @@ TEST(AppWorkers, AJobThatThrowsStillSendsItsEvent) {
                 fault();
                 return app::Recognized{std::string("unreachable"), nullptr};
             },
-            [](std::string message) -> app::Event { return app::Recognized{std::unexpected(message), nullptr}; });
+            [](std::string message) -> app::Event {
+                return app::Recognized{std::unexpected(message), nullptr};
+            });
         EXPECT_TRUE(app::wait_for_workers(10s));
         const std::optional<app::Event> event = app::queue().take();
         ASSERT_TRUE(event);
@@ -424,7 +424,8 @@ TEST(AppCapture, AFailedSaveOpensTheCaptureUnsavedAndTheNextRequestIsAccepted) {
         case Fault::names_taken:
             test_support::write_bytes(scratch / fixed_name, {1});
             for (int n = 1; n <= 999; ++n) {
-                test_support::write_bytes(scratch / ("Korvida Shot 2026-03-07 14-05-09.042-" + std::to_string(n) + ".png"), {1});
+                test_support::write_bytes(
+                    scratch / ("Korvida Shot 2026-03-07 14-05-09.042-" + std::to_string(n) + ".png"), {1});
             }
             break;
         case Fault::deep_path:
@@ -556,8 +557,8 @@ std::vector<std::wstring> open_box_texts(DWORD thread) {
 // on every open box meanwhile.
 void wait_for_fewer_boxes(DWORD thread, std::size_t count, bool answer) {
     const auto end = std::chrono::steady_clock::now() + 10s;
-    for (std::vector<SeenBox> open; (open = test_support::open_boxes(thread)).size() >= count &&
-                                    std::chrono::steady_clock::now() < end;) {
+    for (std::vector<SeenBox> open;
+         (open = test_support::open_boxes(thread)).size() >= count && std::chrono::steady_clock::now() < end;) {
         if (answer) {
             for (const SeenBox& box : open) test_support::dismiss(box);
         }
@@ -592,9 +593,8 @@ TEST(AppDrain, EventsAreHandledInQueueOrderWhileAnEarlierBoxIsOpen) {
     app::queue().send(failed_save("one"));
     app::queue().send(failed_save("two"));
     std::vector<std::vector<std::wstring>> seen;
-    std::thread user([&seen, thread = GetCurrentThreadId(), window = main.hwnd()] {
-        seen = answer_nested_boxes(thread, window);
-    });
+    std::thread user(
+        [&seen, thread = GetCurrentThreadId(), window = main.hwnd()] { seen = answer_nested_boxes(thread, window); });
     main.queue();
     user.join();
     const std::vector<std::vector<std::wstring>> expected{{L"one"}, {L"one", L"two"}, {L"one"}};
@@ -664,8 +664,8 @@ TEST(AppRecognized, RecognitionRunsOnAWorkerAndAnswersTheAskingWindow) {
     MainWindow main;
     const native::Window asker = plain_window();
     const image::Image page = test_support::solid(64, 64, 255, 255, 255);
-    for (const auto& [qr, message] : {std::pair{true, "No QR code found in the image."},
-                                      std::pair{false, "Windows OCR is unavailable."}}) {
+    for (const auto& [qr, message] :
+         {std::pair{true, "No QR code found in the image."}, std::pair{false, "Windows OCR is unavailable."}}) {
         SCOPED_TRACE(qr ? "QR code" : "text");
         std::optional<SeenBox> box;
         {
@@ -691,8 +691,8 @@ TEST(AppWindowCapture, APickedWindowIsGrabbedOnAWorkerThenSaved) {
     const test_support::ImageWindow live(rect, shown);
     const HWND closed = plain_window().get();
     const auto job = [&](HWND window, std::optional<image::Image> fallback) {
-        return capture::WindowJob{std::move(fallback), window, rect.left, rect.top, rect.right - rect.left,
-                              rect.bottom - rect.top};
+        return capture::WindowJob{std::move(fallback),   window, rect.left, rect.top, rect.right - rect.left,
+                                  rect.bottom - rect.top};
     };
 
     struct Case {

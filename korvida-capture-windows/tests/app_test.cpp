@@ -2,11 +2,11 @@
 
 #include "files.hpp"
 #include "native/window.hpp"
-#include "raster/read.hpp"
-#include "storage/config.hpp"
 #include "process.hpp"
 #include "pump.hpp"
+#include "raster/read.hpp"
 #include "rects.hpp"
+#include "storage/config.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,12 @@ namespace {
 using test_support::same;
 
 TEST(AppInitialRect, SizedBySystemDpiAndCentredOnTheMonitor) {
-    struct Case { const char* name; RECT monitor; UINT dpi; RECT expected; };
+    struct Case {
+        const char* name;
+        RECT monitor;
+        UINT dpi;
+        RECT expected;
+    };
     const Case cases[] = {
         {"96 dpi full hd", {0, 0, 1920, 1080}, 96, {695, 290, 1225, 790}},
         {"144 dpi full hd", {0, 0, 1920, 1080}, 144, {562, 165, 1357, 915}},
@@ -93,6 +98,7 @@ public:
         if (had_) set(old_);
         else RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels");
     }
+
 private:
     static void set(DWORD dpi) {
         RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", REG_DWORD, &dpi, sizeof dpi);
@@ -103,12 +109,14 @@ private:
 
 int count_main_windows() {
     int count = 0;
-    EnumWindows([](HWND hwnd, LPARAM param) -> BOOL {
-        wchar_t name[64]{};
-        GetClassNameW(hwnd, name, 64);
-        if (std::wstring(name) == L"KorvidaCaptureMain") ++*reinterpret_cast<int*>(param);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&count));
+    EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            wchar_t name[64]{};
+            GetClassNameW(hwnd, name, 64);
+            if (std::wstring(name) == L"KorvidaCaptureMain") ++*reinterpret_cast<int*>(param);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
     return count;
 }
 
@@ -186,7 +194,8 @@ TEST(AppProgram, QuittingWhileACaptureIsBeingWrittenKeepsIt) {
         return std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.starts_with(".tmp"); });
     };
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!writing() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!writing() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(writing()) << "the capture started writing";
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.wait(std::chrono::seconds(15)), std::optional<DWORD>(0));

@@ -4,10 +4,6 @@
 // it (the screen, the main window).
 
 #include "app/real_services.hpp"
-#include "shell/controls.hpp"
-#include "shell/busy.hpp"
-#include "shell/queue.hpp"
-#include "shell/services.hpp"
 #include "capture/begin.hpp"
 #include "capture/overlay.hpp"
 #include "capture/overlay_geometry.hpp"
@@ -22,6 +18,10 @@
 #include "process.hpp"
 #include "pump.hpp"
 #include "raster/read.hpp"
+#include "shell/busy.hpp"
+#include "shell/controls.hpp"
+#include "shell/queue.hpp"
+#include "shell/services.hpp"
 #include "window_driver.hpp"
 
 #include <gtest/gtest.h>
@@ -47,23 +47,17 @@ using test_support::ScratchFolder;
 constexpr SYSTEMTIME fixed_time{2026, 3, 6, 7, 14, 5, 9, 42};
 const std::string fixed_name = "Korvida Shot 2026-03-07 14-05-09.042.png";
 
-RECT screen_rect() {
-    return desktop::virtual_rect();
-}
+RECT screen_rect() { return desktop::virtual_rect(); }
 
-LONG screen_width() {
-    return screen_rect().right - screen_rect().left;
-}
+LONG screen_width() { return screen_rect().right - screen_rect().left; }
 
-LONG screen_height() {
-    return screen_rect().bottom - screen_rect().top;
-}
+LONG screen_height() { return screen_rect().bottom - screen_rect().top; }
 
 // The frozen screen the services hand over: every pixel differs from its neighbours, so a shifted
 // or resized cut shows.
 const image::Image& frozen() {
-    static const image::Image screen = test_support::pattern(static_cast<std::uint32_t>(screen_width()),
-                                                             static_cast<std::uint32_t>(screen_height()));
+    static const image::Image screen =
+        test_support::pattern(static_cast<std::uint32_t>(screen_width()), static_cast<std::uint32_t>(screen_height()));
     return screen;
 }
 
@@ -153,9 +147,7 @@ void drag(HWND overlay, POINT from, POINT to) {
     SendMessageW(overlay, WM_LBUTTONUP, 0, at(to.x, to.y));
 }
 
-image::Image frozen_part(const RECT& rect) {
-    return *desktop::crop(frozen(), rect, screen_rect());
-}
+image::Image frozen_part(const RECT& rect) { return *desktop::crop(frozen(), rect, screen_rect()); }
 
 TEST(CaptureOverlay, OpensTopmostOverTheWholeVirtualScreenOnTheFrozenScreen) {
     Fixture f;
@@ -311,17 +303,17 @@ std::array<std::uint8_t, 3> rgb_at(const image::Image& image, LONG x, LONG y) {
     return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2]};
 }
 
-std::array<std::uint8_t, 3> rgb(COLORREF colour) {
-    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
-}
+std::array<std::uint8_t, 3> rgb(COLORREF colour) { return {GetRValue(colour), GetGValue(colour), GetBValue(colour)}; }
 
 // Waits until the screen shows what check accepts, then returns that screen.
 image::Image screen_where(const std::function<bool(const image::Image&)>& check) {
     image::Image seen;
-    test_support::pump_until([&] {
+    test_support::pump_until(
+        [&] {
         seen = on_screen();
         return image::valid(seen) && seen.width > 0 && check(seen);
-    }, 5s);
+        },
+        5s);
     return seen;
 }
 
@@ -340,7 +332,8 @@ TEST(CaptureOverlay, PaintsTheFrozenScreenTheFrameAndTheLabel) {
     const RECT box = capture::label_box({400, 300}, screen_width(), screen_height(), native::dpi(overlay), false);
 
     const image::Image seen = screen_where([&](const image::Image& s) {
-        return rgb_at(s, 200, 150) == rgb(capture::frame_outer) && rgb_at(s, box.left + 1, box.top + 1) == rgb(capture::label_fill);
+        return rgb_at(s, 200, 150) == rgb(capture::frame_outer) &&
+               rgb_at(s, box.left + 1, box.top + 1) == rgb(capture::label_fill);
     });
     ASSERT_TRUE(image::valid(seen) && seen.width > 0);
     EXPECT_EQ(rgb_at(seen, 200, 150), rgb(capture::frame_outer)) << "outer frame, top-left corner";
@@ -366,9 +359,8 @@ TEST(CaptureOverlay, PaintsTheFrozenScreenTheFrameAndTheLabel) {
     const RECT turned = capture::label_box(corner, screen_width(), screen_height(), native::dpi(overlay), false);
     EXPECT_EQ(turned.right, screen_width());
     EXPECT_EQ(turned.top, corner.y - 52);
-    const image::Image near_edge = screen_where([&](const image::Image& s) {
-        return rgb_at(s, turned.right - 1, turned.top) == rgb(capture::label_fill);
-    });
+    const image::Image near_edge = screen_where(
+        [&](const image::Image& s) { return rgb_at(s, turned.right - 1, turned.top) == rgb(capture::label_fill); });
     ASSERT_TRUE(image::valid(near_edge) && near_edge.width > 0);
     EXPECT_EQ(rgb_at(near_edge, turned.left, turned.top), rgb(capture::label_fill));
     EXPECT_EQ(rgb_at(near_edge, turned.right - 1, turned.bottom - 1), rgb(capture::label_fill));
@@ -382,8 +374,8 @@ TEST(CaptureOverlay, PaintsTheFrozenScreenTheFrameAndTheLabel) {
 // "target big" with "target cover" over its corner.
 struct Helper {
     Helper() : process(L"target_windows.exe") {
-        ready = process.started() &&
-                test_support::wait_for_window(L"KorvidaTargetHelper", L"target cover", 10s) != nullptr;
+        ready =
+            process.started() && test_support::wait_for_window(L"KorvidaTargetHelper", L"target cover", 10s) != nullptr;
         test_support::pump(300ms);
     }
     test_support::Process process;

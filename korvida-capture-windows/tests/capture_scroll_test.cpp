@@ -4,9 +4,6 @@
 // the status line) and by what it leaves behind (hot keys, timer).
 
 #include "app/real_services.hpp"
-#include "shell/controls.hpp"
-#include "shell/busy.hpp"
-#include "shell/messages.hpp"
 #include "capture/begin.hpp"
 #include "capture/scroll.hpp"
 #include "files.hpp"
@@ -14,6 +11,9 @@
 #include "native/text.hpp"
 #include "pump.hpp"
 #include "raster/read.hpp"
+#include "shell/busy.hpp"
+#include "shell/controls.hpp"
+#include "shell/messages.hpp"
 #include "support/scroll_page.hpp"
 #include "window_driver.hpp"
 
@@ -257,13 +257,16 @@ SeenMenu answer_menu(DWORD thread, std::vector<WPARAM> keys) {
     HWND popup = nullptr;
     const auto end = std::chrono::steady_clock::now() + 10s;
     while (!popup && std::chrono::steady_clock::now() < end) {
-        EnumThreadWindows(thread, [](HWND window, LPARAM found) -> BOOL {
-            wchar_t name[16] = {};
-            GetClassNameW(window, name, 16);
-            if (std::wstring(name) != L"#32768" || !IsWindowVisible(window)) return TRUE;
-            *reinterpret_cast<HWND*>(found) = window;
-            return FALSE;
-        }, reinterpret_cast<LPARAM>(&popup));
+        EnumThreadWindows(
+            thread,
+            [](HWND window, LPARAM found) -> BOOL {
+                wchar_t name[16] = {};
+                GetClassNameW(window, name, 16);
+                if (std::wstring(name) != L"#32768" || !IsWindowVisible(window)) return TRUE;
+                *reinterpret_cast<HWND*>(found) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&popup));
         if (!popup) std::this_thread::sleep_for(20ms);
     }
     if (!popup) return seen;
@@ -296,14 +299,21 @@ void from_tray(Fixture& f, UINT click, std::vector<WPARAM> keys) {
 // Every way to end gives Ctrl+Alt+Enter and Ctrl+Alt+Esc back and stops the sampling timer; the
 // timer runs for real here, so a tick that still came would show as a grab.
 TEST(CaptureScroll, EveryEndFreesTheHotKeysAndStopsTheTimer) {
-    const EndCase cases[] = {
-        {"Ctrl+Alt+Enter", [](Fixture& f) { f.main.hotkey(capture::save_hotkey); }, true},
-        {"Ctrl+Alt+Esc", [](Fixture& f) { f.main.hotkey(capture::cancel_hotkey); }, false},
-        {"tray: Save scrolling capture (left click)",
-         [](Fixture& f) { from_tray(f, WM_LBUTTONUP, {VK_DOWN, VK_RETURN}); }, true},
-        {"tray: Cancel capture (right click)",
-         [](Fixture& f) { from_tray(f, WM_RBUTTONUP, {VK_DOWN, VK_DOWN, VK_RETURN}); }, false},
-    };
+    const EndCase cases[] =
+        {
+            {"Ctrl+Alt+Enter", [](Fixture& f) { f.main.hotkey(capture::save_hotkey); }, true},
+            {"Ctrl+Alt+Esc", [](Fixture& f) { f.main.hotkey(capture::cancel_hotkey); }, false},
+            {"tray: Save scrolling capture (left click)",
+             [](Fixture& f) {
+        from_tray(f, WM_LBUTTONUP, {VK_DOWN, VK_RETURN});
+             },
+             true},
+            {"tray: Cancel capture (right click)",
+             [](Fixture& f) {
+        from_tray(f, WM_RBUTTONUP, {VK_DOWN, VK_DOWN, VK_RETURN});
+             },
+             false},
+                  };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f(scrolling_page({0, 120, 240, 360, 480, 600, 720}));
@@ -415,7 +425,8 @@ TEST(CaptureScroll, SizeLimitSavesWhatWasCollectedAndSaysSo) {
     ASSERT_TRUE(test_support::pump_until([] { return !app::busy(); }, 120s)) << "the capture was saved";
     EXPECT_EQ(f.main.text(app::control::status),
               "Saved the frames captured so far. The scrolling capture reached its image size limit. "
-              "Frames that could not be lined up: " + std::to_string(fitting - 1));
+              "Frames that could not be lined up: " +
+                  std::to_string(fitting - 1));
     ASSERT_EQ(f.saved(), std::vector<std::string>{fixed_name});
     const auto file = raster::read(f.scratch / fixed_name);
     ASSERT_TRUE(file) << file.error();

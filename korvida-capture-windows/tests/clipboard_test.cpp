@@ -1,9 +1,9 @@
 #include "storage/clipboard.hpp"
 
+#include "clipboard.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
 #include "raster/read.hpp"
-#include "clipboard.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,8 @@ std::optional<image::Image> decode_dib_v5(const std::vector<std::uint8_t>& bytes
 
     image::Image result = image::blank(width, height);
     for (std::uint32_t y = 0; y < height; ++y) {
-        const std::uint8_t* row = bytes.data() + header.bV5Size + std::size_t(bottom_up ? height - 1 - y : y) * width * 4;
+        const std::uint8_t* row =
+            bytes.data() + header.bV5Size + std::size_t(bottom_up ? height - 1 - y : y) * width * 4;
         for (std::uint32_t x = 0; x < width; ++x) {
             std::uint8_t* p = result.pixels.data() + image::offset(result, x, y);
             p[0] = row[x * 4 + 2];

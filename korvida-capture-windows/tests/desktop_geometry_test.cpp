@@ -15,7 +15,11 @@ namespace {
 using test_support::same;
 
 TEST(DesktopRegion, NormalisesEitherCornerOrder) {
-    struct Case { const char* name; int x0, y0, x1, y1; RECT expected; };
+    struct Case {
+        const char* name;
+        int x0, y0, x1, y1;
+        RECT expected;
+    };
     const Case cases[] = {
         {"dragged up and left", 10, 50, 4, 20, {4, 20, 10, 50}},
         {"dragged down and right", 4, 20, 10, 50, {4, 20, 10, 50}},
@@ -26,7 +30,12 @@ TEST(DesktopRegion, NormalisesEitherCornerOrder) {
 }
 
 TEST(DesktopClip, IntersectsOnlyWhenThereIsArea) {
-    struct Case { const char* name; RECT a, b; bool overlaps; RECT expected; };
+    struct Case {
+        const char* name;
+        RECT a, b;
+        bool overlaps;
+        RECT expected;
+    };
     const Case cases[] = {
         {"overlap", {0, 0, 100, 100}, {50, 60, 200, 300}, true, {50, 60, 100, 100}},
         {"contained", {-50, -50, 50, 50}, {-10, -10, 10, 10}, true, {-10, -10, 10, 10}},
@@ -63,7 +72,8 @@ const desktop::Target* find(const std::vector<desktop::Target>& targets, const s
 TEST(DesktopWindows, ListsOnlyCapturableWindowsOfOtherProgramsTopmostFirst) {
     // A window of this process must never be a target, however capturable it looks.
     ASSERT_TRUE(native::register_class("KorvidaOwnWindow", DefWindowProcW, IDC_ARROW));
-    const HWND own = native::window("KorvidaOwnWindow", "target own", WS_POPUP | WS_VISIBLE, 0, RECT{300, 300, 500, 450}, nullptr);
+    const HWND own =
+        native::window("KorvidaOwnWindow", "target own", WS_POPUP | WS_VISIBLE, 0, RECT{300, 300, 500, 450}, nullptr);
     ASSERT_NE(own, nullptr);
 
     test_support::Process helper(L"target_windows.exe");
@@ -72,11 +82,13 @@ TEST(DesktopWindows, ListsOnlyCapturableWindowsOfOtherProgramsTopmostFirst) {
     test_support::pump(std::chrono::milliseconds(300));  // let the minimised window settle
 
     const auto targets = desktop::windows();
-    struct Case { const char* title; bool listed; };
+    struct Case {
+        const char* title;
+        bool listed;
+    };
     const Case cases[] = {
-        {"target nine", true},        {"target big", true},
-        {"target eight wide", false}, {"target eight high", false},
-        {"target hidden", false},     {"target minimised", false},
+        {"target nine", true},        {"target big", true},     {"target eight wide", false},
+        {"target eight high", false}, {"target hidden", false}, {"target minimised", false},
         {"target own", false},
     };
     for (const auto& c : cases) EXPECT_EQ(find(targets, c.title) != nullptr, c.listed) << c.title;

@@ -89,7 +89,8 @@ TEST(DesktopPixels, FrameOfAnySizeMatchesTheScreenRowForRow) {
     };
     for (const Case& c : cases) {
         const LONG left = window_rect.left + static_cast<LONG>(c.x), top = window_rect.top + static_cast<LONG>(c.y);
-        const auto grabbed = desktop::frame({left, top, left + static_cast<LONG>(c.width), top + static_cast<LONG>(c.height)});
+        const auto grabbed =
+            desktop::frame({left, top, left + static_cast<LONG>(c.width), top + static_cast<LONG>(c.height)});
         ASSERT_TRUE(grabbed) << c.name;
         EXPECT_TRUE(same(*grabbed, part(shown, c.x, c.y, c.width, c.height))) << c.name;
     }
@@ -160,7 +161,7 @@ TEST(DesktopPixels, CapturePixelsConvertsWhatTheDrawStepPainted) {
         return true;
     });
     ASSERT_TRUE(grabbed);
-    const std::vector<std::uint8_t> expected = {255, 0, 0, 255, 0, 255, 0, 255,   0, 0, 255, 255,
+    const std::vector<std::uint8_t> expected = {255, 0, 0, 255, 0,   255, 0, 255, 0, 0, 255, 255,
                                                 1,   2, 3, 255, 250, 128, 7, 255, 0, 0, 0,   255};
     EXPECT_EQ(grabbed->pixels, expected);
 }
@@ -255,17 +256,21 @@ public:
         wc.lpfnWndProc = [](HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
             switch (message) {
             case WM_ERASEBKGND:
-            case WM_PRINTCLIENT: return 1;
-            case WM_PAINT: ValidateRect(window, nullptr); return 0;
-            default: return DefWindowProcW(window, message, wparam, lparam);
+            case WM_PRINTCLIENT:
+                return 1;
+            case WM_PAINT:
+                ValidateRect(window, nullptr);
+                return 0;
+            default:
+                return DefWindowProcW(window, message, wparam, lparam);
             }
         };
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"KorvidaTestSilentWindow";
         RegisterClassW(&wc);
-        window_ = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"silent", WS_POPUP | WS_VISIBLE, rect.left,
-                                  rect.top, rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                                  wc.hInstance, nullptr);
+        window_ =
+            CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"silent", WS_POPUP | WS_VISIBLE, rect.left, rect.top,
+                            rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, wc.hInstance, nullptr);
     }
     ~SilentWindow() { DestroyWindow(window_); }
     SilentWindow(const SilentWindow&) = delete;

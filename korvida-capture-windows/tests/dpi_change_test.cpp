@@ -4,7 +4,6 @@
 // monitors, so the message is sent here as Windows would send it.
 
 #include "app/layout.hpp"
-#include "shell/controls.hpp"
 #include "editor/layout.hpp"
 #include "editor_window.hpp"
 #include "gdi_objects.hpp"
@@ -12,6 +11,7 @@
 #include "native/dpi.hpp"
 #include "native/window.hpp"
 #include "rects.hpp"
+#include "shell/controls.hpp"
 #include "window_driver.hpp"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,8 @@
 // what Copy, Pin, Recognize and Read QR are given, and the question asked when an edited image
 // closes, one window at a time or all of them when the program quits.
 #include "app/real_services.hpp"
-#include "shell/main.hpp"
-#include "shell/services.hpp"
 #include "app/texts.hpp"
+#include "clipboard.hpp"
 #include "editor/layout.hpp"
 #include "editor/open.hpp"
 #include "editor/save.hpp"
@@ -13,7 +12,6 @@
 #include "files.hpp"
 #include "image_window.hpp"
 #include "images.hpp"
-#include "clipboard.hpp"
 #include "message_boxes.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
@@ -21,6 +19,8 @@
 #include "pump.hpp"
 #include "raster/read.hpp"
 #include "save_dialog.hpp"
+#include "shell/main.hpp"
+#include "shell/services.hpp"
 #include "storage/clipboard.hpp"
 #include "storage/ocr.hpp"
 #include "storage/qr.hpp"
@@ -47,12 +47,8 @@ using test_support::SeenBox;
 namespace control = editor::control;
 
 // A button clicked (it sends its own notification), or a menu item chosen.
-void click(const EditorWindow& editor, int id) {
-    SendMessageW(editor.control(id), BM_CLICK, 0, 0);
-}
-void choose_menu(const EditorWindow& editor, int id) {
-    SendMessageW(editor.hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
-}
+void click(const EditorWindow& editor, int id) { SendMessageW(editor.control(id), BM_CLICK, 0, 0); }
+void choose_menu(const EditorWindow& editor, int id) { SendMessageW(editor.hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
 // Sends a message that may open message boxes or the save dialog, while a second thread plays
 // the user with script (given this thread's id); returns once both are done.
@@ -107,17 +103,18 @@ TEST(EditorCommands, UndoRedoAndDeleteWithNothingToDoChangeNothing) {
         editor.add(test_support::shape(Tool::rect, diagonal()));
         editor::with(editor.hwnd(), [](editor::Editor& e) { e.document.current.selected.reset(); });
     };
-    const IdleCase cases[] = {
-        {"Undo with no history", control::undo, [](const EditorWindow&) {}},
-        {"Redo with nothing undone", control::redo,
-         [](const EditorWindow& editor) { editor.add(test_support::shape(Tool::rect, diagonal())); }},
-        {"Delete with no mark", control::delete_mark, [](const EditorWindow&) {}},
-        {"Delete with no mark selected", control::delete_mark, add_unselected},
-        {"Delete with a stale selection", control::delete_mark,
-         [](const EditorWindow& editor) {
-             editor.add(test_support::shape(Tool::rect, diagonal()));
-             editor::with(editor.hwnd(), [](editor::Editor& e) { e.document.current.selected = 7; });
-         }},
+    const IdleCase cases[] =
+        {
+            {"Undo with no history", control::undo, [](const EditorWindow&) {}},
+            {"Redo with nothing undone", control::redo,
+             [](const EditorWindow& editor) { editor.add(test_support::shape(Tool::rect, diagonal())); }},
+            {"Delete with no mark", control::delete_mark, [](const EditorWindow&) {}},
+            {"Delete with no mark selected", control::delete_mark, add_unselected},
+            {"Delete with a stale selection", control::delete_mark,
+             [](const EditorWindow& editor) {
+        editor.add(test_support::shape(Tool::rect, diagonal()));
+        editor::with(editor.hwnd(), [](editor::Editor& e) { e.document.current.selected = 7; });
+             }},
     };
     for (const IdleCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,7 +180,8 @@ TEST(EditorCommands, EachChangeIsShownAndCountsAsAnEdit) {
     const image::Image& turned = *editor.state()->image;
     EXPECT_EQ(turned.width, 100u);
     EXPECT_EQ(turned.height, 200u);
-    EXPECT_EQ(editor::with(editor.hwnd(), [](const editor::Editor& e) { return e.view.width; }), 100u) << "the view follows";
+    EXPECT_EQ(editor::with(editor.hwnd(), [](const editor::Editor& e) { return e.view.width; }), 100u)
+        << "the view follows";
 }
 
 TEST(EditorCommands, RotatingAnUntouchedImageCountsAsAnEdit) {
@@ -236,7 +234,8 @@ TEST(EditorCommands, ABusyClipboardIsReportedOverTheEditor) {
 std::vector<HWND> pinned_windows() {
     std::vector<HWND> pinned;
     for (const HWND window : editor_windows()) {
-        if (editor::with(window, [](const editor::Editor& e) { return e.pinned; }).value_or(false)) pinned.push_back(window);
+        if (editor::with(window, [](const editor::Editor& e) { return e.pinned; }).value_or(false))
+            pinned.push_back(window);
     }
     return pinned;
 }
@@ -274,7 +273,9 @@ TEST(EditorCommands, PinOpensIndependentCopiesTitledWithTheOriginalFile) {
 
     int asked = 0;
     with_user([&](DWORD thread) { asked = test_support::cancel_boxes_for(thread, 1s); },
-              [&] { for (const HWND window : pinned) SendMessageW(window, WM_CLOSE, 0, 0); });
+              [&] {
+        for (const HWND window : pinned) SendMessageW(window, WM_CLOSE, 0, 0);
+    });
     EXPECT_EQ(asked, 0) << "a pinned window closes without a question";
     EXPECT_TRUE(pinned_windows().empty());
     EXPECT_TRUE(IsWindow(editor.hwnd()));
@@ -338,7 +339,12 @@ TEST(EditorCommands, RecognizeAndReadQrWorkOnTheFlattenedImage) {
     const float side = static_cast<float>(code.width);
     editor.add(document::Item{{{20, 20}, {20 + side, 20 + side}},
                               document::Image{std::make_shared<const image::Image>(code)},
-                              {0, 0, 0, 255}, 4, 40, 15, false, false});
+                              {0, 0, 0, 255},
+                              4,
+                              40,
+                              15,
+                              false,
+                              false});
     const image::Image flattened = *editor.flattened();
     ASSERT_FALSE(storage::qr(*editor.state()->image)) << "the page alone has no code";
     const auto readable = storage::qr(flattened);
@@ -360,13 +366,13 @@ TEST(EditorCommands, RecognizeAndReadQrWorkOnTheFlattenedImage) {
         std::atomic<bool> answered{false};
         with_user(
             [&](DWORD thread) {
-                box = answer_next(thread, IDOK);
-                answered = true;
+            box = answer_next(thread, IDOK);
+            answered = true;
             },
             [&] {
-                choose_menu(editor, c.id);
-                test_support::pump_until([&] { return answered.load(); }, 15s);
-            });
+            choose_menu(editor, c.id);
+            test_support::pump_until([&] { return answered.load(); }, 15s);
+        });
         ASSERT_TRUE(box) << "the outcome was shown";
         EXPECT_EQ(box->owner, editor.hwnd());
         const std::string expected =
@@ -403,11 +409,11 @@ TEST(EditorClose, TheQuestionOverAnEditedWindowAndItsAnswers) {
         bool dialog_answered = false;
         with_user(
             [&](DWORD thread) {
-                box = answer_next(thread, c.answer);
-                if (c.answer != IDYES) return;
-                const auto dialog = test_support::wait_for_save_dialog(thread);
-                if (!dialog) return;
-                dialog_answered = c.typed ? test_support::enter_name(*dialog, *c.typed) : test_support::cancel(*dialog);
+            box = answer_next(thread, c.answer);
+            if (c.answer != IDYES) return;
+            const auto dialog = test_support::wait_for_save_dialog(thread);
+            if (!dialog) return;
+            dialog_answered = c.typed ? test_support::enter_name(*dialog, *c.typed) : test_support::cancel(*dialog);
             },
             [&] { SendMessageW(editor.hwnd(), WM_CLOSE, 0, 0); });
 
@@ -452,9 +458,9 @@ TEST(EditorClose, QuittingWithThreeEditedWindows) {
     std::vector<SeenBox> asked;
     with_user(
         [&](DWORD thread) {
-            for (const int answer : {IDNO, IDCANCEL}) {
-                if (auto box = answer_next(thread, answer)) asked.push_back(*box);
-            }
+        for (const int answer : {IDNO, IDCANCEL}) {
+            if (auto box = answer_next(thread, answer)) asked.push_back(*box);
+        }
         },
         [&] { program.main.send(WM_CLOSE); });
     ASSERT_EQ(asked.size(), 2u);
@@ -466,9 +472,9 @@ TEST(EditorClose, QuittingWithThreeEditedWindows) {
     asked.clear();
     with_user(
         [&](DWORD thread) {
-            for (int i = 0; i < 2; ++i) {
-                if (auto box = answer_next(thread, IDNO)) asked.push_back(*box);
-            }
+        for (int i = 0; i < 2; ++i) {
+            if (auto box = answer_next(thread, IDNO)) asked.push_back(*box);
+        }
         },
         [&] { program.main.send(WM_CLOSE); });
     EXPECT_EQ(asked.size(), 2u);

@@ -2,10 +2,10 @@
 // program's own loop turn): they work whichever toolbar control has the focus, leave the label box
 // its own editing keys, cancel a gesture before closing, do nothing in a pinned window but close
 // it, and Tab walks the toolbar.
+#include "clipboard.hpp"
 #include "editor/layout.hpp"
 #include "editor/state.hpp"
 #include "editor_window.hpp"
-#include "clipboard.hpp"
 #include "files.hpp"
 #include "image_window.hpp"
 #include "keyboard.hpp"
@@ -38,17 +38,11 @@ void keys(std::initializer_list<WORD> pressed) {
     test_support::run_loop(150ms);
 }
 
-std::size_t marks(const EditorWindow& editor) {
-    return editor.state()->items.size();
-}
+std::size_t marks(const EditorWindow& editor) { return editor.state()->items.size(); }
 
-int focused_id() {
-    return GetDlgCtrlID(GetFocus());
-}
+int focused_id() { return GetDlgCtrlID(GetFocus()); }
 
-std::string label(const EditorWindow& editor) {
-    return native::text(editor.control(control::label_box));
-}
+std::string label(const EditorWindow& editor) { return native::text(editor.control(control::label_box)); }
 
 // Runs act while a second thread plays the user with script; returns once both are done.
 void with_user(const std::function<void(DWORD)>& script, const std::function<void()>& act) {
@@ -107,14 +101,14 @@ TEST(EditorKeys, CtrlCCopiesTheFlattenedImageAndCtrlSOpensSaveAs) {
     std::atomic<bool> done{false};
     with_user(
         [&](DWORD thread) {
-            dialog = test_support::wait_for_save_dialog(thread);
-            if (dialog) test_support::cancel(*dialog);
-            done = true;
+        dialog = test_support::wait_for_save_dialog(thread);
+        if (dialog) test_support::cancel(*dialog);
+        done = true;
         },
         [&] {
-            test_support::press_keys({VK_CONTROL, 'S'});
-            test_support::run_loop_until([&] { return done.load(); }, 20s);
-        });
+        test_support::press_keys({VK_CONTROL, 'S'});
+        test_support::run_loop_until([&] { return done.load(); }, 20s);
+    });
     ASSERT_TRUE(dialog) << "Ctrl+S opened the save dialog";
     EXPECT_EQ(dialog->name, L"shot-edited.png");
     EXPECT_EQ(editor.dirty(), true) << "cancelled: still edited";
@@ -201,8 +195,8 @@ TEST(EditorKeys, EscClosesAListOrLeavesTheLabelBoxBeforeTheWindow) {
     std::optional<SeenBox> box;
     with_user(
         [&](DWORD thread) {
-            box = test_support::wait_for_box(thread);
-            if (box) test_support::answer(*box, IDCANCEL);
+        box = test_support::wait_for_box(thread);
+        if (box) test_support::answer(*box, IDCANCEL);
         },
         [] { keys({VK_ESCAPE}); });
     ASSERT_TRUE(box);
@@ -217,7 +211,8 @@ TEST(EditorKeys, APinnedWindowAnswersOnlyEsc) {
     ASSERT_TRUE(storage::copy_text("before"));
 
     int asked = 0;
-    with_user([&](DWORD thread) { asked = test_support::cancel_boxes_for(thread, 1500ms); }, [] {
+    with_user([&](DWORD thread) { asked = test_support::cancel_boxes_for(thread, 1500ms); },
+              [] {
         keys({VK_CONTROL, 'C'});
         keys({VK_CONTROL, 'S'});
         keys({VK_DELETE});

@@ -2,10 +2,10 @@
 // program: the flattened image goes to a worker, the outcome comes back through the queue to the
 // clipboard and to a message box over the editor, or over the main window once the editor is gone.
 #include "app/real_services.hpp"
+#include "clipboard.hpp"
 #include "editor/layout.hpp"
 #include "editor_window.hpp"
 #include "files.hpp"
-#include "clipboard.hpp"
 #include "message_boxes.hpp"
 #include "native/text.hpp"
 #include "pump.hpp"
@@ -62,27 +62,38 @@ std::optional<SeenBox> outcome(const std::function<void()>& act) {
     return box;
 }
 
-void choose_menu(const EditorWindow& editor, int id) {
-    SendMessageW(editor.hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
-}
+void choose_menu(const EditorWindow& editor, int id) { SendMessageW(editor.hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
 struct QrCase {
     const char* name;
     std::vector<test_support::QrRows> codes;
-    bool blurred;           // a blur mark drawn over the codes first
-    std::string box;        // the box's text
-    std::wstring clipboard; // afterwards
+    bool blurred;            // a blur mark drawn over the codes first
+    std::string box;         // the box's text
+    std::wstring clipboard;  // afterwards
 };
 
 TEST(EditorReadQr, ShowsAndCopiesTheTextOfTheFirstReadableCode) {
     const QrCase cases[] = {
-        {"a code", {test_support::qr_text_rows()}, false, std::string("Copied to clipboard.\n\n") + test_support::qr_text,
+        {"a code",
+         {test_support::qr_text_rows()},
+         false,
+         std::string("Copied to clipboard.\n\n") + test_support::qr_text,
          L"Korvida QR \uD55C\uAE00"},
-        {"the first code unreadable", {test_support::qr_damaged(test_support::qr_text_rows()), test_support::qr_text_rows()},
-         false, std::string("Copied to clipboard.\n\n") + test_support::qr_text, L"Korvida QR \uD55C\uAE00"},
-        {"a code covered by a blur mark", {test_support::qr_text_rows()}, true, "No QR code found in the image.", L"before"},
-        {"the first code not UTF-8", {test_support::qr_binary_rows(), test_support::qr_text_rows()}, false,
-         "This QR code does not contain UTF-8 text.", L"before"},
+        {"the first code unreadable",
+         {test_support::qr_damaged(test_support::qr_text_rows()), test_support::qr_text_rows()},
+         false,
+         std::string("Copied to clipboard.\n\n") + test_support::qr_text,
+         L"Korvida QR \uD55C\uAE00"},
+        {"a code covered by a blur mark",
+         {test_support::qr_text_rows()},
+         true,
+         "No QR code found in the image.",
+         L"before"},
+        {"the first code not UTF-8",
+         {test_support::qr_binary_rows(), test_support::qr_text_rows()},
+         false,
+         "This QR code does not contain UTF-8 text.",
+         L"before"},
     };
     const Program program;
     for (const QrCase& c : cases) {

@@ -201,7 +201,8 @@ TEST_F(EditorSave, RefusalsAreExplainedAndWriteNothing) {
         {"a missing folder", [](const ScratchFolder& f) { return f / "missing\\edited.png"; }},
     };
     if (read_only) {
-        cases.push_back({"a read-only volume", [&](const ScratchFolder&) { return std::string(read_only) + "\\edited.png"; }});
+        cases.push_back(
+            {"a read-only volume", [&](const ScratchFolder&) { return std::string(read_only) + "\\edited.png"; }});
     }
     const std::string title_before = title();
     for (const RefusedCase& c : cases) {
@@ -226,9 +227,11 @@ TEST_F(EditorSave, RefusalsAreExplainedAndWriteNothing) {
 }
 
 TEST_F(EditorSave, CancellingOrAFailingDialogChangesNothing) {
-    const auto cancelled = box_during([&] {
+    const auto cancelled = box_during(
+        [&] {
         EXPECT_FALSE(editor::save(editor_.hwnd(), [](const editor::SaveProposal&) { return Chosen(std::nullopt); }));
-    }, 1s);
+        },
+        1s);
     EXPECT_FALSE(cancelled) << "cancelling says nothing";
 
     const auto failed = box_during([&] {
@@ -361,7 +364,8 @@ TEST_F(EditorSaveDialog, ShowsTheProposalAndTheFiveTypesAndCancelWritesNothing) 
 }
 
 TEST_F(EditorSaveDialog, TypedNamesAreWritten) {
-    EXPECT_TRUE(save_with([](const test_support::SeenSaveDialog& dialog) { test_support::enter_name(dialog, L"typed"); }));
+    EXPECT_TRUE(
+        save_with([](const test_support::SeenSaveDialog& dialog) { test_support::enter_name(dialog, L"typed"); }));
     const std::string beside = folder_ / "typed.png";
     const auto typed = raster::read(beside);
     ASSERT_TRUE(typed) << "a bare name goes into the capture's folder";
@@ -372,7 +376,8 @@ TEST_F(EditorSaveDialog, TypedNamesAreWritten) {
 
     const ScratchFolder elsewhere;
     const std::string full = elsewhere / "full path.png";
-    EXPECT_TRUE(save_with([&](const test_support::SeenSaveDialog& dialog) { test_support::enter_name(dialog, native::w(full)); }));
+    EXPECT_TRUE(save_with(
+        [&](const test_support::SeenSaveDialog& dialog) { test_support::enter_name(dialog, native::w(full)); }));
     EXPECT_EQ(seen_->name, L"Korvida Shot 1-edited.png") << "the old name proposed again";
     const auto elsewhere_written = raster::read(full);
     ASSERT_TRUE(elsewhere_written) << "written where the path says";

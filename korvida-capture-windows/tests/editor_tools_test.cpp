@@ -25,9 +25,7 @@ using Rgb = std::array<std::uint8_t, 3>;
 
 constexpr Rgb mark_colour{233, 57, 60};
 
-image::Image base() {
-    return test_support::pattern(200, 100);
-}
+image::Image base() { return test_support::pattern(200, 100); }
 
 Rgb rgb(const image::Image& image, std::uint32_t x, std::uint32_t y) {
     const std::uint8_t* p = image.pixels.data() + image::offset(image, x, y);
@@ -265,8 +263,10 @@ TEST(EditorSelect, PicksMarksWithinTheirMargins) {
         {"7 right of a rectangle", test_support::shape(Tool::rect, {{20, 20}, {60, 50}}), {67, 30}, false},
         {"8 from a diagonal line of width 4", test_support::shape(Tool::line, {{20, 20}, {80, 100}}), {30, 20}, true},
         {"9 from a diagonal line of width 4", test_support::shape(Tool::line, {{20, 20}, {80, 100}}), {32, 21}, false},
-        {"7 above a horizontal line: outside the grown box", test_support::shape(Tool::line, {{20, 50}, {120, 50}}),
-         {60, 43}, false},
+        {"7 above a horizontal line: outside the grown box",
+         test_support::shape(Tool::line, {{20, 50}, {120, 50}}),
+         {60, 43},
+         false},
     };
     for (const Case& c : cases) {
         const EditorWindow editor(base());

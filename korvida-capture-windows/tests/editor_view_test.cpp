@@ -13,16 +13,16 @@
 #include "keyboard.hpp"
 #include "native/text.hpp"
 #include "native/window.hpp"
-#include "rects.hpp"
 #include "pump.hpp"
+#include "rects.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
-#include <string>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -84,10 +84,13 @@ void expect_screen_shows_view(const EditorWindow& editor) {
             const auto ix = static_cast<std::uint32_t>((x - f.image.left + 0.5) / scale);
             const auto iy = static_cast<std::uint32_t>((y - f.image.top + 0.5) / scale);
             const std::uint8_t* want = view.pixels.data() + image::offset(view, ix, iy);
-            const std::uint8_t* got = grabbed->pixels.data() + image::offset(*grabbed, static_cast<std::uint32_t>(x - visible.left),
-                                                                         static_cast<std::uint32_t>(y - visible.top));
+            const std::uint8_t* got =
+                grabbed->pixels.data() + image::offset(*grabbed, static_cast<std::uint32_t>(x - visible.left),
+                                                       static_cast<std::uint32_t>(y - visible.top));
             if (want[0] != got[0] || want[1] != got[1] || want[2] != got[2]) {
-                if (wrong++ == 0) ADD_FAILURE() << "the screen at client " << x << ", " << y << " does not show image pixel " << ix << ", " << iy;
+                if (wrong++ == 0)
+                    ADD_FAILURE() << "the screen at client " << x << ", " << y << " does not show image pixel " << ix
+                                  << ", " << iy;
             }
         }
     EXPECT_EQ(wrong, 0) << "pixels wrong";
@@ -108,7 +111,8 @@ TEST(EditorView, TheViewACaptureOpensWith) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const HWND window = editor::create("C:\\shots\\open.png", document::Document(test_support::pattern(c.width, c.height)), false);
+        const HWND window =
+            editor::create("C:\\shots\\open.png", document::Document(test_support::pattern(c.width, c.height)), false);
         ASSERT_NE(window, nullptr);
         test_support::pump(30ms);
         const editor::Frame f = frame_of(window);
@@ -121,7 +125,8 @@ TEST(EditorView, TheViewACaptureOpensWith) {
             EXPECT_NEAR((f.image.left + f.image.right) / 2.0, client.right / 2.0, 1.0) << "centred";
             EXPECT_NEAR((f.image.top + f.image.bottom) / 2.0, (f.area.top + client.bottom) / 2.0, 1.0);
         } else if (!c.scrolled) {
-            EXPECT_TRUE(test_support::same(f.image, editor::fit(client.right, client.bottom, 96, c.width, c.height, false)));
+            EXPECT_TRUE(
+                test_support::same(f.image, editor::fit(client.right, client.bottom, 96, c.width, c.height, false)));
             EXPECT_LT(scale, 1.0);
         } else {
             const int bar = GetSystemMetricsForDpi(SM_CXVSCROLL, 96);
@@ -165,9 +170,9 @@ TEST(EditorView, CtrlZeroFitsAndCtrlOneShowsActualSize) {
 
 struct ViewCase {
     const char* name;
-    int zoom;     // Ctrl+wheel notches from 100 %
-    int down;     // wheel notches towards the bottom
-    int across;   // Shift+wheel notches towards the right
+    int zoom;    // Ctrl+wheel notches from 100 %
+    int down;    // wheel notches towards the bottom
+    int across;  // Shift+wheel notches towards the right
     double scale;
     bool scrolled;
 };
@@ -232,7 +237,8 @@ TEST(EditorView, EveryToolDrawsWhereThePointerWasAtEveryZoomAndScroll) {
             document::Document expected(base);
             if (tool == Tool::select) {
                 const Point pa = image_at(a);
-                const document::Item box = styled({{pa.x - 4, pa.y - 4}, {pa.x + 30, pa.y + 20}}, document::Shape{Tool::rect});
+                const document::Item box =
+                    styled({{pa.x - 4, pa.y - 4}, {pa.x + 30, pa.y + 20}}, document::Shape{Tool::rect});
                 editor.add(box);
                 expected.add(box);
             }
@@ -250,15 +256,23 @@ TEST(EditorView, EveryToolDrawsWhereThePointerWasAtEveryZoomAndScroll) {
                 const Point corner{at.x + static_cast<float>(bitmap->width), at.y + static_cast<float>(bitmap->height)};
                 std::optional<Point> tail;
                 if (tool == Tool::callout) tail = image_at(a);
-                expected.add(styled({at, corner}, document::Text{"Zoomed", std::make_shared<const image::Image>(std::move(*bitmap)), tail}));
+                expected.add(
+                    styled({at, corner},
+                           document::Text{"Zoomed", std::make_shared<const image::Image>(std::move(*bitmap)), tail}));
                 break;
             }
-            case Tool::crop: expected.crop(image_at(a), image_at(b)); break;
+            case Tool::crop:
+                expected.crop(image_at(a), image_at(b));
+                break;
             case Tool::select:
                 expected.translate(0, image_at(b).x - image_at(a).x, image_at(b).y - image_at(a).y);
                 break;
-            case Tool::pen: expected.add(styled({image_at(a), image_at(m), image_at(b)}, document::Shape{tool})); break;
-            default: expected.add(styled({image_at(a), image_at(b)}, document::Shape{tool})); break;
+            case Tool::pen:
+                expected.add(styled({image_at(a), image_at(m), image_at(b)}, document::Shape{tool}));
+                break;
+            default:
+                expected.add(styled({image_at(a), image_at(b)}, document::Shape{tool}));
+                break;
             }
             const auto state = editor.state();
             ASSERT_EQ(state->items.size(), expected.current.items.size());
@@ -298,7 +312,10 @@ TEST(EditorView, ScrollingShowsTheRightPixels) {
     InvalidateRect(window, nullptr, FALSE);
 
     const POINT over = middle(frame_of(window).area);
-    const auto position = [&] { const editor::Frame f = frame_of(window); return POINT{f.x, f.y}; };
+    const auto position = [&] {
+        const editor::Frame f = frame_of(window);
+        return POINT{f.x, f.y};
+    };
     const POINT start = position();
     wheel(window, -3, 0, over);
     EXPECT_EQ(position().y, start.y + 180);

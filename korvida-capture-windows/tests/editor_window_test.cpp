@@ -1,6 +1,6 @@
 // The editor window as the user meets it: opened on a capture or a file, its toolbar, menu,
 // boxes and hint line, its size and where the image shows, and what is left after it closes.
-#include "shell/main.hpp"
+#include "editor_window.hpp"
 #include "desktop/geometry.hpp"
 #include "editor/create.hpp"
 #include "editor/layout.hpp"
@@ -9,7 +9,6 @@
 #include "editor/texts.hpp"
 #include "editor/toolbar.hpp"
 #include "editor/view.hpp"
-#include "editor_window.hpp"
 #include "files.hpp"
 #include "image_window.hpp"
 #include "message_boxes.hpp"
@@ -18,6 +17,7 @@
 #include "pump.hpp"
 #include "raster/export.hpp"
 #include "rects.hpp"
+#include "shell/main.hpp"
 #include "window_driver.hpp"
 
 #include <gtest/gtest.h>
@@ -34,9 +34,7 @@ using test_support::class_of;
 using test_support::editor_windows;
 namespace control = editor::control;
 
-std::string window_text(HWND window) {
-    return native::text(window);
-}
+std::string window_text(HWND window) { return native::text(window); }
 
 TEST(EditorWindow, ControlsInTabOrderWithTheirTextsAndStyles) {
     const EditorWindow editor(test_support::solid(200, 100, 200, 200, 200), false, "C:\\shots\\Korvida Shot 1.png");
@@ -101,8 +99,8 @@ TEST(EditorWindow, ImageMenuHoldsTheCommandsInOrder) {
     EXPECT_EQ(native::utf8(text), "&Image");
     const HMENU image = GetSubMenu(bar, 0);
     const UINT ids[] = {201, 202, 203, 206, 207, 208, 209};
-    const char* names[] = {"Save as…", "Copy image", "Pin on top", "Recognize and copy text", "Read QR code",
-                           "Delete selected mark", "Rotate clockwise"};
+    const char* names[] = {"Save as…",     "Copy image",           "Pin on top",      "Recognize and copy text",
+                           "Read QR code", "Delete selected mark", "Rotate clockwise"};
     ASSERT_EQ(GetMenuItemCount(image), 7);
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(GetMenuItemID(image, i), ids[i]);
@@ -175,7 +173,8 @@ TEST(EditorWindow, SizesAndPlacesNormalAndPinnedWindows) {
     };
     const RECT monitor = desktop::monitor_at_cursor();
     for (const Case& c : cases) {
-        const HWND window = editor::create("C:\\a.png", document::Document(test_support::solid(c.width, c.height, 1, 2, 3)), c.pinned);
+        const HWND window =
+            editor::create("C:\\a.png", document::Document(test_support::solid(c.width, c.height, 1, 2, 3)), c.pinned);
         ASSERT_NE(window, nullptr) << c.name;
         RECT r{};
         GetWindowRect(window, &r);
@@ -193,12 +192,14 @@ TEST(EditorWindow, SizesAndPlacesNormalAndPinnedWindows) {
 // A small image is enlarged until it touches the space; pinned, that space is the whole client.
 TEST(EditorWindow, FitsASmallImageIntoTheWindow) {
     const EditorWindow normal(test_support::solid(100, 50, 9, 9, 9));
-    const auto on_normal = editor::with(normal.hwnd(), [&](const editor::Editor& e) { return editor::shown(normal.hwnd(), e); });
+    const auto on_normal =
+        editor::with(normal.hwnd(), [&](const editor::Editor& e) { return editor::shown(normal.hwnd(), e); });
     EXPECT_TRUE(test_support::same(*on_normal, RECT{10, 98, 610, 398})) << test_support::show(*on_normal);
 
     const EditorWindow pinned(test_support::solid(100, 50, 9, 9, 9), true);
     const RECT client = native::client(pinned.hwnd());
-    const auto on_pinned = editor::with(pinned.hwnd(), [&](const editor::Editor& e) { return editor::shown(pinned.hwnd(), e); });
+    const auto on_pinned =
+        editor::with(pinned.hwnd(), [&](const editor::Editor& e) { return editor::shown(pinned.hwnd(), e); });
     const RECT r = *on_pinned;
     const bool fills_width = r.left == 0 && r.right == client.right;
     const bool fills_height = r.top == 0 && r.bottom == client.bottom;
@@ -219,7 +220,8 @@ TEST(EditorWindow, MinimumSizeOnlyForNormalWindows) {
     EXPECT_EQ(untouched.ptMinTrackSize.x, 7);
 
     SetWindowPos(pinned.hwnd(), nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER);
-    const auto shown = editor::with(pinned.hwnd(), [&](const editor::Editor& e) { return editor::shown(pinned.hwnd(), e); });
+    const auto shown =
+        editor::with(pinned.hwnd(), [&](const editor::Editor& e) { return editor::shown(pinned.hwnd(), e); });
     EXPECT_GE(shown->right - shown->left, 1);
     EXPECT_GE(shown->bottom - shown->top, 1);
 }
@@ -257,7 +259,8 @@ TEST(EditorWindow, CloseAllClosesEveryEditor) {
 class EditorOpen : public testing::Test {
 protected:
     void SetUp() override {
-        main_ = CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        main_ = CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
         app::set_main_hwnd(main_);
     }
     void TearDown() override {
@@ -280,7 +283,8 @@ TEST_F(EditorOpen, PngContentUnderAJpegNameOpens) {
     const auto windows = editor_windows();
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(window_text(windows[0]), "shot.jpg  \u00B7  Korvida Capture");
-    const auto pixels = editor::with(windows[0], [](const editor::Editor& e) { return e.document.current.image->pixels; });
+    const auto pixels =
+        editor::with(windows[0], [](const editor::Editor& e) { return e.document.current.image->pixels; });
     EXPECT_TRUE(*pixels == image.pixels);
 }
 

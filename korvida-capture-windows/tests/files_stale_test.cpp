@@ -28,9 +28,7 @@ std::vector<std::uint8_t> png_head() {
 }
 
 // Stands in for the caller's look at a leftover's content: here, a finished file is 100 bytes long.
-bool hundred_bytes(HANDLE file) {
-    return GetFileSize(file, nullptr) == 100;
-}
+bool hundred_bytes(HANDLE file) { return GetFileSize(file, nullptr) == 100; }
 
 TEST(FilesStale, RemovesOnlyOurCutShortSavesAndReturnsTheFinishedOnes) {
     const std::vector<std::uint8_t> png = png_head();

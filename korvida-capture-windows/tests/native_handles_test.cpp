@@ -12,9 +12,7 @@
 
 namespace {
 
-HWND popup() {
-    return native::window("STATIC", "owner test", WS_POPUP, 0, RECT{0, 0, 40, 40}, nullptr);
-}
+HWND popup() { return native::window("STATIC", "owner test", WS_POPUP, 0, RECT{0, 0, 40, 40}, nullptr); }
 
 TEST(NativeOwner, WindowIsDestroyedAtTheEndOfItsScopeUnlessReleased) {
     HWND kept = nullptr;
@@ -70,8 +68,8 @@ TEST(NativeOwner, MenuGdiObjectAndKernelHandleAreReleased) {
 }
 
 TEST(NativeOwner, InvalidHandleValueIsNotAHandle) {
-    native::Handle file(CreateFileW(L"C:\\korvida-no-such-folder\\none.bin", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                    0, nullptr));
+    native::Handle file(
+        CreateFileW(L"C:\\korvida-no-such-folder\\none.bin", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     EXPECT_EQ(static_cast<HANDLE>(file), INVALID_HANDLE_VALUE);
     EXPECT_FALSE(file.valid());
 }
@@ -99,9 +97,8 @@ TEST(NativeTimer, FiresWhileAliveAndIsKilledWithItsOwner) {
         const native::Timer timer(window, id, 10);
         ASSERT_TRUE(timer.valid());
         MSG message{};
-        EXPECT_TRUE(test_support::pump_until([&] {
-            return PeekMessageW(&message, window, WM_TIMER, WM_TIMER, PM_REMOVE) && message.wParam == id;
-        }));
+        EXPECT_TRUE(test_support::pump_until(
+            [&] { return PeekMessageW(&message, window, WM_TIMER, WM_TIMER, PM_REMOVE) && message.wParam == id; }));
     }
     EXPECT_FALSE(KillTimer(window, id)) << "the timer outlived its owner";
 }

@@ -35,7 +35,8 @@ TEST(NativeSpare, WorkersTakePreparedBuffersWithoutSharingOne) {
     constexpr int workers = 8;
     native::prepare_buffers(1 << 16, workers / 2);
     std::vector<std::future<std::vector<std::uint8_t>>> taken;
-    for (int i = 0; i < workers; ++i) taken.push_back(std::async(std::launch::async, [] { return native::buffer(1 << 16); }));
+    for (int i = 0; i < workers; ++i)
+        taken.push_back(std::async(std::launch::async, [] { return native::buffer(1 << 16); }));
     std::set<const std::uint8_t*> distinct;
     std::vector<std::vector<std::uint8_t>> kept;
     for (auto& each : taken) {

@@ -19,7 +19,9 @@ TEST(NativeText, DecodesUtf16WithReplacementForBrokenSurrogates) {
         {"hangul", L"\xCEA1\xCC98", "\xEC\xBA\xA1\xEC\xB2\x98"},
         {"pair becomes one character", std::wstring{wchar_t(0xD83D), wchar_t(0xDCF7)}, "\xF0\x9F\x93\xB7"},
         {"trailing lone high surrogate", std::wstring{L'A', wchar_t(0xD83D)}, "A\xEF\xBF\xBD"},
-        {"lone low surrogate", std::wstring{wchar_t(0xDC00), L'B'}, "\xEF\xBF\xBD" "B"},
+        {"lone low surrogate", std::wstring{wchar_t(0xDC00), L'B'},
+         "\xEF\xBF\xBD"
+         "B"},
         {"misordered pair", std::wstring{wchar_t(0xDCF7), wchar_t(0xD83D)}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"empty", L"", ""},
     };
@@ -34,13 +36,18 @@ TEST(NativeText, EncodesUtf8AndRoundTrips) {
 }
 
 TEST(NativeText, MalformedUtf8BecomesReplacementNotTruncation) {
-    const std::string bad[] = {"a\xFF" "b", "a\xC3", "\xE0\x80\x80", "\xED\xA0\x80"};
+    const std::string bad[] = {
+        "a\xFF"
+        "b",
+        "a\xC3", "\xE0\x80\x80", "\xED\xA0\x80"};
     for (const auto& text : bad) {
         const std::wstring wide = native::w(text);
         EXPECT_NE(wide.find(wchar_t(0xFFFD)), std::wstring::npos) << text;
         EXPECT_EQ(wide.find(L'\0'), std::wstring::npos);
     }
-    EXPECT_EQ(native::w("a\xFF" "b"), (std::wstring{L'a', wchar_t(0xFFFD), L'b'}));
+    EXPECT_EQ(native::w("a\xFF"
+                        "b"),
+              (std::wstring{L'a', wchar_t(0xFFFD), L'b'}));
 }
 
 // The test is run once under the default locale and once with LANG=ko_KR.UTF-8, which Wine maps

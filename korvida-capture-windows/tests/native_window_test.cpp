@@ -10,7 +10,8 @@ class NativeWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(native::register_class("KorvidaNativeTest", DefWindowProcW, IDC_ARROW));
-        parent.reset(native::window("KorvidaNativeTest", "parent", WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 300, 200}, nullptr));
+        parent.reset(
+            native::window("KorvidaNativeTest", "parent", WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 300, 200}, nullptr));
         ASSERT_TRUE(parent.valid());
     }
     native::Window parent;
@@ -23,7 +24,12 @@ TEST_F(NativeWindow, RegisteringTheSameClassTwiceSucceeds) {
 TEST_F(NativeWindow, PositionKeepsControlsAtLeastOneUnit) {
     const HWND button = native::child(parent, "BUTTON", "x", 42, WS_TABSTOP, nullptr);
     ASSERT_EQ(GetDlgCtrlID(button), 42);
-    struct Case { int width; int height; LONG pixels_w; LONG pixels_h; };
+    struct Case {
+        int width;
+        int height;
+        LONG pixels_w;
+        LONG pixels_h;
+    };
     const Case cases[] = {{0, -5, 1, 1}, {-5, 0, 1, 1}, {120, 33, 120, 33}};
     for (const auto& c : cases) {
         native::position(parent, 42, 10, 20, c.width, c.height);

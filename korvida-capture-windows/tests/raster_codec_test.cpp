@@ -61,7 +61,8 @@ TEST(RasterCodec, EveryFormatReadsBackWithinWhatItKeeps) {
         {"PNG keeps every channel, alpha included", raster::Format::png, translucent, true, 0, 0},
         {"TIFF keeps every channel, alpha included", raster::Format::tiff, translucent, true, 0, 0},
         {"BMP keeps colour exactly and does not composite", raster::Format::bmp, translucent, false, 0, 0},
-        {"JPEG stays close on smooth content", raster::Format::jpeg, test_support::smooth(200, 150, true), false, 255, 3.0},
+        {"JPEG stays close on smooth content", raster::Format::jpeg, test_support::smooth(200, 150, true), false, 255,
+         3.0},
         {"GIF with few colours is exact", raster::Format::gif, test_support::flat_colours(64, 48, 200), false, 0, 0},
     };
     ScratchFolder folder;
@@ -219,7 +220,7 @@ const struct {
     raster::Format format;
     const char* extension;
 } every_format[] = {
-    {"PNG", raster::Format::png, "png"}, {"JPEG", raster::Format::jpeg, "jpg"}, {"GIF", raster::Format::gif, "gif"},
+    {"PNG", raster::Format::png, "png"},   {"JPEG", raster::Format::jpeg, "jpg"}, {"GIF", raster::Format::gif, "gif"},
     {"TIFF", raster::Format::tiff, "tif"}, {"BMP", raster::Format::bmp, "bmp"},
 };
 
@@ -233,16 +234,18 @@ TEST(RasterRead, TruncatedAndCorruptFilesOfEveryFormatGiveAMessage) {
         const struct {
             const char* name;
             std::vector<std::uint8_t> content;
-        } damages[] = {
-            {"cut to the signature", {bytes.begin(), bytes.begin() + 8}},
-            {"cut to a quarter", {bytes.begin(), bytes.begin() + bytes.size() / 4}},
-            {"cut in half", {bytes.begin(), bytes.begin() + bytes.size() / 2}},
-            {"cut to nine tenths", {bytes.begin(), bytes.begin() + bytes.size() * 9 / 10}},
-            {"header scrambled after the signature's first bytes", [&] {
-                 auto broken = bytes;
-                 for (std::size_t i = 4; i < 12; ++i) broken[i] ^= 0xA5;
-                 return broken;
-             }()},
+        } damages[] =
+            {
+                {"cut to the signature", {bytes.begin(), bytes.begin() + 8}},
+                {"cut to a quarter", {bytes.begin(), bytes.begin() + bytes.size() / 4}},
+                {"cut in half", {bytes.begin(), bytes.begin() + bytes.size() / 2}},
+                {"cut to nine tenths", {bytes.begin(), bytes.begin() + bytes.size() * 9 / 10}},
+                {"header scrambled after the signature's first bytes",
+                 [&] {
+            auto broken = bytes;
+            for (std::size_t i = 4; i < 12; ++i) broken[i] ^= 0xA5;
+            return broken;
+                 }()},
         };
         for (const auto& damage : damages) {
             test_support::write_bytes(path, damage.content);
@@ -267,7 +270,8 @@ TEST(RasterRead, DamageAnywhereNeverBreaksTheReader) {
         }
         for (std::size_t at = 0; at < bytes.size(); at += std::max<std::size_t>(1, bytes.size() / 24)) {
             auto broken = bytes;
-            for (std::size_t i = at; i < std::min(at + 4, broken.size()); ++i) broken[i] = static_cast<std::uint8_t>(0xFF - broken[i]);
+            for (std::size_t i = at; i < std::min(at + 4, broken.size()); ++i)
+                broken[i] = static_cast<std::uint8_t>(0xFF - broken[i]);
             variants.push_back(std::move(broken));
         }
         for (const auto& variant : variants) {

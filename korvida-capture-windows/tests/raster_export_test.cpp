@@ -17,8 +17,9 @@ using test_support::ScratchFolder;
 const std::vector<std::uint8_t> old_content = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
 
 bool starts_with(const std::vector<std::uint8_t>& bytes, std::string_view magic) {
-    return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin(),
-                                                      [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; });
+    return bytes.size() >= magic.size() &&
+           std::equal(magic.begin(), magic.end(), bytes.begin(),
+                      [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; });
 }
 
 TEST(RasterFormat, ExtensionsSelectFormatsWhateverTheirCase) {
@@ -26,13 +27,20 @@ TEST(RasterFormat, ExtensionsSelectFormatsWhateverTheirCase) {
         const char* path;
         raster::Format format;
     } cases[] = {
-        {"a.png", raster::Format::png},         {"a.PNG", raster::Format::png},
-        {"a.apng", raster::Format::png},        {"a.jpg", raster::Format::jpeg},
-        {"a.JPG", raster::Format::jpeg},        {"a.jpeg", raster::Format::jpeg},
-        {"a.JfIf", raster::Format::jpeg},       {"a.gif", raster::Format::gif},
-        {"a.tif", raster::Format::tiff},        {"a.TIFF", raster::Format::tiff},
-        {"a.bmp", raster::Format::bmp},         {"C:\\x.y\\shot.old.png", raster::Format::png},
-        {"C:\\dir/shot.gif", raster::Format::gif}, {"C:shot.bmp", raster::Format::bmp},
+        {"a.png", raster::Format::png},
+        {"a.PNG", raster::Format::png},
+        {"a.apng", raster::Format::png},
+        {"a.jpg", raster::Format::jpeg},
+        {"a.JPG", raster::Format::jpeg},
+        {"a.jpeg", raster::Format::jpeg},
+        {"a.JfIf", raster::Format::jpeg},
+        {"a.gif", raster::Format::gif},
+        {"a.tif", raster::Format::tiff},
+        {"a.TIFF", raster::Format::tiff},
+        {"a.bmp", raster::Format::bmp},
+        {"C:\\x.y\\shot.old.png", raster::Format::png},
+        {"C:\\dir/shot.gif", raster::Format::gif},
+        {"C:shot.bmp", raster::Format::bmp},
     };
     for (const auto& c : cases) {
         const auto format = raster::format_for(c.path);
@@ -72,7 +80,7 @@ TEST(RasterExport, WritesTheFormatTheExtensionNames) {
         const char* magic;
         const char* alternative_magic;
     } cases[] = {
-        {"shot.png", "\x89PNG", nullptr},     {"shot.APNG", "\x89PNG", nullptr},
+        {"shot.png", "\x89PNG", nullptr},      {"shot.APNG", "\x89PNG", nullptr},
         {"shot.JPG", "\xFF\xD8\xFF", nullptr}, {"shot.jfif", "\xFF\xD8\xFF", nullptr},
         {"shot.gif", "GIF8", nullptr},         {"shot.tiff", "II*", "MM"},
         {"shot.Bmp", "BM", nullptr},

@@ -75,11 +75,21 @@ std::vector<Op> mixed(std::size_t count) {
     };
     for (std::size_t i = 0; i < count; ++i) {
         switch (next() % 6) {
-        case 0: ops.push_back({Op::seek, static_cast<std::int64_t>(next() % 30000), STREAM_SEEK_SET}); break;
-        case 1: ops.push_back({Op::seek, -static_cast<std::int64_t>(next() % 100), STREAM_SEEK_END}); break;
-        case 2: ops.push_back({Op::read, static_cast<std::int64_t>(next() % 500)}); break;
-        case 3: ops.push_back({Op::write, static_cast<std::int64_t>(next() % 20000)}); break;
-        default: ops.push_back({Op::write, static_cast<std::int64_t>(next() % 300)}); break;
+        case 0:
+            ops.push_back({Op::seek, static_cast<std::int64_t>(next() % 30000), STREAM_SEEK_SET});
+            break;
+        case 1:
+            ops.push_back({Op::seek, -static_cast<std::int64_t>(next() % 100), STREAM_SEEK_END});
+            break;
+        case 2:
+            ops.push_back({Op::read, static_cast<std::int64_t>(next() % 500)});
+            break;
+        case 3:
+            ops.push_back({Op::write, static_cast<std::int64_t>(next() % 20000)});
+            break;
+        default:
+            ops.push_back({Op::write, static_cast<std::int64_t>(next() % 300)});
+            break;
         }
     }
     return ops;
@@ -88,15 +98,31 @@ std::vector<Op> mixed(std::size_t count) {
 TEST(RasterStream, FileWriterAgreesWithMemoryWriter) {
     const std::int64_t buffer = raster::FileStream::buffer_size;
     const Scenario scenarios[] = {
-        {"small writes crossing the buffer size", {{Op::write, 3000}, {Op::write, 3000}, {Op::write, 3000}, {Op::write, 10}}},
+        {"small writes crossing the buffer size",
+         {{Op::write, 3000}, {Op::write, 3000}, {Op::write, 3000}, {Op::write, 10}}},
         {"one write larger than the buffer", {{Op::write, 100}, {Op::write, 3 * buffer + 5}, {Op::write, 7}}},
-        {"overwrite inside the buffered run", {{Op::write, 500}, {Op::seek, 10}, {Op::write, 20}, {Op::seek, 0, STREAM_SEEK_END}, {Op::write, 5}}},
-        {"overwrite bytes already on disk", {{Op::write, 2 * buffer + 1}, {Op::seek, 4}, {Op::write, 16}, {Op::write, buffer}}},
-        {"header patched after the body", {{Op::write, 54}, {Op::write, 5 * buffer}, {Op::seek, 2}, {Op::write, 4}, {Op::seek, 0, STREAM_SEEK_END}}},
-        {"seek past the end leaves zeros", {{Op::write, 10}, {Op::seek, 5000}, {Op::write, 10}, {Op::seek, 0}, {Op::read, 5020}}},
-        {"seek relative to the current position", {{Op::write, 100}, {Op::seek, -40, STREAM_SEEK_CUR}, {Op::write, 10}, {Op::seek, 5, STREAM_SEEK_CUR}, {Op::write, 60}}},
+        {"overwrite inside the buffered run",
+         {{Op::write, 500}, {Op::seek, 10}, {Op::write, 20}, {Op::seek, 0, STREAM_SEEK_END}, {Op::write, 5}}},
+        {"overwrite bytes already on disk",
+         {{Op::write, 2 * buffer + 1}, {Op::seek, 4}, {Op::write, 16}, {Op::write, buffer}}},
+        {"header patched after the body",
+         {{Op::write, 54}, {Op::write, 5 * buffer}, {Op::seek, 2}, {Op::write, 4}, {Op::seek, 0, STREAM_SEEK_END}}},
+        {"seek past the end leaves zeros",
+         {{Op::write, 10}, {Op::seek, 5000}, {Op::write, 10}, {Op::seek, 0}, {Op::read, 5020}}},
+        {"seek relative to the current position",
+         {{Op::write, 100},
+          {Op::seek, -40, STREAM_SEEK_CUR},
+          {Op::write, 10},
+          {Op::seek, 5, STREAM_SEEK_CUR},
+          {Op::write, 60}}},
         {"seek before the start is refused", {{Op::write, 10}, {Op::seek, -11, STREAM_SEEK_CUR}, {Op::write, 3}}},
-        {"reads see buffered and flushed bytes", {{Op::write, buffer + 300}, {Op::seek, buffer - 10}, {Op::read, 400}, {Op::write, 50}, {Op::seek, 0}, {Op::read, 3 * buffer}}},
+        {"reads see buffered and flushed bytes",
+         {{Op::write, buffer + 300},
+          {Op::seek, buffer - 10},
+          {Op::read, 400},
+          {Op::write, 50},
+          {Op::seek, 0},
+          {Op::read, 3 * buffer}}},
         {"a long mixed sequence", mixed(3000)},
     };
     for (const auto& scenario : scenarios) {

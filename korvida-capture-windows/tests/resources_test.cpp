@@ -100,8 +100,7 @@ std::expected<ManifestReading, std::string> read_manifest(const ACTCTXW& source)
     const ActivationContext context(CreateActCtxW(&source));
     if (!context.valid()) return std::unexpected("no activation context: " + native::system_message(GetLastError()));
     ManifestReading reading;
-    reading.dpi_awareness =
-        setting(context, L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness");
+    reading.dpi_awareness = setting(context, L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness");
     reading.dpi_aware = setting(context, L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware");
 
     ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION level{};
@@ -114,14 +113,16 @@ std::expected<ManifestReading, std::string> read_manifest(const ACTCTXW& source)
     SIZE_T needed = 0;
     QueryActCtxW(0, context, nullptr, ActivationContextDetailedInformation, nullptr, 0, &needed);
     std::vector<std::byte> detail(std::max<SIZE_T>(needed, sizeof(ACTIVATION_CONTEXT_DETAILED_INFORMATION)));
-    if (!QueryActCtxW(0, context, nullptr, ActivationContextDetailedInformation, detail.data(), detail.size(), nullptr)) {
+    if (!QueryActCtxW(0, context, nullptr, ActivationContextDetailedInformation, detail.data(), detail.size(),
+                      nullptr)) {
         return std::unexpected("no assembly list: " + native::system_message(GetLastError()));
     }
     const auto* info = reinterpret_cast<const ACTIVATION_CONTEXT_DETAILED_INFORMATION*>(detail.data());
     for (DWORD index = 1; index <= info->ulAssemblyCount; ++index) {
         needed = 0;
         QueryActCtxW(0, context, &index, AssemblyDetailedInformationInActivationContext, nullptr, 0, &needed);
-        std::vector<std::byte> buffer(std::max<SIZE_T>(needed, sizeof(ACTIVATION_CONTEXT_ASSEMBLY_DETAILED_INFORMATION)));
+        std::vector<std::byte> buffer(
+            std::max<SIZE_T>(needed, sizeof(ACTIVATION_CONTEXT_ASSEMBLY_DETAILED_INFORMATION)));
         if (!QueryActCtxW(0, context, &index, AssemblyDetailedInformationInActivationContext, buffer.data(),
                           buffer.size(), nullptr)) {
             continue;
@@ -166,8 +167,10 @@ std::vector<std::string> problems(const ManifestReading& reading) {
     if (!reading.dpi_awareness) {
         found.push_back("no dpiAwareness");
     } else {
-        if (first_known(*reading.dpi_awareness, windows_10_1703) != L"permonitorv2") found.push_back("not PerMonitorV2");
-        if (first_known(*reading.dpi_awareness, windows_10_1607) != L"permonitor") found.push_back("no PerMonitor fallback");
+        if (first_known(*reading.dpi_awareness, windows_10_1703) != L"permonitorv2")
+            found.push_back("not PerMonitorV2");
+        if (first_known(*reading.dpi_awareness, windows_10_1607) != L"permonitor")
+            found.push_back("no PerMonitor fallback");
     }
     const std::wstring aware = reading.dpi_aware ? lower(trimmed(*reading.dpi_aware)) : L"";
     if (aware != L"true/pm" && aware != L"per monitor") found.push_back("dpiAware is not per monitor");
@@ -175,7 +178,8 @@ std::vector<std::string> problems(const ManifestReading& reading) {
     // The bound version is the installed one the publisher policy chose (6.0.x), not the 6.0.0.0 asked for.
     const bool common_controls_6 = std::ranges::any_of(reading.assemblies, [](const std::wstring& identity) {
         const std::wstring text = lower(identity);
-        return text.starts_with(L"microsoft.windows.common-controls,") && text.find(L"version=\"6.") != std::wstring::npos;
+        return text.starts_with(L"microsoft.windows.common-controls,") &&
+               text.find(L"version=\"6.") != std::wstring::npos;
     });
     if (!common_controls_6) found.push_back("no Common Controls 6");
     return found;
@@ -222,7 +226,8 @@ TEST_F(ProgramResources, EachMistakeInTheManifestIsCaught) {
         {"dpiAwareness in the 2005 namespace", changed(ours, "SMI/2016/WindowsSettings", "SMI/2005/WindowsSettings"),
          "no dpiAwareness"},
         {"dpiAware without per monitor", changed(ours, ">true/pm<", ">true<"), "dpiAware is not per monitor"},
-        {"elevation requested", changed(ours, "level=\"asInvoker\"", "level=\"requireAdministrator\""), "not asInvoker"},
+        {"elevation requested", changed(ours, "level=\"asInvoker\"", "level=\"requireAdministrator\""),
+         "not asInvoker"},
         {"no Common Controls dependency",
          changed(changed(ours, "<dependency>", "<!-- <dependency>"), "</dependency>", "</dependency> -->"),
          "no Common Controls 6"},

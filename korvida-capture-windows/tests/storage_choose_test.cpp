@@ -46,10 +46,10 @@ BOOL CALLBACK cancel_own_dialog(HWND window, LPARAM) {
 // fails instead of hanging.
 class Answer {
 public:
-    Answer(WPARAM command, std::wstring typed = {})
-        : thread_([this, command, typed] { run(command, typed); }) {}
+    Answer(WPARAM command, std::wstring typed = {}) : thread_([this, command, typed] { run(command, typed); }) {}
     ~Answer() { thread_.join(); }
     bool found() const { return found_; }
+
 private:
     void run(WPARAM command, const std::wstring& typed) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
@@ -89,7 +89,8 @@ TEST(StorageChoose, CancellingChangesNothing) {
     }
     ASSERT_TRUE(chosen.has_value()) << chosen.error();
     EXPECT_FALSE(chosen->has_value());
-    EXPECT_EQ(test_support::read_bytes(backup.file()), (std::vector<std::uint8_t>{'D', ':', '\\', 'B', 'e', 'f', 'o', 'r', 'e'}));
+    EXPECT_EQ(test_support::read_bytes(backup.file()),
+              (std::vector<std::uint8_t>{'D', ':', '\\', 'B', 'e', 'f', 'o', 'r', 'e'}));
 }
 
 // A bare folder name typed into the picker is looked up in the folder the picker opened on, so

@@ -73,7 +73,9 @@ TEST(StorageConfig, RememberWritesThePathAsTheWholeFile) {
     } cases[] = {
         {"plain path", L"E:\\Captures", "E:\\Captures"},
         {"hangul", L"E:\\\xCEA1\xCC98", "E:\\\xEC\xBA\xA1\xEC\xB2\x98"},
-        {"unpaired surrogate becomes U+FFFD", std::wstring(L"E:\\a") + wchar_t(0xD800) + L"b", "E:\\a\xEF\xBF\xBD" "b"},
+        {"unpaired surrogate becomes U+FFFD", std::wstring(L"E:\\a") + wchar_t(0xD800) + L"b",
+         "E:\\a\xEF\xBF\xBD"
+         "b"},
         {"shorter path replaces a longer one", L"F:\\", "F:\\"},
     };
     backup.remove_folder();  // the first write must create the configuration folder

@@ -100,12 +100,14 @@ TEST(StorageFaults, AReadOnlyVolumeLosesNothing) {
     } cases[] = {
         {"export over an existing file", raster::export_image(image, existing)},
         {"export of a new file", raster::export_image(image, read_only + "\\new.png")},
-        {"save into an existing folder", [&]() -> std::expected<void, std::string> {
+        {"save into an existing folder",
+         [&]() -> std::expected<void, std::string> {
              auto saved = storage::save_in(image, read_only + "\\captures", fixed_clock);
              if (!saved) return std::unexpected(saved.error());
              return {};
          }()},
-        {"save into a folder to be created", [&]() -> std::expected<void, std::string> {
+        {"save into a folder to be created",
+         [&]() -> std::expected<void, std::string> {
              auto saved = storage::save_in(image, read_only + "\\new\\deeper", fixed_clock);
              if (!saved) return std::unexpected(saved.error());
              return {};

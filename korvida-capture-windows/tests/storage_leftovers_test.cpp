@@ -16,9 +16,7 @@ namespace {
 
 using test_support::ScratchFolder;
 
-SYSTEMTIME fixed_clock() {
-    return SYSTEMTIME{2025, 3, 5, 7, 14, 5, 9, 42};
-}
+SYSTEMTIME fixed_clock() { return SYSTEMTIME{2025, 3, 5, 7, 14, 5, 9, 42}; }
 
 // A capture's bytes exactly as the save writes them.
 std::vector<std::uint8_t> capture_bytes(const image::Image& image) {
@@ -32,7 +30,8 @@ std::vector<std::uint8_t> capture_bytes(const image::Image& image) {
 SYSTEMTIME written_at(const std::string& path, const SYSTEMTIME& utc) {
     FILETIME time{};
     SystemTimeToFileTime(&utc, &time);
-    const HANDLE file = CreateFileW(native::w(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE file =
+        CreateFileW(native::w(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(file, INVALID_HANDLE_VALUE);
     SetFileTime(file, nullptr, nullptr, &time);
     CloseHandle(file);

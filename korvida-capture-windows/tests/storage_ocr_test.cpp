@@ -33,8 +33,9 @@ image::Image halves(std::uint32_t width, std::uint32_t height) {
 }
 
 std::string unavailable_text() {
-    return native::korean() ? "Windows OCR을 사용할 수 없습니다. Windows 언어 설정에서 텍스트 인식 구성 요소를 확인하세요."
-                            : "Windows OCR is unavailable. Check the OCR component in Windows language settings.";
+    return native::korean()
+               ? "Windows OCR을 사용할 수 없습니다. Windows 언어 설정에서 텍스트 인식 구성 요소를 확인하세요."
+               : "Windows OCR is unavailable. Check the OCR component in Windows language settings.";
 }
 
 std::string no_text() { return native::korean() ? "인식한 텍스트가 없습니다." : "No text recognized."; }
@@ -66,17 +67,17 @@ TEST_P(OcrInput, FitsTheLongerSideToTheLimit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rule, OcrInput,
-    testing::Values(
-        Scaling{"four_times_the_limit_becomes_a_quarter", 400, 200, 100, 100, 50},
-        Scaling{"tall_four_times_the_limit", 120, 400, 100, 30, 100},
-        Scaling{"one_pixel_strip_stays_one_pixel", 400, 1, 100, 100, 1},
-        Scaling{"short_side_truncated", 30, 400, 100, 7, 100},
-        Scaling{"short_side_at_least_one_pixel", 3, 1000, 100, 1, 100},
-        Scaling{"at_the_limit_untouched", 100, 60, 100, 100, 60},
-        Scaling{"within_the_limit_untouched", 40, 70, 100, 40, 70}),
-    [](const testing::TestParamInfo<Scaling>& instance) { return std::string(instance.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rule, OcrInput,
+                         testing::Values(Scaling{"four_times_the_limit_becomes_a_quarter", 400, 200, 100, 100, 50},
+                                         Scaling{"tall_four_times_the_limit", 120, 400, 100, 30, 100},
+                                         Scaling{"one_pixel_strip_stays_one_pixel", 400, 1, 100, 100, 1},
+                                         Scaling{"short_side_truncated", 30, 400, 100, 7, 100},
+                                         Scaling{"short_side_at_least_one_pixel", 3, 1000, 100, 1, 100},
+                                         Scaling{"at_the_limit_untouched", 100, 60, 100, 100, 60},
+                                         Scaling{"within_the_limit_untouched", 40, 70, 100, 40, 70}),
+                         [](const testing::TestParamInfo<Scaling>& instance) {
+    return std::string(instance.param.name);
+});
 
 TEST(OcrText, KeepsTheEnginesTextAndRefusesWhiteSpace) {
     // The Korean run must really be Korean, or it would only repeat the English one.
@@ -236,15 +237,25 @@ struct Result : Fake<storage::abi::IOcrResult> {
 
 struct Info : Fake<storage::abi::IAsyncInfo> {
     using Fake::Fake;
-    HRESULT STDMETHODCALLTYPE get_Id(UINT32* id) override { *id = 1; return S_OK; }
-    HRESULT STDMETHODCALLTYPE get_Status(AsyncStatus* status) override { *status = script_.status; return S_OK; }
-    HRESULT STDMETHODCALLTYPE get_ErrorCode(HRESULT* code) override { *code = script_.error_code; return S_OK; }
+    HRESULT STDMETHODCALLTYPE get_Id(UINT32* id) override {
+        *id = 1;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_Status(AsyncStatus* status) override {
+        *status = script_.status;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_ErrorCode(HRESULT* code) override {
+        *code = script_.error_code;
+        return S_OK;
+    }
 };
 
 struct Operation : Fake<storage::abi::IOcrResultOperation> {
     using Fake::Fake;
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (iid == storage::abi::iid_async_info) return hand_out<Info>(script_, reinterpret_cast<storage::abi::IAsyncInfo**>(object));
+        if (iid == storage::abi::iid_async_info)
+            return hand_out<Info>(script_, reinterpret_cast<storage::abi::IAsyncInfo**>(object));
         return Fake::QueryInterface(iid, object);
     }
     HRESULT STDMETHODCALLTYPE put_Completed(storage::abi::IOcrResultHandler* handler) override {
@@ -290,7 +301,9 @@ struct Engines : Fake<storage::abi::IOcrEngineStatics> {
     }
     HRESULT STDMETHODCALLTYPE get_AvailableRecognizerLanguages(IInspectable**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE IsLanguageSupported(IInspectable*, boolean*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE TryCreateFromLanguage(IInspectable*, storage::abi::IOcrEngine**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE TryCreateFromLanguage(IInspectable*, storage::abi::IOcrEngine**) override {
+        return E_NOTIMPL;
+    }
     HRESULT STDMETHODCALLTYPE TryCreateFromUserProfileLanguages(storage::abi::IOcrEngine** engine) override {
         *engine = nullptr;
         if (FAILED(script_.create_engine) || script_.no_engine) return script_.create_engine;
@@ -300,11 +313,14 @@ struct Engines : Fake<storage::abi::IOcrEngineStatics> {
 
 struct Bitmaps : Fake<storage::abi::ISoftwareBitmapStatics> {
     using Fake::Fake;
-    HRESULT STDMETHODCALLTYPE Copy(storage::abi::ISoftwareBitmap*, storage::abi::ISoftwareBitmap**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Copy(storage::abi::ISoftwareBitmap*, storage::abi::ISoftwareBitmap**) override {
+        return E_NOTIMPL;
+    }
     HRESULT STDMETHODCALLTYPE Convert(storage::abi::ISoftwareBitmap*, int, storage::abi::ISoftwareBitmap**) override {
         return E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE ConvertWithAlpha(storage::abi::ISoftwareBitmap*, int, int, storage::abi::ISoftwareBitmap**) override {
+    HRESULT STDMETHODCALLTYPE ConvertWithAlpha(storage::abi::ISoftwareBitmap*, int, int,
+                                               storage::abi::ISoftwareBitmap**) override {
         return E_NOTIMPL;
     }
     HRESULT STDMETHODCALLTYPE CreateCopyFromBuffer(storage::abi::IBuffer* source, int format, INT32 width, INT32 height,
@@ -320,7 +336,9 @@ struct Bitmaps : Fake<storage::abi::ISoftwareBitmapStatics> {
 
 struct Buffers : Fake<storage::abi::ICryptographicBufferStatics> {
     using Fake::Fake;
-    HRESULT STDMETHODCALLTYPE Compare(storage::abi::IBuffer*, storage::abi::IBuffer*, boolean*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Compare(storage::abi::IBuffer*, storage::abi::IBuffer*, boolean*) override {
+        return E_NOTIMPL;
+    }
     HRESULT STDMETHODCALLTYPE GenerateRandom(UINT32, storage::abi::IBuffer**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GenerateRandomNumber(UINT32*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE CreateFromByteArray(UINT32 length, BYTE* bytes, storage::abi::IBuffer** buffer) override {
@@ -388,23 +406,22 @@ TEST_P(OcrEngineFailures, ShowTheUnavailableMessageWithTheirCodeAndReleaseEveryt
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, OcrEngineFailures,
-    testing::Values(
-        Failure{"engine_not_created", [](Script& s) { s.create_engine = E_ACCESSDENIED; }, E_ACCESSDENIED},
-        Failure{"no_language_supports_ocr", [](Script& s) { s.no_engine = true; }, S_OK},
-        Failure{"limit_unreadable", [](Script& s) { s.max_dimension = E_UNEXPECTED; }, E_UNEXPECTED},
-        Failure{"buffer_refused", [](Script& s) { s.create_buffer = E_OUTOFMEMORY; }, E_OUTOFMEMORY},
-        Failure{"bitmap_refused", [](Script& s) { s.create_bitmap = E_INVALIDARG; }, E_INVALIDARG},
-        Failure{"recognition_not_started", [](Script& s) { s.recognize = E_NOTIMPL; }, E_NOTIMPL},
-        Failure{"recognition_failed",
-                [](Script& s) {
-                    s.status = AsyncStatus::error;
-                    s.error_code = HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED);
-                    s.complete_later = true;
-                },
-                HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED)},
-        Failure{"recognition_cancelled", [](Script& s) { s.status = AsyncStatus::canceled; }, E_ABORT},
-        Failure{"results_unavailable", [](Script& s) { s.get_results = E_PENDING; }, E_PENDING},
-        Failure{"text_unreadable", [](Script& s) { s.get_text = E_FAIL; }, E_FAIL}),
+    testing::Values(Failure{"engine_not_created", [](Script& s) { s.create_engine = E_ACCESSDENIED; }, E_ACCESSDENIED},
+                    Failure{"no_language_supports_ocr", [](Script& s) { s.no_engine = true; }, S_OK},
+                    Failure{"limit_unreadable", [](Script& s) { s.max_dimension = E_UNEXPECTED; }, E_UNEXPECTED},
+                    Failure{"buffer_refused", [](Script& s) { s.create_buffer = E_OUTOFMEMORY; }, E_OUTOFMEMORY},
+                    Failure{"bitmap_refused", [](Script& s) { s.create_bitmap = E_INVALIDARG; }, E_INVALIDARG},
+                    Failure{"recognition_not_started", [](Script& s) { s.recognize = E_NOTIMPL; }, E_NOTIMPL},
+                    Failure{"recognition_failed",
+                            [](Script& s) {
+    s.status = AsyncStatus::error;
+    s.error_code = HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED);
+    s.complete_later = true;
+                            },
+                            HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED)},
+                    Failure{"recognition_cancelled", [](Script& s) { s.status = AsyncStatus::canceled; }, E_ABORT},
+                    Failure{"results_unavailable", [](Script& s) { s.get_results = E_PENDING; }, E_PENDING},
+                    Failure{"text_unreadable", [](Script& s) { s.get_text = E_FAIL; }, E_FAIL}),
     [](const testing::TestParamInfo<Failure>& instance) { return std::string(instance.param.name); });
 
 }  // namespace

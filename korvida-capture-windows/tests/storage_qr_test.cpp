@@ -17,12 +17,14 @@ using test_support::qr_page;
 using test_support::qr_text;
 using test_support::qr_text_rows;
 
-std::string not_text() { return native::korean() ? "QR 데이터가 텍스트 형식이 아닙니다." : "This QR code does not contain UTF-8 text."; }
-std::string not_found() { return native::korean() ? "이미지에서 QR 코드를 찾지 못했습니다." : "No QR code found in the image."; }
-
-TEST(StorageQr, ReturnsTheTextOfTheCode) {
-    EXPECT_EQ(storage::qr(qr_page({qr_text_rows()})), qr_text);
+std::string not_text() {
+    return native::korean() ? "QR 데이터가 텍스트 형식이 아닙니다." : "This QR code does not contain UTF-8 text.";
 }
+std::string not_found() {
+    return native::korean() ? "이미지에서 QR 코드를 찾지 못했습니다." : "No QR code found in the image.";
+}
+
+TEST(StorageQr, ReturnsTheTextOfTheCode) { EXPECT_EQ(storage::qr(qr_page({qr_text_rows()})), qr_text); }
 
 TEST(StorageQr, AJapaneseCodeReadsAsItsText) {
     EXPECT_EQ(storage::qr(qr_page({qr_japanese_rows()})),
@@ -40,7 +42,8 @@ TEST(StorageQr, ANonUtf8FirstCodeGivesTheMessageEvenIfTextFollows) {
 }
 
 TEST(StorageQr, NoReadableCodeGivesTheNotFoundMessage) {
-    for (const image::Image& img : {qr_page({}), qr_page({qr_damaged(qr_text_rows())}), image::blank(0, 0), image::Image{3, 3, {}}}) {
+    for (const image::Image& img :
+         {qr_page({}), qr_page({qr_damaged(qr_text_rows())}), image::blank(0, 0), image::Image{3, 3, {}}}) {
         const auto result = storage::qr(img);
         ASSERT_FALSE(result.has_value());
         EXPECT_EQ(result.error(), not_found());

@@ -54,7 +54,8 @@ TEST(StorageRecent, OnlyRegularFilesNamedLikeCapturesCount) {
         {"a temporary file", entry(L".tmpab12cd", FILE_ATTRIBUTE_ARCHIVE), false},
         {"a folder named like a capture", entry(shot, FILE_ATTRIBUTE_DIRECTORY), false},
         {"a symbolic link", entry(shot, FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_SYMLINK), false},
-        {"a junction", entry(shot, FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY, IO_REPARSE_TAG_MOUNT_POINT), false},
+        {"a junction", entry(shot, FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY, IO_REPARSE_TAG_MOUNT_POINT),
+         false},
         {"a lone surrogate does not break the match", entry(L"Korvida Shot \xD800.png", FILE_ATTRIBUTE_ARCHIVE), true},
     };
     for (const auto& c : cases) EXPECT_EQ(storage::is_capture(c.entry), c.counted) << c.name;

@@ -78,7 +78,8 @@ TEST(StorageSave, TakenNamesGetTheFirstFreeCounter) {
         EXPECT_EQ(*saved, folder / c.expected);
         const auto back = raster::read(*saved);
         ASSERT_TRUE(back.has_value()) << back.error();
-        EXPECT_EQ(test_support::differing_pixels(input, *back), 0u) << "the capture keeps every channel, alpha included";
+        EXPECT_EQ(test_support::differing_pixels(input, *back), 0u)
+            << "the capture keeps every channel, alpha included";
         for (const auto& name : c.present) EXPECT_EQ(test_support::read_bytes(folder / name), old_content) << name;
         EXPECT_EQ(test_support::names_in(folder.path()).size(), c.present.size() + 1) << "no temporary file stays";
     }
@@ -183,8 +184,11 @@ TEST(StorageSave, SaveNamesTheFileInLocalTimeInTheConfiguredFolder) {
     const std::string name = saved->substr(folder.path().size() + 1);
     ASSERT_EQ(name.size(), fixed_stamp.size() + 4) << name;
     SYSTEMTIME named{};
-    ASSERT_EQ(std::sscanf(name.c_str(), "Korvida Shot %4hu-%2hu-%2hu %2hu-%2hu-%2hu.%3hu.png", &named.wYear, &named.wMonth,
-                          &named.wDay, &named.wHour, &named.wMinute, &named.wSecond, &named.wMilliseconds), 7) << name;
+    ASSERT_EQ(
+        std::sscanf(name.c_str(), "Korvida Shot %4hu-%2hu-%2hu %2hu-%2hu-%2hu.%3hu.png", &named.wYear, &named.wMonth,
+                    &named.wDay, &named.wHour, &named.wMinute, &named.wSecond, &named.wMilliseconds),
+        7)
+        << name;
     EXPECT_EQ(storage::stamp(named) + ".png", name);
     EXPECT_GE(ticks(named), ticks(local_before) - 10000 * 20) << name;  // GetLocalTime's resolution
     EXPECT_LE(ticks(named), ticks(local_after) + 10000 * 20) << name;

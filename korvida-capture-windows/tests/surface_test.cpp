@@ -1,9 +1,9 @@
+#include "native/surface.hpp"
+#include "message_boxes.hpp"
 #include "native/byte_order.hpp"
 #include "native/dib.hpp"
 #include "native/notify.hpp"
-#include "message_boxes.hpp"
 #include "native/paint.hpp"
-#include "native/surface.hpp"
 
 #include "desktop/pixels.hpp"
 #include "image_window.hpp"
@@ -150,8 +150,8 @@ TEST(Surface, EveryPieceShowsThePixelUnderItsCentre) {
         {"the same size", {1, 1, 98, 62}},
         {"reaching past the canvas on every side", {-40, -30, 260, 170}},
     };
-    const RECT pieces[] = {{0, 0, 210, 140}, {0, 0, 17, 140}, {17, 0, 210, 9}, {17, 9, 100, 70}, {100, 9, 210, 140},
-                           {17, 70, 100, 140}};
+    const RECT pieces[] = {{0, 0, 210, 140}, {0, 0, 17, 140},    {17, 0, 210, 9},
+                           {17, 9, 100, 70}, {100, 9, 210, 140}, {17, 70, 100, 140}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Canvas painted(210, 140, 0x404040);
@@ -221,8 +221,8 @@ LRESULT CALLBACK painted_procedure(HWND window, UINT message, WPARAM wparam, LPA
         native::paint(window, [&](HDC dc) {
             ++state->cycles;
             state->had_dc = dc != nullptr;
-            state->surface.paint(dc, {0, 0, static_cast<LONG>(state->surface.width * 2),
-                                      static_cast<LONG>(state->surface.height * 2)});
+            state->surface.paint(
+                dc, {0, 0, static_cast<LONG>(state->surface.width * 2), static_cast<LONG>(state->surface.height * 2)});
         });
         return 0;
     }

@@ -27,12 +27,8 @@ struct Module {
 
 // A module with a texts.hpp adds its row here (and its include above).
 const Module modules[] = {
-    {"app", app::texts::all},
-    {"capture", capture::texts::all},
-    {"desktop", desktop::texts::all},
-    {"editor", editor::texts::all},
-    {"editor menu", editor::texts::menu},
-    {"editor tools", editor::texts::tools},
+    {"app", app::texts::all},         {"capture", capture::texts::all},     {"desktop", desktop::texts::all},
+    {"editor", editor::texts::all},   {"editor menu", editor::texts::menu}, {"editor tools", editor::texts::tools},
     {"storage", storage::texts::all},
 };
 
@@ -93,7 +89,8 @@ TEST(Texts, CheckFindsEachKindOfMistake) {
         const char* problem;
     } cases[] = {
         {"forms swapped", {"Capture area", "영역 캡처"}, "Hangul in the English text; no Hangul in the Korean text"},
-        {"English left in the Korean slot", {"Capture area", "Capture area"},
+        {"English left in the Korean slot",
+         {"Capture area", "Capture area"},
          "Korean text equals the English one; no Hangul in the Korean text"},
         {"Korean missing", {"", "Capture area"}, "empty Korean text"},
         {"English missing", {"영역 캡처", ""}, "empty English text"},

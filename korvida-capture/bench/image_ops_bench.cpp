@@ -24,7 +24,8 @@ image::Image noise(std::uint32_t width, std::uint32_t height) {
 image::Image naive_blur(const image::Image& patch, float sigma) {
     const auto radius = static_cast<int>(std::ceil(3 * sigma));
     std::vector<float> kernel(2 * radius + 1);
-    for (int i = -radius; i <= radius; ++i) kernel[i + radius] = std::exp(-static_cast<float>(i * i) / (2 * sigma * sigma));
+    for (int i = -radius; i <= radius; ++i)
+        kernel[i + radius] = std::exp(-static_cast<float>(i * i) / (2 * sigma * sigma));
     const int w = static_cast<int>(patch.width), h = static_cast<int>(patch.height);
     std::vector<float> mid(patch.pixels.size());
     for (int y = 0; y < h; ++y) {

@@ -32,8 +32,7 @@ std::vector<Item> scene(int kinds) {
     std::vector<Item> items;
     for (int i = 0; i < 4; ++i) {
         const double x = 150 + 400 * i, y = 120 + 60 * i;
-        if (kinds & arrows)
-            items.push_back({path_fixture::arrow({x, y}, {x + 300, y + 180 - 90 * i}, 4), 4});
+        if (kinds & arrows) items.push_back({path_fixture::arrow({x, y}, {x + 300, y + 180 - 90 * i}, 4), 4});
         Path rect;
         rect.add_rect(x + 10.5, y + 300.5, x + 330.2, y + 520.7);
         Path ellipse;
@@ -42,15 +41,13 @@ std::vector<Item> scene(int kinds) {
             items.push_back({rect, 3});
             items.push_back({ellipse, 6});
         }
-        if (kinds & fills)
-            items.push_back({ellipse, 0});
+        if (kinds & fills) items.push_back({ellipse, 0});
         std::vector<Point> pts;
         for (int k = 0; k < 120; ++k) {
             const double t = k * 0.1;
             pts.push_back({x + 20 + 25 * t + 30 * std::sin(3 * t), y + 150 + 60 * std::sin(t + i)});
         }
-        if (kinds & freehand)
-            items.push_back({path_fixture::catmull_rom(pts), 2.0 + 2 * i});
+        if (kinds & freehand) items.push_back({path_fixture::catmull_rom(pts), 2.0 + 2 * i});
     }
     return items;
 }
@@ -76,8 +73,7 @@ void ours(benchmark::State& state) {
                         std::memset(out + span.begin, 255, static_cast<std::size_t>(span.end - span.begin));
                     } else if (span.value >= 0) {
                         const auto v = static_cast<std::uint8_t>(span.value * 255 + 0.5f);
-                        for (int x = span.begin; x < span.end; ++x)
-                            out[x] = std::max(out[x], v);
+                        for (int x = span.begin; x < span.end; ++x) out[x] = std::max(out[x], v);
                     } else {
                         for (int x = span.begin; x < span.end; ++x)
                             out[x] = std::max(out[x], static_cast<std::uint8_t>(row.coverage[x] * 255 + 0.5f));
@@ -107,9 +103,21 @@ void cairo(benchmark::State& state) {
 }
 
 // Arguments: everything, then arrows, outlines, fills and freehand strokes alone.
-BENCHMARK(ours)->Name("ours")->Arg(everything)->Arg(arrows)->Arg(outlines)->Arg(fills)->Arg(freehand)
+BENCHMARK(ours)
+    ->Name("ours")
+    ->Arg(everything)
+    ->Arg(arrows)
+    ->Arg(outlines)
+    ->Arg(fills)
+    ->Arg(freehand)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(cairo)->Name("cairo")->Arg(everything)->Arg(arrows)->Arg(outlines)->Arg(fills)->Arg(freehand)
+BENCHMARK(cairo)
+    ->Name("cairo")
+    ->Arg(everything)
+    ->Arg(arrows)
+    ->Arg(outlines)
+    ->Arg(fills)
+    ->Arg(freehand)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

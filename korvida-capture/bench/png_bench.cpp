@@ -36,7 +36,8 @@ std::vector<Screen> load_corpus(const std::filesystem::path& folder) {
         image::Image image = image::blank(width, height);
         std::ifstream in(entry.path(), std::ios::binary);
         in.read(reinterpret_cast<char*>(image.pixels.data()), static_cast<std::streamsize>(image.pixels.size()));
-        if (in.gcount() == static_cast<std::streamsize>(image.pixels.size())) screens.push_back({name, std::move(image)});
+        if (in.gcount() == static_cast<std::streamsize>(image.pixels.size()))
+            screens.push_back({name, std::move(image)});
     }
     std::sort(screens.begin(), screens.end(), [](const Screen& a, const Screen& b) { return a.name < b.name; });
     return screens;
@@ -88,9 +89,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const Screen& screen : screens) {
-        benchmark::RegisterBenchmark(("ours/" + screen.name).c_str(), ours, &screen.image)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("libpng/" + screen.name).c_str(), libpng, &screen.image)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("memcpy/" + screen.name).c_str(), copy, &screen.image)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ours/" + screen.name).c_str(), ours, &screen.image)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("libpng/" + screen.name).c_str(), libpng, &screen.image)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("memcpy/" + screen.name).c_str(), copy, &screen.image)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

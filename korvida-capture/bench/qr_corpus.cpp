@@ -47,7 +47,8 @@ bool load_pgm(const std::string& path, qr_fixture::Grey& out) {
     if (!(in >> magic >> out.width >> out.height >> max) || magic != "P5" || max != 255) return false;
     in.get();
     out.pixels.resize(std::size_t{out.width} * out.height);
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(out.pixels.data()), static_cast<std::streamsize>(out.pixels.size())));
+    return static_cast<bool>(
+        in.read(reinterpret_cast<char*>(out.pixels.data()), static_cast<std::streamsize>(out.pixels.size())));
 }
 
 image::Image to_rgba(const qr_fixture::Grey& grey) {
@@ -62,7 +63,8 @@ image::Image to_rgba(const qr_fixture::Grey& grey) {
 Texts ours(const image::Image& rgba, const qr_fixture::Grey&) {
     const std::vector<std::uint8_t> grey = image::greyscale(rgba);
     Texts texts;
-    for (const qr::Code& c : qr::read_all(grey, rgba.width, rgba.height)) texts.emplace_back(c.bytes.begin(), c.bytes.end());
+    for (const qr::Code& c : qr::read_all(grey, rgba.width, rgba.height))
+        texts.emplace_back(c.bytes.begin(), c.bytes.end());
     return texts;
 }
 
@@ -78,7 +80,8 @@ Texts zxing(const image::Image&, const qr_fixture::Grey& grey) {
     ZXing::Results results = ZXing::ReadBarcodes({grey.pixels.data(), w, h, ZXing::ImageFormat::Lum}, hints);
     if (results.empty()) {
         std::vector<std::uint8_t> inverted(grey.pixels.size());
-        std::transform(grey.pixels.begin(), grey.pixels.end(), inverted.begin(), [](std::uint8_t v) { return static_cast<std::uint8_t>(255 - v); });
+        std::transform(grey.pixels.begin(), grey.pixels.end(), inverted.begin(),
+                       [](std::uint8_t v) { return static_cast<std::uint8_t>(255 - v); });
         results = ZXing::ReadBarcodes({inverted.data(), w, h, ZXing::ImageFormat::Lum}, hints);
     }
     Texts texts;
@@ -100,7 +103,8 @@ Texts zbar_read(const image::Image&, const qr_fixture::Grey& grey) {
     zbar::zbar_image_set_data(img, grey.pixels.data(), grey.pixels.size(), nullptr);
     Texts texts;
     if (zbar::zbar_scan_image(scanner, img) > 0)
-        for (const zbar::zbar_symbol_t* s = zbar::zbar_image_first_symbol(img); s != nullptr; s = zbar::zbar_symbol_next(s))
+        for (const zbar::zbar_symbol_t* s = zbar::zbar_image_first_symbol(img); s != nullptr;
+             s = zbar::zbar_symbol_next(s))
             texts.emplace_back(zbar::zbar_symbol_get_data(s), zbar::zbar_symbol_get_data_length(s));
     zbar::zbar_image_destroy(img);
     zbar::zbar_image_scanner_destroy(scanner);
@@ -163,7 +167,8 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < all.size(); ++i) {
             std::cout << name << '\t' << all[i].name << '\t' << median(times[i]);
             for (std::string t : found[i]) {
-                std::replace_if(t.begin(), t.end(), [](char c) { return c == '\t' || c == '\n'; }, ' ');
+                std::replace_if(
+                    t.begin(), t.end(), [](char c) { return c == '\t' || c == '\n'; }, ' ');
                 std::cout << '\t' << t;
             }
             std::cout << '\n';

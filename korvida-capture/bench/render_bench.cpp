@@ -21,7 +21,8 @@ image::Image screenshot() {
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x) {
             std::uint8_t* p = img.pixels.data() + image::offset(img, x, y);
-            p[0] = static_cast<std::uint8_t>(x ^ y), p[1] = static_cast<std::uint8_t>(x / 16), p[2] = static_cast<std::uint8_t>(y / 9);
+            p[0] = static_cast<std::uint8_t>(x ^ y), p[1] = static_cast<std::uint8_t>(x / 16),
+            p[2] = static_cast<std::uint8_t>(y / 9);
             p[3] = 255;
         }
     return img;

@@ -34,20 +34,15 @@ namespace {
 constexpr std::uint32_t width = 1920, height = 1080;
 
 const scroll_page::Page& page() {
-    static const scroll_page::Page p =
-        scroll_page::make({.width = width, .body = 9000, .seed = 11});
+    static const scroll_page::Page p = scroll_page::make({.width = width, .body = 9000, .seed = 11});
     return p;
 }
 
-image::Image view(std::uint32_t scroll) {
-    return scroll_page::frame(page(), height, scroll);
-}
+image::Image view(std::uint32_t scroll) { return scroll_page::frame(page(), height, scroll); }
 
 using Clock = std::chrono::steady_clock;
 
-double seconds_since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 struct Spread {
     double best = 0.0, median = 0.0;
@@ -107,8 +102,7 @@ void report(benchmark::State& state, const std::vector<double>& times) {
 }
 
 // Pushes `next` into a copy of `start` on every iteration; only the push is timed.
-void time_push(benchmark::State& state, const stitch::Stitcher& start, const image::Image& next,
-               bool expected) {
+void time_push(benchmark::State& state, const stitch::Stitcher& start, const image::Image& next, bool expected) {
     std::vector<double> times;
     for (auto _ : state) {
         image::Image frame = next;
@@ -134,9 +128,7 @@ void BM_PushUnchanged(benchmark::State& state) {
     time_push(state, with_first(first), first, false);
 }
 
-void BM_PushExactScroll(benchmark::State& state) {
-    time_push(state, with_first(view(0)), view(120), true);
-}
+void BM_PushExactScroll(benchmark::State& state) { time_push(state, with_first(view(0)), view(120), true); }
 
 // Slight noise on every channel: no row hash matches, the tolerant search places the frame.
 void BM_PushTolerantScroll(benchmark::State& state) {
@@ -160,9 +152,7 @@ void BM_PushTolerantFaint(benchmark::State& state) {
 }
 
 // A frame that lines up with nothing: every search runs to its end, then the frame is kept whole.
-void BM_PushNoAlignment(benchmark::State& state) {
-    time_push(state, with_first(view(0)), view(3000), true);
-}
+void BM_PushNoAlignment(benchmark::State& state) { time_push(state, with_first(view(0)), view(3000), true); }
 
 void BM_Compose20Frames(benchmark::State& state) {
     stitch::Stitcher full;

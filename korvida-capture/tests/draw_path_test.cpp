@@ -35,14 +35,14 @@ TEST(CompositeOver, FollowsTheFormulaWithItsShortcuts) {
         // 5/255 + 1 - 5/255 evaluated in floating point comes out just below 1.
         {"faint source keeps an opaque target opaque", {100, 100, 100, 255}, {0, 0, 0, 5}, {98, 98, 98, 255}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(over(c.d, c.s), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(over(c.d, c.s), c.expected) << c.name;
 }
 
 TEST(CompositeOver, OpaqueTargetStaysOpaqueForEveryPair) {
     for (int sa = 0; sa < 256; ++sa)
         for (int dc = 0; dc < 256; dc += 17)
-            ASSERT_EQ(over({static_cast<std::uint8_t>(dc), 0, 0, 255}, {255, 0, 0, static_cast<std::uint8_t>(sa)})[3], 255)
+            ASSERT_EQ(over({static_cast<std::uint8_t>(dc), 0, 0, 255}, {255, 0, 0, static_cast<std::uint8_t>(sa)})[3],
+                      255)
                 << sa;
 }
 
@@ -72,8 +72,7 @@ TEST(CompositeRun, EqualsCompositeOverPixelByPixel) {
                           static_cast<std::uint8_t>(sa)};
             std::vector<std::uint8_t> fast = target, slow = target;
             document::composite_run(fast.data(), run.length, s.data());
-            for (std::size_t i = 0; i < run.length; ++i)
-                document::composite_over(slow.data() + 4 * i, s.data());
+            for (std::size_t i = 0; i < run.length; ++i) document::composite_over(slow.data() + 4 * i, s.data());
             ASSERT_EQ(fast, slow) << run.name << ", source alpha " << sa;
         }
     }
@@ -82,8 +81,7 @@ TEST(CompositeRun, EqualsCompositeOverPixelByPixel) {
 image::Image canvas(std::uint32_t w, std::uint32_t h, Pixel fill = {0, 0, 0, 0}) {
     image::Image img = image::blank(w, h);
     for (std::size_t i = 0; i < img.pixels.size(); i += 4)
-        for (int k = 0; k < 4; ++k)
-            img.pixels[i + k] = fill[k];
+        for (int k = 0; k < 4; ++k) img.pixels[i + k] = fill[k];
     return img;
 }
 
@@ -140,8 +138,7 @@ TEST(DrawPath, ThinnerStrokesAreDrawnHalfAPixelWide) {
         line.line_to({50, 10});
         document::draw_path(img, line, {0, 0, 0, 255}, width, false);
         double area = 0;
-        for (std::size_t i = 3; i < img.pixels.size(); i += 4)
-            area += img.pixels[i] / 255.0;
+        for (std::size_t i = 3; i < img.pixels.size(); i += 4) area += img.pixels[i] / 255.0;
         // 40 x 0.5 plus the two caps of radius 0.25.
         EXPECT_NEAR(area, 40 * 0.5 + std::numbers::pi * 0.0625, 0.05) << width;
     }

@@ -408,8 +408,7 @@ TEST(ImageGaussianBlur, OpaquePathMatchesTheWeightedPath) {
 // The AVX2 build of the loops does the same float operations in the same order as the baseline
 // build, so it must give the same bytes, on both paths, partial strips and blocks included.
 TEST(ImageGaussianBlur, WideLoopsGiveTheBaselineBytes) {
-    if (image::blur::fastest_loops() != image::blur::Loops::wide)
-        GTEST_SKIP() << "this processor has no AVX2";
+    if (image::blur::fastest_loops() != image::blur::Loops::wide) GTEST_SKIP() << "this processor has no AVX2";
     struct Case {
         std::string name;
         std::uint32_t width, height;

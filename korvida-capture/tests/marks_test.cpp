@@ -112,7 +112,9 @@ TEST(MarkHitTest, PicksTheTopmostMarkWithinTheMargins) {
          {60, 63},
          0},
         {"a callout is hit 5 px beside its pointer", {label({100, 100}, {160, 120}, Point{100, 40})}, {105, 70}, 0},
-        {"a callout's pointer misses at exactly 6 px", {label({100, 100}, {160, 120}, Point{100, 40})}, {106, 70},
+        {"a callout's pointer misses at exactly 6 px",
+         {label({100, 100}, {160, 120}, Point{100, 40})},
+         {106, 70},
          std::nullopt},
         {"overlapping marks: the one added last wins",
          {rect, shape(Tool::ellipse, {{30, 20}, {80, 60}}), label({0, 0}, {5, 5})},
@@ -133,8 +135,7 @@ TEST(MarkHitTest, NonFiniteCoordinatesPickNothingAndDoNotCrash) {
         {"a line running to infinity", {shape(Tool::line, {{10, 10}, {inf, inf}})}, {20, 20}, std::nullopt},
         {"a pen with a NaN point", {shape(Tool::pen, {{10, 10}, {nan, nan}, {10, 10}})}, {10, 10}, std::nullopt},
         {"a callout with a NaN tail", {label({100, 100}, {160, 120}, Point{nan, nan})}, {20, 20}, std::nullopt},
-        {"a callout with an infinite tail", {label({100, 100}, {160, 120}, Point{-inf, 110})}, {50, 110},
-         std::nullopt},
+        {"a callout with an infinite tail", {label({100, 100}, {160, 120}, Point{-inf, 110})}, {50, 110}, std::nullopt},
     };
     for (const HitCase& c : cases) EXPECT_EQ(document::mark_at(c.items, c.press), c.picked) << c.name;
 }

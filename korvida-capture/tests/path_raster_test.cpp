@@ -31,8 +31,7 @@ struct Grid {
     float at(int x, int y) const { return values[static_cast<std::size_t>(y) * width + x]; }
     double sum() const {
         double total = 0;
-        for (const float v : values)
-            total += v;
+        for (const float v : values) total += v;
         return total;
     }
 };
@@ -91,8 +90,7 @@ Difference compare(const Grid& ours, const Grid& theirs) {
         for (int x = 0; x < ours.width; ++x) {
             const double diff = std::abs(ours.at(x, y) - theirs.at(x, y)) * 255;
             total += diff;
-            if (diff > d.worst)
-                d = {0, diff, x, y};
+            if (diff > d.worst) d = {0, diff, x, y};
         }
     d.mean = total / (static_cast<double>(ours.width) * ours.height);
     return d;
@@ -102,10 +100,8 @@ Difference compare(const Grid& ours, const Grid& theirs) {
 
 Path polyline(std::initializer_list<Point> points, bool closed = false) {
     Path path;
-    for (const Point& p : points)
-        path.empty() ? path.move_to(p) : path.line_to(p);
-    if (closed)
-        path.close();
+    for (const Point& p : points) path.empty() ? path.move_to(p) : path.line_to(p);
+    if (closed) path.close();
     return path;
 }
 
@@ -137,32 +133,123 @@ struct Shape {
 };
 
 const std::vector<Shape>& shapes() {
-    static const std::vector<Shape> table = {
-        {"pixel aligned square", [] { Path p; p.add_rect(10, 10, 50, 40); return p; }, {0, 1, 4}},
-        {"fractional rectangle", [] { Path p; p.add_rect(10.3, 12.7, 81.6, 40.2); return p; }, {0, 0.5, 3, 7.5}},
-        {"zero height rectangle", [] { Path p; p.add_rect(10.5, 30.25, 70.5, 30.25); return p; }, {2, 6}},
-        {"circle", [] { Path p; p.add_circle({50.3, 48.8}, 30.6); return p; }, {0, 1, 4, 13}},
+    static const std::vector<Shape> table =
+        {
+            {"pixel aligned square",
+             [] {
+        Path p;
+        p.add_rect(10, 10, 50, 40);
+        return p;
+             },
+             {0, 1, 4}},
+            {"fractional rectangle",
+             [] {
+        Path p;
+        p.add_rect(10.3, 12.7, 81.6, 40.2);
+        return p;
+             },
+             {0, 0.5, 3, 7.5}},
+                                    {"zero height rectangle",
+                                     [] {
+        Path p;
+        p.add_rect(10.5, 30.25, 70.5, 30.25);
+        return p;
+                                     },
+                                     {2, 6}},
+        {"circle",
+         [] {
+        Path p;
+        p.add_circle({50.3, 48.8}, 30.6);
+        return p;
+         },
+         {0, 1, 4, 13}},
         // Wider strokes of it leave a hole in cairo (tested below without cairo).
-        {"small circle", [] { Path p; p.add_circle({20.5, 20.2}, 1.3); return p; }, {0, 1, 2.5}},
-        {"thin ellipse", [] { Path p; p.add_ellipse(5.5, 40.2, 115.1, 47.9); return p; }, {0, 2, 9}},
-        {"big circle", [] { Path p; p.add_circle({100, 100}, 92.4); return p; }, {0, 3}},
-        {"rotated square", [] { return polyline({{60, 8}, {112, 60}, {60, 112}, {8, 60}}, true); }, {0, 2.5}},
-        {"pentagram crossing itself", [] { return star({60, 62}, 50); }, {0, 3}},
-        {"zigzag with sharp turns", [] { return polyline({{10, 100}, {30, 10}, {45, 100}, {52, 15}, {90, 60}, {20, 60}}); },
+        {"small circle",
+         [] {
+        Path p;
+        p.add_circle({20.5, 20.2}, 1.3);
+        return p;
+         },
+         {0, 1, 2.5}},
+        {"thin ellipse",
+         [] {
+        Path p;
+        p.add_ellipse(5.5, 40.2, 115.1, 47.9);
+        return p;
+         },
+         {0, 2, 9}},
+        {"big circle",
+         [] {
+        Path p;
+        p.add_circle({100, 100}, 92.4);
+        return p;
+         },
+         {0, 3}},
+        {"rotated square",
+         [] {
+        return polyline({{60, 8}, {112, 60}, {60, 112}, {8, 60}}, true);
+         },
+         {0, 2.5}},
+        {"pentagram crossing itself",
+         [] {
+        return star({60, 62}, 50);
+         },
+         {0, 3}},
+        {"zigzag with sharp turns",
+         [] {
+        return polyline({{10, 100}, {30, 10}, {45, 100}, {52, 15}, {90, 60}, {20, 60}});
+         },
          {1, 6, 20}},
-        {"line doubling back", [] { return polyline({{10, 40}, {100, 42}, {20, 45}}); }, {3, 10}},
-        {"arrow", [] { return path_fixture::arrow({15, 70}, {105, 30}, 4); }, {2, 4, 8}},
-        {"short arrow", [] { return path_fixture::arrow({40, 40}, {58, 48}, 4); }, {4}},
+        {"line doubling back",
+         [] {
+        return polyline({{10, 40}, {100, 42}, {20, 45}});
+         },
+         {3, 10}},
+        {"arrow",
+         [] {
+        return path_fixture::arrow({15, 70}, {105, 30}, 4);
+         },
+         {2, 4, 8}},
+        {"short arrow",
+         [] {
+        return path_fixture::arrow({40, 40}, {58, 48}, 4);
+         },
+         {4}},
         {"freehand", [] { return pen(40, 45); }, {1.5, 3, 12}},
-        {"one point dot", [] { return polyline({{30.3, 30.3}, {30.31, 30.31}}); }, {0.5, 3, 8}},
-        {"hairline diagonal", [] { return polyline({{3.2, 5.9}, {117.5, 88.1}}); }, {0.5, 1}},
-        {"runs off every border", [] { Path p; p.add_circle({60, 60}, 70); p.add_rect(-20, 30, 140, 70); return p; },
+        {"one point dot",
+         [] {
+        return polyline({{30.3, 30.3}, {30.31, 30.31}});
+         },
+         {0.5, 3, 8}},
+        {"hairline diagonal",
+         [] {
+        return polyline({{3.2, 5.9}, {117.5, 88.1}});
+         },
+         {0.5, 1}},
+        {"runs off every border",
+         [] {
+        Path p;
+        p.add_circle({60, 60}, 70);
+        p.add_rect(-20, 30, 140, 70);
+        return p;
+         },
          {0, 5}},
-        {"far outside endpoints", [] { return polyline({{-1e4, -1e4 + 20}, {1e4, 1e4 + 20}}); }, {4}},
-        {"tiny closed square thick", [] { return polyline({{50, 50}, {51.5, 50}, {51.5, 51.5}, {50, 51.5}}, true); },
+        {"far outside endpoints",
+         [] {
+        return polyline({{-1e4, -1e4 + 20}, {1e4, 1e4 + 20}});
+         },
+         {4}},
+        {"tiny closed square thick",
+         [] {
+        return polyline({{50, 50}, {51.5, 50}, {51.5, 51.5}, {50, 51.5}}, true);
+         },
          {12}},
-        {"small closed triangle thick", [] { return polyline({{50, 50}, {56, 52}, {51, 57}}, true); }, {9, 14}},
-    };
+        {"small closed triangle thick",
+         [] {
+        return polyline({{50, 50}, {56, 52}, {51, 57}}, true);
+         },
+         {9, 14}},
+        };
     return table;
 }
 
@@ -182,14 +269,15 @@ TEST(PathRasterAgainstCairo, CoverageAgreesPixelByPixel) {
     for (const Shape& shape : shapes()) {
         for (const double width : shape.widths) {
             const Path path = shape.make();
-            const Grid ours = scan(width > 0 ? path_raster::stroke_outline(path, width) : path_raster::fill_outline(path),
-                                   size, size);
+            const Grid ours = scan(
+                width > 0 ? path_raster::stroke_outline(path, width) : path_raster::fill_outline(path), size, size);
             const Grid theirs = cairo_coverage(path, width, size, size);
             const Difference d = compare(ours, theirs);
             const std::string what = shape.name + (width > 0 ? ", stroke " + std::to_string(width) : ", fill");
             EXPECT_LE(d.worst, worst_allowed) << what << " at (" << d.worst_x << ", " << d.worst_y << ")";
             EXPECT_LE(d.mean, mean_allowed) << what;
-            std::printf("%-45s mean %.3f worst %.2f at (%d, %d)\n", what.c_str(), d.mean, d.worst, d.worst_x, d.worst_y);
+            std::printf("%-45s mean %.3f worst %.2f at (%d, %d)\n", what.c_str(), d.mean, d.worst, d.worst_x,
+                        d.worst_y);
             worst = std::max(worst, d.worst);
             total_mean += d.mean;
             ++cases;
@@ -210,10 +298,8 @@ double area_in_pixel(Contour poly, double x, double y) {
         Contour out;
         for (std::size_t i = 0; i < poly.size(); ++i) {
             const Point a = poly[i], b = poly[(i + 1) % poly.size()];
-            if (inside(a))
-                out.push_back(a);
-            if (inside(a) != inside(b))
-                out.push_back(cross(a, b));
+            if (inside(a)) out.push_back(a);
+            if (inside(a) != inside(b)) out.push_back(cross(a, b));
         }
         poly = out;
     };
@@ -251,8 +337,7 @@ std::vector<Contour> pentagram_pieces(Point c, double r) {
     const double inner = r * std::cos(2 * std::numbers::pi / 5) / std::cos(std::numbers::pi / 5);
     const Contour pentagon = regular(c, inner, 5, std::numbers::pi / 2);
     std::vector<Contour> pieces{pentagon};
-    for (int i = 0; i < 5; ++i)
-        pieces.push_back({tips[i], pentagon[(i + 2) % 5], pentagon[(i + 3) % 5]});
+    for (int i = 0; i < 5; ++i) pieces.push_back({tips[i], pentagon[(i + 2) % 5], pentagon[(i + 3) % 5]});
     return pieces;
 }
 
@@ -284,17 +369,21 @@ TEST(PathRasterExactArea, MatchesClippedPolygonAreas) {
         {"pentagram crossing itself", {pentagram({60, 60}, 50)}, pentagram_pieces({60, 60}, 50)},
         {"same triangle twice", {triangle, triangle}, {triangle}},
         {"square with a hole wound the other way",
-         {{{10, 10}, {100, 10}, {100, 100}, {10, 100}}, reversed({{40.5, 40.5}, {70.5, 40.5}, {70.5, 70.5}, {40.5, 70.5}})},
+         {{{10, 10}, {100, 10}, {100, 100}, {10, 100}},
+          reversed({{40.5, 40.5}, {70.5, 40.5}, {70.5, 70.5}, {40.5, 70.5}})},
          {{{10, 10}, {100, 10}, {100, 40.5}, {10, 40.5}},
           {{10, 70.5}, {100, 70.5}, {100, 100}, {10, 100}},
           {{10, 40.5}, {40.5, 40.5}, {40.5, 70.5}, {10, 70.5}},
           {{70.5, 40.5}, {100, 40.5}, {100, 70.5}, {70.5, 70.5}}}},
-        {"running off every border", {{{-30, 50}, {60, -40}, {150, 50}, {60, 160}}}, {{{-30, 50}, {60, -40}, {150, 50}, {60, 160}}}},
+        {"running off every border",
+         {{{-30, 50}, {60, -40}, {150, 50}, {60, 160}}},
+         {{{-30, 50}, {60, -40}, {150, 50}, {60, 160}}}},
         // Rows of vertical edges only repeat the row before; these change their edges inside a
         // row and on a row boundary.
         {"steps of vertical edges ending inside rows",
          {{{10.5, 10.25}, {50.5, 10.25}, {50.5, 40.6}, {80.25, 40.6}, {80.25, 95.5}, {10.5, 95.5}}},
-         {{{10.5, 10.25}, {50.5, 10.25}, {50.5, 40.6}, {10.5, 40.6}}, {{10.5, 40.6}, {80.25, 40.6}, {80.25, 95.5}, {10.5, 95.5}}}},
+         {{{10.5, 10.25}, {50.5, 10.25}, {50.5, 40.6}, {10.5, 40.6}},
+          {{10.5, 40.6}, {80.25, 40.6}, {80.25, 95.5}, {10.5, 95.5}}}},
         {"rectangle starting on the row where another ends",
          {{{20.3, 15}, {60.7, 15}, {60.7, 50}, {20.3, 50}}, {{40.2, 50}, {100.9, 50}, {100.9, 90.5}, {40.2, 90.5}}},
          {{{20.3, 15}, {60.7, 15}, {60.7, 50}, {20.3, 50}}, {{40.2, 50}, {100.9, 50}, {100.9, 90.5}, {40.2, 90.5}}}},
@@ -305,8 +394,7 @@ TEST(PathRasterExactArea, MatchesClippedPolygonAreas) {
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
                 double exact = 0;
-                for (const Contour& piece : c.pieces)
-                    exact += area_in_pixel(piece, x, y);
+                for (const Contour& piece : c.pieces) exact += area_in_pixel(piece, x, y);
                 worst = std::max(worst, std::abs(ours.at(x, y) - exact));
             }
         EXPECT_LT(worst, 1e-4) << c.name;
@@ -350,8 +438,7 @@ TEST(PathRaster, RowsAskedWithGapsMatchRowsAskedInOrder) {
         for (std::size_t i = 0; i < row.count; ++i)
             for (int x = row.spans[i].begin; x < row.spans[i].end; ++x)
                 got[static_cast<std::size_t>(x)] = row.spans[i].value >= 0 ? row.spans[i].value : row.coverage[x];
-        for (int x = 0; x < size; ++x)
-            ASSERT_EQ(got[static_cast<std::size_t>(x)], every.at(x, y)) << x << ", " << y;
+        for (int x = 0; x < size; ++x) ASSERT_EQ(got[static_cast<std::size_t>(x)], every.at(x, y)) << x << ", " << y;
     }
 }
 
@@ -361,8 +448,7 @@ TEST(PathRaster, HugeCoordinatesDrawTheVisiblePart) {
     };
     const Grid near = scan(line(200), size, size);
     const Grid far = scan(line(1e9), size, size);
-    for (std::size_t i = 0; i < near.values.size(); ++i)
-        ASSERT_NEAR(near.values[i], far.values[i], 1e-3) << i;
+    for (std::size_t i = 0; i < near.values.size(); ++i) ASSERT_NEAR(near.values[i], far.values[i], 1e-3) << i;
     EXPECT_GT(near.sum(), 100);
 }
 
@@ -407,8 +493,7 @@ TEST(PathRaster, SharedEndsKeepTheirRoundCover) {
         Path path;
         for (const auto& line : lines) {
             path.move_to(*line.begin());
-            for (auto p = line.begin() + 1; p != line.end(); ++p)
-                path.line_to(*p);
+            for (auto p = line.begin() + 1; p != line.end(); ++p) path.line_to(*p);
         }
         return path;
     };
@@ -418,7 +503,8 @@ TEST(PathRaster, SharedEndsKeepTheirRoundCover) {
     } cases[] = {
         {"arrow", path_fixture::arrow({15, 70}, {105, 30}, 6)},
         {"two strokes from one point", subpaths({{{60, 60}, {100, 20}}, {{60, 60}, {100, 100}}})},
-        {"three strokes into one point", subpaths({{{20, 20}, {60, 60}}, {{100, 30}, {60, 60}}, {{60, 105}, {60, 60}}})},
+        {"three strokes into one point",
+         subpaths({{{20, 20}, {60, 60}}, {{100, 30}, {60, 60}}, {{60, 105}, {60, 60}}})},
         {"a line in two pieces", subpaths({{{10, 60}, {60, 62.5}}, {{60, 62.5}, {110, 60}}})},
         {"a subpath that ends where it began", subpaths({{{30, 30}, {90, 40}, {50, 90}, {30, 30}}})},
     };
@@ -431,7 +517,8 @@ TEST(PathRaster, SharedEndsKeepTheirRoundCover) {
         const Grid together = scan(path_raster::stroke_outline(c.path, 9), size, size);
         const Grid united = scan(pieces, size, size);
         for (std::size_t i = 0; i < united.values.size(); ++i)
-            ASSERT_NEAR(together.values[i], united.values[i], path_raster::tolerance + 1e-4) << c.name << ", pixel " << i;
+            ASSERT_NEAR(together.values[i], united.values[i], path_raster::tolerance + 1e-4)
+                << c.name << ", pixel " << i;
     }
 }
 

@@ -63,13 +63,18 @@ Bytes screen_like(std::size_t n, unsigned seed) {
     const Bytes glyphs = noise(64, seed + 1);
     while (out.size() < n) {
         switch (rng() % 4) {
-        case 0: out.insert(out.end(), 1 + rng() % 700, 0); break;
+        case 0:
+            out.insert(out.end(), 1 + rng() % 700, 0);
+            break;
         case 1: {
             const std::size_t at = rng() % 48;
-            out.insert(out.end(), glyphs.begin() + static_cast<std::ptrdiff_t>(at), glyphs.begin() + static_cast<std::ptrdiff_t>(at + 16));
+            out.insert(out.end(), glyphs.begin() + static_cast<std::ptrdiff_t>(at),
+                       glyphs.begin() + static_cast<std::ptrdiff_t>(at + 16));
             break;
         }
-        case 2: out.push_back(static_cast<std::uint8_t>(rng())); break;
+        case 2:
+            out.push_back(static_cast<std::uint8_t>(rng()));
+            break;
         default:
             if (out.size() > 3000) {
                 const std::size_t back = 1 + rng() % 3000, length = 3 + rng() % 400;
@@ -94,20 +99,23 @@ struct Case {
 };
 
 TEST(PngDeflate, StreamsInflateToTheInput) {
-    const Case cases[] = {
-        {"empty", {}, 16},
-        {"one byte", {42}, 16},
-        {"three bytes, below the shortest match", {1, 2, 3}, 16},
-        {"a megabyte of zeros", Bytes(1 << 20, 0), 2'000},
-        {"a three-byte pixel repeated", [] {
-             Bytes b;
-             for (int i = 0; i < 300'000; ++i) b.push_back(static_cast<std::uint8_t>(i % 3 * 70));
-             return b;
-         }(), 2'000},
-        {"noise in stored blocks", noise(300'000, 1), 300'000 + 300'000 / 1'000 + 64},
-        {"a repeat at the window's full distance", repeated_at(32'768), 32'768 + 1'000},
-        {"a repeat one byte beyond the window", repeated_at(32'769), 32'769 + 4'000 + 1'000},
-        {"screen-like rows across several slides", screen_like(2'000'000, 4), 1'000'000},
+    const Case cases[] =
+        {
+            {"empty", {}, 16},
+            {"one byte", {42}, 16},
+            {"three bytes, below the shortest match", {1, 2, 3}, 16},
+            {"a megabyte of zeros", Bytes(1 << 20, 0), 2'000},
+            {"a three-byte pixel repeated",
+             [] {
+        Bytes b;
+        for (int i = 0; i < 300'000; ++i) b.push_back(static_cast<std::uint8_t>(i % 3 * 70));
+        return b;
+             }(),
+             2'000},
+            {"noise in stored blocks", noise(300'000, 1), 300'000 + 300'000 / 1'000 + 64},
+            {"a repeat at the window's full distance", repeated_at(32'768), 32'768 + 1'000},
+            {"a repeat one byte beyond the window", repeated_at(32'769), 32'769 + 4'000 + 1'000},
+            {"screen-like rows across several slides", screen_like(2'000'000, 4), 1'000'000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,7 +149,8 @@ TEST(PngDeflate, AStreamOfHundredsOfMegabytesKeepsItsMatches) {
     Bytes piece;
     for (std::size_t at = 0; at < total; at += piece.size()) {
         piece.clear();
-        for (std::size_t i = 0; i < 64 * 1024 && at + i < total; ++i) piece.push_back(stretch[(at + i) % stretch.size()]);
+        for (std::size_t i = 0; i < 64 * 1024 && at + i < total; ++i)
+            piece.push_back(stretch[(at + i) % stretch.size()]);
         deflater.push(piece);
         stream.insert(stream.end(), deflater.out().begin(), deflater.out().end());
         deflater.out().clear();

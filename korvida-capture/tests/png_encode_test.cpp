@@ -19,7 +19,8 @@ namespace {
 
 using Pixel = std::array<std::uint8_t, 4>;
 
-image::Image painted(std::uint32_t width, std::uint32_t height, const std::function<Pixel(std::uint32_t, std::uint32_t)>& paint) {
+image::Image painted(std::uint32_t width, std::uint32_t height,
+                     const std::function<Pixel(std::uint32_t, std::uint32_t)>& paint) {
     image::Image out = image::blank(width, height);
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
@@ -30,9 +31,7 @@ image::Image painted(std::uint32_t width, std::uint32_t height, const std::funct
     return out;
 }
 
-std::uint8_t byte(std::uint32_t v) {
-    return static_cast<std::uint8_t>(v);
-}
+std::uint8_t byte(std::uint32_t v) { return static_cast<std::uint8_t>(v); }
 
 // A fixed pseudo-random byte for a pixel and channel.
 std::uint8_t scramble(std::uint32_t x, std::uint32_t y, std::uint32_t channel) {
@@ -60,26 +59,66 @@ struct Case {
 std::vector<Case> cases() {
     std::vector<Case> out;
     out.push_back({"one opaque pixel", painted(1, 1, [](auto, auto) { return Pixel{10, 20, 30, 255}; }), false});
-    out.push_back({"one see-through pixel keeps its colour", painted(1, 1, [](auto, auto) { return Pixel{200, 100, 50, 0}; }), true});
+    out.push_back({"one see-through pixel keeps its colour",
+                   painted(
+                       1, 1,
+                       [](auto, auto) {
+        return Pixel{200, 100, 50, 0};
+                       }),
+                   true});
     out.push_back({"one flat colour", painted(640, 480, [](auto, auto) { return Pixel{40, 44, 52, 255}; }), false});
-    out.push_back({"gradients both ways", painted(300, 200, [](auto x, auto y) { return Pixel{byte(x), byte(y), byte(x + y), 255}; }), false});
-    out.push_back({"noise in every channel", painted(257, 129, [](auto x, auto y) {
-                       return Pixel{scramble(x, y, 0), scramble(x, y, 1), scramble(x, y, 2), scramble(x, y, 3)};
-                   }), true});
+    out.push_back({"gradients both ways",
+                   painted(
+                       300, 200,
+                       [](auto x, auto y) {
+        return Pixel{byte(x), byte(y), byte(x + y), 255};
+                       }),
+                   false});
+    out.push_back({"noise in every channel",
+                   painted(
+                       257, 129,
+                       [](auto x, auto y) {
+        return Pixel{scramble(x, y, 0), scramble(x, y, 1), scramble(x, y, 2), scramble(x, y, 3)};
+                       }),
+                   true});
     out.push_back({"text-like lines on white", painted(800, 600, text_like), false});
-    out.push_back({"an opaque screen with one translucent pixel", painted(400, 300, [](auto x, auto y) {
-                       Pixel p = text_like(x, y);
-                       if (x == 399 && y == 299) p[3] = 254;
-                       return p;
-                   }), true});
-    out.push_back({"transparent pixels keep their stored colours", painted(64, 64, [](auto x, auto y) {
-                       return Pixel{scramble(x, y, 0), byte(x * 4), byte(y * 4), byte(x % 2 ? 0 : y)};
-                   }), true});
-    out.push_back({"very wide", painted(70'000, 3, [](auto x, auto y) { return Pixel{byte(x), byte(x >> 8), scramble(x, y, 0), 255}; }), false});
-    out.push_back({"very tall", painted(1, 20'000, [](auto, auto y) { return Pixel{byte(y), byte(y >> 8), 7, byte(y >> 3)}; }), true});
-    out.push_back({"one noisy row repeated", painted(1000, 500, [](auto x, auto) {
-                       return Pixel{scramble(x, 0, 0), scramble(x, 0, 1), scramble(x, 0, 2), 255};
-                   }), false});
+    out.push_back({"an opaque screen with one translucent pixel",
+                   painted(
+                       400, 300,
+                       [](auto x, auto y) {
+        Pixel p = text_like(x, y);
+        if (x == 399 && y == 299) p[3] = 254;
+        return p;
+                       }),
+                   true});
+    out.push_back({"transparent pixels keep their stored colours",
+                   painted(
+                       64, 64,
+                       [](auto x, auto y) {
+        return Pixel{scramble(x, y, 0), byte(x * 4), byte(y * 4), byte(x % 2 ? 0 : y)};
+                       }),
+                   true});
+    out.push_back({"very wide",
+                   painted(
+                       70'000, 3,
+                       [](auto x, auto y) {
+        return Pixel{byte(x), byte(x >> 8), scramble(x, y, 0), 255};
+                       }),
+                   false});
+    out.push_back({"very tall",
+                   painted(
+                       1, 20'000,
+                       [](auto, auto y) {
+        return Pixel{byte(y), byte(y >> 8), 7, byte(y >> 3)};
+                       }),
+                   true});
+    out.push_back({"one noisy row repeated",
+                   painted(
+                       1000, 500,
+                       [](auto x, auto) {
+        return Pixel{scramble(x, 0, 0), scramble(x, 0, 1), scramble(x, 0, 2), 255};
+                       }),
+                   false});
     return out;
 }
 
@@ -125,14 +164,17 @@ TEST(PngEncode, PillowDecodesEveryPixelAndAlphaExactly) {
         const std::string mode = all[i].has_alpha ? "RGBA" : "RGB";
         write_file(stem.string() + ".mode", std::span(reinterpret_cast<const std::uint8_t*>(mode.data()), mode.size()));
     }
-    const std::string command = "/usr/bin/python3 " KORVIDA_TEST_DIR "/png_pillow_check.py '" + folder.path.string() + "'";
+    const std::string command =
+        "/usr/bin/python3 " KORVIDA_TEST_DIR "/png_pillow_check.py '" + folder.path.string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << "Pillow's findings are printed above";
 }
 
 // The sink is called for the signature, each chunk's head, data and checksum; refusing any of
 // them ends the encoding at once with the encoder's message.
 TEST(PngEncode, ARefusingSinkStopsTheEncoder) {
-    const image::Image image = painted(1200, 900, [](auto x, auto y) { return Pixel{scramble(x, y, 0), byte(x), byte(y), 255}; });
+    const image::Image image = painted(1200, 900, [](auto x, auto y) {
+        return Pixel{scramble(x, y, 0), byte(x), byte(y), 255};
+    });
     std::size_t calls = 0;
     ASSERT_TRUE(png::encode(image, [&calls](auto) { return ++calls > 0; }).has_value());
     ASSERT_GT(calls, 10u) << "several IDAT chunks";

@@ -28,11 +28,21 @@ Row reconstruct(png::Filter filter, const Row& filtered, const Row& above, std::
         const int a = i >= bpp ? out[i - bpp] : 0, b = above[i], c = i >= bpp ? above[i - bpp] : 0;
         int predicted = 0;
         switch (filter) {
-        case png::Filter::none: predicted = 0; break;
-        case png::Filter::sub: predicted = a; break;
-        case png::Filter::up: predicted = b; break;
-        case png::Filter::average: predicted = (a + b) / 2; break;
-        case png::Filter::paeth: predicted = spec_paeth(a, b, c); break;
+        case png::Filter::none:
+            predicted = 0;
+            break;
+        case png::Filter::sub:
+            predicted = a;
+            break;
+        case png::Filter::up:
+            predicted = b;
+            break;
+        case png::Filter::average:
+            predicted = (a + b) / 2;
+            break;
+        case png::Filter::paeth:
+            predicted = spec_paeth(a, b, c);
+            break;
         }
         out[i] = static_cast<std::uint8_t>(filtered[i] + predicted);
     }
@@ -116,7 +126,10 @@ TEST(PngFilter, ChoiceHasTheSmallestSumOfMagnitudes) {
         for (std::size_t i = 0; i < n; ++i) {
             const int noise = static_cast<int>(rng() % 9) - 4;
             switch (kind) {
-            case 0: above[i] = static_cast<std::uint8_t>(rng()); row[i] = static_cast<std::uint8_t>(rng()); break;
+            case 0:
+                above[i] = static_cast<std::uint8_t>(rng());
+                row[i] = static_cast<std::uint8_t>(rng());
+                break;
             case 1:
                 above[i] = static_cast<std::uint8_t>(i / 3 * 2);
                 row[i] = static_cast<std::uint8_t>(i / 3 * 2 + 3 + noise);

@@ -24,10 +24,14 @@ struct Shape {
 
 Shape random_shape(Random& rng) {
     switch (rng() % 8) {
-    case 0: return {1 + rng() % 4, 1 + rng() % 4};
-    case 1: return {50'000 + rng() % 250'000, 1 + rng() % 2};  // very wide
-    case 2: return {1 + rng() % 3, 1'000 + rng() % 20'000};    // very tall
-    default: return {1 + rng() % 700, 1 + rng() % 400};
+    case 0:
+        return {1 + rng() % 4, 1 + rng() % 4};
+    case 1:
+        return {50'000 + rng() % 250'000, 1 + rng() % 2};  // very wide
+    case 2:
+        return {1 + rng() % 3, 1'000 + rng() % 20'000};  // very tall
+    default:
+        return {1 + rng() % 700, 1 + rng() % 400};
     }
 }
 
@@ -55,10 +59,18 @@ void paint(image::Image& out, Random& rng) {
         for (std::uint32_t y = top; y < bottom; ++y) {
             for (std::uint32_t x = left; x < right; ++x) {
                 switch (kind) {
-                case 0: put(x, y, colour); break;
-                case 1: put(x, y, static_cast<std::uint32_t>(rng())); break;
-                case 2: put(x, y, colour + x * 0x010203u + y * 0x030201u); break;
-                default: put(x, y, (x * 7 + y * 3) % 11 < 3 ? 0x141414u : 0xFAFAFAu); break;
+                case 0:
+                    put(x, y, colour);
+                    break;
+                case 1:
+                    put(x, y, static_cast<std::uint32_t>(rng()));
+                    break;
+                case 2:
+                    put(x, y, colour + x * 0x010203u + y * 0x030201u);
+                    break;
+                default:
+                    put(x, y, (x * 7 + y * 3) % 11 < 3 ? 0x141414u : 0xFAFAFAu);
+                    break;
                 }
             }
         }
@@ -69,9 +81,15 @@ void set_alpha(image::Image& out, Alpha alpha, Random& rng) {
     for (std::size_t i = 3; i < out.pixels.size(); i += 4) {
         switch (alpha) {
         case Alpha::opaque:
-        case Alpha::one_exception: out.pixels[i] = 255; break;
-        case Alpha::random: out.pixels[i] = static_cast<std::uint8_t>(rng()); break;
-        case Alpha::on_off: out.pixels[i] = rng() % 2 ? 255 : 0; break;
+        case Alpha::one_exception:
+            out.pixels[i] = 255;
+            break;
+        case Alpha::random:
+            out.pixels[i] = static_cast<std::uint8_t>(rng());
+            break;
+        case Alpha::on_off:
+            out.pixels[i] = rng() % 2 ? 255 : 0;
+            break;
         }
     }
     if (alpha == Alpha::one_exception) out.pixels[3 + 4 * (rng() % (out.pixels.size() / 4))] = 254;

@@ -67,24 +67,29 @@ std::vector<std::uint32_t> random_frequencies(std::size_t n, unsigned seed) {
 }
 
 TEST(PngHuffman, CodesAreCompleteWithinTheLimitAndOptimalWhenItDoesNotBind) {
-    const Case cases[] = {
-        {"two symbols", {5, 9}, 15, false},
-        {"even frequencies", std::vector<std::uint32_t>(286, 7), 15, false},
-        {"random literal counts", random_frequencies(286, 1), 15, false},
-        {"random with a few huge counts", [] {
-             auto f = random_frequencies(286, 2);
-             f[0] = 5'000'000;
-             f[255] = 2'000'000;
-             return f;
-         }(), 15, false},
-        {"fibonacci counts want 24 bits, get 15", fibonacci(25), 15, true},
-        {"fibonacci counts for the 7-bit code-length code", fibonacci(19), 7, true},
-        {"skewed counts over the distance symbols", [] {
-             std::vector<std::uint32_t> f(30);
-             for (std::size_t i = 0; i < f.size(); ++i) f[i] = 1u << (i % 25);
-             return f;
-         }(), 15, true},
-    };
+    const Case cases[] =
+        {
+            {"two symbols", {5, 9}, 15, false},
+            {"even frequencies", std::vector<std::uint32_t>(286, 7), 15, false},
+            {"random literal counts", random_frequencies(286, 1), 15, false},
+            {"random with a few huge counts",
+             [] {
+        auto f = random_frequencies(286, 2);
+        f[0] = 5'000'000;
+        f[255] = 2'000'000;
+        return f;
+             }(),
+             15, false},
+            {"fibonacci counts want 24 bits, get 15", fibonacci(25), 15, true},
+            {"fibonacci counts for the 7-bit code-length code", fibonacci(19), 7, true},
+            {"skewed counts over the distance symbols",
+             [] {
+        std::vector<std::uint32_t> f(30);
+        for (std::size_t i = 0; i < f.size(); ++i) f[i] = 1u << (i % 25);
+        return f;
+             }(),
+             15, true},
+               };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::uint8_t> lengths(c.frequencies.size());

@@ -66,26 +66,47 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"korean_last_syllable", Encoding::korean, "\xC6\x52", "\xED\x9E\xA3"},
         Conversion{"korean_last_hanja", Encoding::korean, "\xFD\xFE", "\xE8\xA9\xB0"},
         // A broken pair is one unknown character; the byte after the lead is read again.
-        Conversion{"lead_with_bad_trail_keeps_the_ascii_after_it", Encoding::big5, "\xA4" "0", "\xEF\xBF\xBD" "0"},
+        Conversion{"lead_with_bad_trail_keeps_the_ascii_after_it", Encoding::big5,
+                   "\xA4"
+                   "0",
+                   "\xEF\xBF\xBD"
+                   "0"},
         Conversion{"lead_at_the_end", Encoding::shift_jis, "x\x82", "x\xEF\xBF\xBD"},
         Conversion{"utf16_bmp", Encoding::utf16be, std::string("\x00\x41\xD5\x5C", 4), "A\xED\x95\x9C"},
         Conversion{"utf16_surrogate_pair", Encoding::utf16be, std::string("\xD8\x3D\xDE\x00", 4), "\xF0\x9F\x98\x80"},
-        Conversion{"utf16_lone_surrogate", Encoding::utf16be, std::string("\xDC\x00\x00\x41", 4), "\xEF\xBF\xBD" "A"},
+        Conversion{"utf16_lone_surrogate", Encoding::utf16be, std::string("\xDC\x00\x00\x41", 4),
+                   "\xEF\xBF\xBD"
+                   "A"},
         Conversion{"utf16_high_surrogate_at_the_end", Encoding::utf16be, "\xD8\x3D", "\xEF\xBF\xBD"},
         Conversion{"utf16_odd_final_byte", Encoding::utf16be, std::string("\x00\x41\x00", 3), "A\xEF\xBF\xBD"}),
     [](const testing::TestParamInfo<Conversion>& instance) { return std::string(instance.param.name); });
 
 TEST(QrCharset, EciNumbersNameTheirSets) {
     const std::vector<std::pair<std::uint32_t, std::optional<Encoding>>> cases = {
-        {0, Encoding::cp437},          {2, Encoding::cp437},          {1, Encoding::iso8859_1},
-        {3, Encoding::iso8859_1},      {4, Encoding::iso8859_2},      {13, Encoding::iso8859_11},
-        {15, Encoding::iso8859_13},    {18, Encoding::iso8859_16},    {20, Encoding::shift_jis},
-        {21, Encoding::windows_1250},  {24, Encoding::windows_1256},  {25, Encoding::utf16be},
-        {27, Encoding::ascii},         {28, Encoding::big5},          {29, Encoding::gbk},
-        {30, Encoding::korean},        {170, Encoding::ascii},
+        {0, Encoding::cp437},
+        {2, Encoding::cp437},
+        {1, Encoding::iso8859_1},
+        {3, Encoding::iso8859_1},
+        {4, Encoding::iso8859_2},
+        {13, Encoding::iso8859_11},
+        {15, Encoding::iso8859_13},
+        {18, Encoding::iso8859_16},
+        {20, Encoding::shift_jis},
+        {21, Encoding::windows_1250},
+        {24, Encoding::windows_1256},
+        {25, Encoding::utf16be},
+        {27, Encoding::ascii},
+        {28, Encoding::big5},
+        {29, Encoding::gbk},
+        {30, Encoding::korean},
+        {170, Encoding::ascii},
         // UTF-8 and binary data keep their bytes, as do numbers no set is known for.
-        {26, std::nullopt},            {899, std::nullopt},           {14, std::nullopt},
-        {19, std::nullopt},            {31, std::nullopt},            {999999, std::nullopt},
+        {26, std::nullopt},
+        {899, std::nullopt},
+        {14, std::nullopt},
+        {19, std::nullopt},
+        {31, std::nullopt},
+        {999999, std::nullopt},
     };
     for (const auto& [eci, expected] : cases) EXPECT_EQ(qr::eci_encoding(eci), expected) << "ECI " << eci;
 }

@@ -68,29 +68,21 @@ TEST_P(QrScreens, ReadsTheExactText) {
 INSTANTIATE_TEST_SUITE_P(
     Symbols, QrScreens,
     testing::Values(
-        Layout{"v2_L_2px", 2, QR_ECLEVEL_L, 2, 0, false},
-        Layout{"v3_M_2px_smooth", 3, QR_ECLEVEL_M, 2, 0, true},
-        Layout{"v4_Q_2_4px", 4, QR_ECLEVEL_Q, 2.4, 0, true},
-        Layout{"v5_H_3px", 5, QR_ECLEVEL_H, 3, 0, false},
-        Layout{"v6_M_2_6px", 6, QR_ECLEVEL_M, 2.6, 0, true},
-        Layout{"v7_L_2px", 7, QR_ECLEVEL_L, 2, 0, true},
-        Layout{"v9_H_3_3px", 9, QR_ECLEVEL_H, 3.3, 0, true},
-        Layout{"v12_Q_2_2px", 12, QR_ECLEVEL_Q, 2.2, 0, true},
+        Layout{"v2_L_2px", 2, QR_ECLEVEL_L, 2, 0, false}, Layout{"v3_M_2px_smooth", 3, QR_ECLEVEL_M, 2, 0, true},
+        Layout{"v4_Q_2_4px", 4, QR_ECLEVEL_Q, 2.4, 0, true}, Layout{"v5_H_3px", 5, QR_ECLEVEL_H, 3, 0, false},
+        Layout{"v6_M_2_6px", 6, QR_ECLEVEL_M, 2.6, 0, true}, Layout{"v7_L_2px", 7, QR_ECLEVEL_L, 2, 0, true},
+        Layout{"v9_H_3_3px", 9, QR_ECLEVEL_H, 3.3, 0, true}, Layout{"v12_Q_2_2px", 12, QR_ECLEVEL_Q, 2.2, 0, true},
         Layout{"v17_M_2px", 17, QR_ECLEVEL_M, 2, 0, true},
         Layout{"v22_L_2_5px_nearest", 22, QR_ECLEVEL_L, 2.5, 0, false},
-        Layout{"v27_H_2px", 27, QR_ECLEVEL_H, 2, 0, true},
-        Layout{"v33_Q_2_3px", 33, QR_ECLEVEL_Q, 2.3, 0, true},
-        Layout{"v40_L_2px", 40, QR_ECLEVEL_L, 2, 0, true},
-        Layout{"v40_H_2px_nearest", 40, QR_ECLEVEL_H, 2, 0, false},
+        Layout{"v27_H_2px", 27, QR_ECLEVEL_H, 2, 0, true}, Layout{"v33_Q_2_3px", 33, QR_ECLEVEL_Q, 2.3, 0, true},
+        Layout{"v40_L_2px", 40, QR_ECLEVEL_L, 2, 0, true}, Layout{"v40_H_2px_nearest", 40, QR_ECLEVEL_H, 2, 0, false},
         Layout{"v1_M_large_modules", 1, QR_ECLEVEL_M, 23.7, 0, true},
         Layout{"v10_Q_large_modules", 10, QR_ECLEVEL_Q, 9.5, 0, true},
         Layout{"v3_rotated_90", 3, QR_ECLEVEL_M, 3, 90, true},
         Layout{"v8_rotated_180", 8, QR_ECLEVEL_Q, 2.5, 180, true},
-        Layout{"v14_rotated_270", 14, QR_ECLEVEL_L, 2, 270, true},
-        Layout{"v5_tilted_7", 5, QR_ECLEVEL_M, 3, 7, true},
+        Layout{"v14_rotated_270", 14, QR_ECLEVEL_L, 2, 270, true}, Layout{"v5_tilted_7", 5, QR_ECLEVEL_M, 3, 7, true},
         Layout{"v11_tilted_minus_12", 11, QR_ECLEVEL_H, 3, -12, true},
-        Layout{"v25_tilted_4", 25, QR_ECLEVEL_M, 2.5, 4, true},
-        Layout{"v4_turned_45", 4, QR_ECLEVEL_L, 4, 45, true}),
+        Layout{"v25_tilted_4", 25, QR_ECLEVEL_M, 2.5, 4, true}, Layout{"v4_turned_45", 4, QR_ECLEVEL_L, 4, 45, true}),
     [](const testing::TestParamInfo<Layout>& instance) { return std::string(instance.param.name); });
 
 struct Content {
@@ -119,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         Content{"numeric", "31415926535897932384626433832795028841971", qr_fixture::Mode::automatic, -1, true},
         Content{"alphanumeric", "HELLO WORLD $%*+-./: 42", qr_fixture::Mode::automatic, -1, true},
         Content{"mixed_segments", "ABC123456789012345xyz", qr_fixture::Mode::automatic, -1, true},
-        Content{"utf8_korean", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 QR \xED\x85\x8D\xEC\x8A\xA4\xED\x8A\xB8", qr_fixture::Mode::automatic, -1, true},
+        Content{"utf8_korean", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 QR \xED\x85\x8D\xEC\x8A\xA4\xED\x8A\xB8",
+                qr_fixture::Mode::automatic, -1, true},
         Content{"binary_bytes", std::string("\x00\xFF\x80\x7F\xC0", 5), qr_fixture::Mode::bytes, -1, false},
         Content{"mask_0", "mask zero", qr_fixture::Mode::bytes, 0, true},
         Content{"mask_1", "mask one", qr_fixture::Mode::bytes, 1, true},
@@ -161,17 +154,22 @@ TEST_P(QrCharsets, ReadAsUtf8WhereTheCodeNamesTheSet) {
 INSTANTIATE_TEST_SUITE_P(
     Sets, QrCharsets,
     testing::Values(
-        Charset{"kanji_segment", qr_fixture::encode("\x93\x5F\xE4\xAA\x88\xEA", 0, QR_ECLEVEL_M, qr_fixture::Mode::kanji),
+        Charset{"kanji_segment",
+                qr_fixture::encode("\x93\x5F\xE4\xAA\x88\xEA", 0, QR_ECLEVEL_M, qr_fixture::Mode::kanji),
                 "\xE7\x82\xB9\xE8\x8C\x97\xE4\xB8\x80", true},
         // "QRコード読み取り 2024" as a Japanese encoder splits it: Kanji, byte and numeric segments.
-        Charset{"japanese_mixed_segments",
-                qr_fixture::encode("\x51\x52\x83\x52\x81\x5B\x83\x68\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x20\x32\x30\x32\x34", 0,
-                                   QR_ECLEVEL_M, qr_fixture::Mode::automatic_kanji),
-                "QR\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\x89\xE8\xAA\xAD\xE3\x81\xBF\xE5\x8F\x96\xE3\x82\x8A 2024", true},
-        Charset{"shift_jis_eci", qr_fixture::encode_eci("\x82\xA0\x82\xA2", 20, 0, QR_ECLEVEL_M), "\xE3\x81\x82\xE3\x81\x84", true},
+        Charset{
+            "japanese_mixed_segments",
+            qr_fixture::encode("\x51\x52\x83\x52\x81\x5B\x83\x68\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x20\x32\x30\x32\x34",
+                               0, QR_ECLEVEL_M, qr_fixture::Mode::automatic_kanji),
+            "QR\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\x89\xE8\xAA\xAD\xE3\x81\xBF\xE5\x8F\x96\xE3\x82\x8A 2024", true},
+        Charset{"shift_jis_eci", qr_fixture::encode_eci("\x82\xA0\x82\xA2", 20, 0, QR_ECLEVEL_M),
+                "\xE3\x81\x82\xE3\x81\x84", true},
         Charset{"latin1_eci", qr_fixture::encode_eci("caf\xE9", 3, 0, QR_ECLEVEL_M), "caf\xC3\xA9", true},
-        Charset{"korean_eci", qr_fixture::encode_eci("\xC7\xD1\xB1\xDB", 30, 0, QR_ECLEVEL_M), "\xED\x95\x9C\xEA\xB8\x80", true},
-        Charset{"latin1_without_eci", qr_fixture::encode("caf\xE9", 0, QR_ECLEVEL_M, qr_fixture::Mode::bytes), "caf\xE9", false},
+        Charset{"korean_eci", qr_fixture::encode_eci("\xC7\xD1\xB1\xDB", 30, 0, QR_ECLEVEL_M),
+                "\xED\x95\x9C\xEA\xB8\x80", true},
+        Charset{"latin1_without_eci", qr_fixture::encode("caf\xE9", 0, QR_ECLEVEL_M, qr_fixture::Mode::bytes),
+                "caf\xE9", false},
         Charset{"binary_eci", qr_fixture::encode_eci("\xFF\xFE", 899, 0, QR_ECLEVEL_M), "\xFF\xFE", false}),
     [](const testing::TestParamInfo<Charset>& instance) { return std::string(instance.param.name); });
 
@@ -199,14 +197,10 @@ TEST_P(QrDegraded, StillReads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Images, QrDegraded,
-    testing::Values(
-        Degradation{"blur_at_3px", 3, 0.9, 0, 1},
-        Degradation{"blur_at_2px", 2, 0.6, 0, 1},
-        Degradation{"noise", 3, 0, 40, 1},
-        Degradation{"blur_and_noise", 4, 1.2, 25, 1},
-        Degradation{"shrunk_to_2_1px", 3, 0, 0, 0.7},
-        Degradation{"shrunk_to_2_6px", 4, 0, 0, 0.65},
-        Degradation{"enlarged_bilinear", 2, 0, 0, 1.7}),
+    testing::Values(Degradation{"blur_at_3px", 3, 0.9, 0, 1}, Degradation{"blur_at_2px", 2, 0.6, 0, 1},
+                    Degradation{"noise", 3, 0, 40, 1}, Degradation{"blur_and_noise", 4, 1.2, 25, 1},
+                    Degradation{"shrunk_to_2_1px", 3, 0, 0, 0.7}, Degradation{"shrunk_to_2_6px", 4, 0, 0, 0.65},
+                    Degradation{"enlarged_bilinear", 2, 0, 0, 1.7}),
     [](const testing::TestParamInfo<Degradation>& instance) { return std::string(instance.param.name); });
 
 struct Faint {
@@ -243,20 +237,20 @@ TEST_P(QrFaint, GreyOnGreyCodesRead) {
     EXPECT_EQ(read_text(image), text) << "dark " << int{p.dark} << " on " << int{p.light};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Images, QrFaint,
-    testing::Values(
-        Faint{"ratio_1_5_on_white", 1.5, 255, 3, 0, 1, false},
-        Faint{"ratio_1_3_on_light_grey", 1.3, 200, 3, 0, 1, false},
-        Faint{"ratio_1_2_on_mid_grey", 1.2, 150, 4, 0, 1, false},
-        Faint{"ratio_1_2_on_dark_grey", 1.2, 100, 4, 0, 1, false},
-        Faint{"ratio_1_2_at_2px", 1.2, 230, 2, 0, 1, false},
-        Faint{"ratio_1_3_beside_black_text", 1.3, 210, 3, 0, 1, true},
-        Faint{"ratio_1_5_beside_black_text_at_2px", 1.5, 190, 2, 0, 1, true},
-        Faint{"ratio_1_3_blurred", 1.3, 220, 3, 0.7, 1, false},
-        Faint{"ratio_1_3_shrunk", 1.3, 255, 4, 0, 0.8, false},
-        Faint{"ratio_1_5_enlarged", 1.5, 255, 2, 0, 1.3, false}),
-    [](const testing::TestParamInfo<Faint>& instance) { return std::string(instance.param.name); });
+INSTANTIATE_TEST_SUITE_P(Images, QrFaint,
+                         testing::Values(Faint{"ratio_1_5_on_white", 1.5, 255, 3, 0, 1, false},
+                                         Faint{"ratio_1_3_on_light_grey", 1.3, 200, 3, 0, 1, false},
+                                         Faint{"ratio_1_2_on_mid_grey", 1.2, 150, 4, 0, 1, false},
+                                         Faint{"ratio_1_2_on_dark_grey", 1.2, 100, 4, 0, 1, false},
+                                         Faint{"ratio_1_2_at_2px", 1.2, 230, 2, 0, 1, false},
+                                         Faint{"ratio_1_3_beside_black_text", 1.3, 210, 3, 0, 1, true},
+                                         Faint{"ratio_1_5_beside_black_text_at_2px", 1.5, 190, 2, 0, 1, true},
+                                         Faint{"ratio_1_3_blurred", 1.3, 220, 3, 0.7, 1, false},
+                                         Faint{"ratio_1_3_shrunk", 1.3, 255, 4, 0, 0.8, false},
+                                         Faint{"ratio_1_5_enlarged", 1.5, 255, 2, 0, 1.3, false}),
+                         [](const testing::TestParamInfo<Faint>& instance) {
+    return std::string(instance.param.name);
+});
 
 TEST(QrReader, AWashedOutPageReads) {
     // Black text and a black-on-white code, the whole page then faded to 1.4:1.
@@ -328,7 +322,8 @@ TEST(QrReader, FaintPatternsWithoutCodesReadAsNone) {
         for (const double ratio : {1.2, 1.5}) {
             Grey faded = image;
             qr_fixture::fade(faded, qr_fixture::darker(200, ratio), 200);
-            EXPECT_TRUE(qr::read_all(faded.pixels, faded.width, faded.height).empty()) << name << " at " << ratio << ":1";
+            EXPECT_TRUE(qr::read_all(faded.pixels, faded.width, faded.height).empty())
+                << name << " at " << ratio << ":1";
         }
     }
 }
@@ -364,8 +359,8 @@ TEST(QrReader, ReadsOnABusyBackgroundWithLittleQuietZone) {
 
 Grey several(const std::vector<Matrix>& codes, double module) {
     const auto count = static_cast<double>(codes.size());
-    Grey image =
-        qr_fixture::canvas(static_cast<std::uint32_t>(count * 70 * module), static_cast<std::uint32_t>(60 * module), 255);
+    Grey image = qr_fixture::canvas(static_cast<std::uint32_t>(count * 70 * module),
+                                    static_cast<std::uint32_t>(60 * module), 255);
     for (std::size_t i = 0; i < codes.size(); ++i) {
         Placement p;
         p.centre_x = (static_cast<double>(i) * 70 + 35) * module;
@@ -429,7 +424,8 @@ TEST(QrReader, AnUnreadableFirstCodeGivesTheSecond) {
 }
 
 TEST(QrReader, ANonUtf8FirstCodeEndsTheSearch) {
-    const Matrix binary = qr_fixture::encode(std::string("\xFF\xFE binary", 9), 2, QR_ECLEVEL_M, qr_fixture::Mode::bytes);
+    const Matrix binary =
+        qr_fixture::encode(std::string("\xFF\xFE binary", 9), 2, QR_ECLEVEL_M, qr_fixture::Mode::bytes);
     const Matrix text = qr_fixture::encode("plain text", 2, QR_ECLEVEL_M);
     const Grey image = several({binary, text}, 3);
     const auto code = qr::read(image.pixels, image.width, image.height);
@@ -481,11 +477,11 @@ TEST(QrUtf8, ValidatesStrictly) {
         {"ascii", true},
         {"\xC3\xA9", true},
         {"\xF0\x9F\x98\x80", true},
-        {"\xC3", false},             // truncated
-        {"\xC0\xAF", false},         // overlong
-        {"\xED\xA0\x80", false},     // surrogate
-        {"\xF4\x90\x80\x80", false}, // above U+10FFFF
-        {"\x80", false},             // stray continuation
+        {"\xC3", false},              // truncated
+        {"\xC0\xAF", false},          // overlong
+        {"\xED\xA0\x80", false},      // surrogate
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+        {"\x80", false},              // stray continuation
         {"\xFF", false},
     };
     for (const Case& c : cases) {

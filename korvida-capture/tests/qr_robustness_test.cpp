@@ -54,7 +54,9 @@ TEST(QrRobustness, ImagesFullOfFinderLikePatterns) {
                 for (int px = 0; px < 28; ++px) {
                     const int u = px / 4, v = py / 4;
                     const bool dark = std::min({u, v, 6 - u, 6 - v}) != 1;
-                    lattice.pixels[static_cast<std::size_t>(gy * 40 + py) * 480 + static_cast<std::size_t>(gx * 40 + px)] = dark ? 0 : 255;
+                    lattice
+                        .pixels[static_cast<std::size_t>(gy * 40 + py) * 480 + static_cast<std::size_t>(gx * 40 + px)] =
+                        dark ? 0 : 255;
                 }
     EXPECT_FALSE(qr::read(lattice.pixels, lattice.width, lattice.height).has_value());
 }
@@ -81,29 +83,32 @@ TEST(QrRobustness, MutatedCodesReadAsThemselvesOrNotAtAll) {
                 Grey image = clean;
                 std::uniform_int_distribution<std::size_t> pixel(0, image.pixels.size() - 1);
                 switch (round) {
-                    case 0:  // scattered pixel flips
-                        for (int i = 0; i < static_cast<int>(image.pixels.size() / 50); ++i) image.pixels[pixel(random)] ^= 0xFF;
-                        break;
-                    case 1:  // a band of rows wiped
-                        for (std::uint32_t y = side / 3; y < side / 3 + side / 8; ++y)
-                            std::fill_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(y * side), side, std::uint8_t{255});
-                        break;
-                    case 2:  // cropped through the symbol
-                        image.height = side * 2 / 3;
-                        image.pixels.resize(std::size_t{image.width} * image.height);
-                        break;
-                    case 3:  // rows shifted sideways by random amounts
-                        for (std::uint32_t y = 0; y < side; ++y)
-                            std::rotate(image.pixels.begin() + static_cast<std::ptrdiff_t>(y * side),
-                                        image.pixels.begin() + static_cast<std::ptrdiff_t>(y * side + random() % 3),
-                                        image.pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * side));
-                        break;
-                    case 4:  // shrunk below a pixel per module
-                        image = qr_fixture::resample(image, 0.45);
-                        break;
-                    default:  // random bytes poured over a quarter of the image
-                        for (std::size_t i = 0; i < image.pixels.size() / 4; ++i) image.pixels[pixel(random)] = static_cast<std::uint8_t>(random());
-                        break;
+                case 0:  // scattered pixel flips
+                    for (int i = 0; i < static_cast<int>(image.pixels.size() / 50); ++i)
+                        image.pixels[pixel(random)] ^= 0xFF;
+                    break;
+                case 1:  // a band of rows wiped
+                    for (std::uint32_t y = side / 3; y < side / 3 + side / 8; ++y)
+                        std::fill_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(y * side), side,
+                                    std::uint8_t{255});
+                    break;
+                case 2:  // cropped through the symbol
+                    image.height = side * 2 / 3;
+                    image.pixels.resize(std::size_t{image.width} * image.height);
+                    break;
+                case 3:  // rows shifted sideways by random amounts
+                    for (std::uint32_t y = 0; y < side; ++y)
+                        std::rotate(image.pixels.begin() + static_cast<std::ptrdiff_t>(y * side),
+                                    image.pixels.begin() + static_cast<std::ptrdiff_t>(y * side + random() % 3),
+                                    image.pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * side));
+                    break;
+                case 4:  // shrunk below a pixel per module
+                    image = qr_fixture::resample(image, 0.45);
+                    break;
+                default:  // random bytes poured over a quarter of the image
+                    for (std::size_t i = 0; i < image.pixels.size() / 4; ++i)
+                        image.pixels[pixel(random)] = static_cast<std::uint8_t>(random());
+                    break;
                 }
                 expect_reads_or_not(image, text, "trial " + std::to_string(trial));
             }

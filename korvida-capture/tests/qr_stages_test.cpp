@@ -58,15 +58,17 @@ TEST_P(QrReedSolomonPatterns, CorrectsWithinCapacityAndRefusesBeyond) {
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, QrReedSolomonPatterns,
-    testing::Values(
-        ErrorPattern{"clean", {}, 5, true},
-        ErrorPattern{"first_data_codeword", {{0, 0xFF}}, 5, true},
-        ErrorPattern{"last_check_codeword", {{25, 0x01}}, 5, true},
-        ErrorPattern{"five_spread", {{0, 0x13}, {6, 0x80}, {12, 0x55}, {19, 0x01}, {25, 0xAA}}, 5, true},
-        ErrorPattern{"five_adjacent", {{8, 1}, {9, 2}, {10, 3}, {11, 4}, {12, 5}}, 5, true},
-        ErrorPattern{"three_with_limit_two", {{1, 7}, {2, 7}, {3, 7}}, 2, false},
-        ErrorPattern{"six_errors", {{0, 1}, {3, 9}, {7, 0x40}, {11, 2}, {17, 0x21}, {24, 0x99}}, 5, false},
-        ErrorPattern{"all_data_zeroed", {{0, 0x10}, {1, 0x20}, {2, 0x0C}, {3, 0x56}, {4, 0x61}, {5, 0x80}, {6, 0xEC}, {7, 0x11}}, 5, false}),
+    testing::Values(ErrorPattern{"clean", {}, 5, true}, ErrorPattern{"first_data_codeword", {{0, 0xFF}}, 5, true},
+                    ErrorPattern{"last_check_codeword", {{25, 0x01}}, 5, true},
+                    ErrorPattern{"five_spread", {{0, 0x13}, {6, 0x80}, {12, 0x55}, {19, 0x01}, {25, 0xAA}}, 5, true},
+                    ErrorPattern{"five_adjacent", {{8, 1}, {9, 2}, {10, 3}, {11, 4}, {12, 5}}, 5, true},
+                    ErrorPattern{"three_with_limit_two", {{1, 7}, {2, 7}, {3, 7}}, 2, false},
+                    ErrorPattern{"six_errors", {{0, 1}, {3, 9}, {7, 0x40}, {11, 2}, {17, 0x21}, {24, 0x99}}, 5, false},
+                    ErrorPattern{
+                        "all_data_zeroed",
+                        {{0, 0x10}, {1, 0x20}, {2, 0x0C}, {3, 0x56}, {4, 0x61}, {5, 0x80}, {6, 0xEC}, {7, 0x11}},
+                        5,
+                        false}),
     [](const testing::TestParamInfo<ErrorPattern>& instance) { return std::string(instance.param.name); });
 
 TEST(QrReedSolomon, CorrectsRandomErrorsUpToHalfTheCheckCodewordsInLongBlocks) {
@@ -101,10 +103,10 @@ TEST(QrTables, BlockLayoutsMatchTheStandard) {
     };
     // ISO/IEC 18004:2015 Table 9 (data codewords) and its error correction capacities.
     const Row rows[] = {
-        {1, qr::Level::L, 26, 19, 2},     {1, qr::Level::M, 26, 16, 4},     {1, qr::Level::Q, 26, 13, 6},
-        {1, qr::Level::H, 26, 9, 8},      {2, qr::Level::L, 44, 34, 4},     {3, qr::Level::L, 70, 55, 7},
-        {5, qr::Level::Q, 134, 62, 9},    {7, qr::Level::M, 196, 124, 9},   {10, qr::Level::H, 346, 122, 14},
-        {21, qr::Level::L, 1156, 932, 14}, {40, qr::Level::L, 3706, 2956, 15}, {40, qr::Level::M, 3706, 2334, 14},
+        {1, qr::Level::L, 26, 19, 2},       {1, qr::Level::M, 26, 16, 4},       {1, qr::Level::Q, 26, 13, 6},
+        {1, qr::Level::H, 26, 9, 8},        {2, qr::Level::L, 44, 34, 4},       {3, qr::Level::L, 70, 55, 7},
+        {5, qr::Level::Q, 134, 62, 9},      {7, qr::Level::M, 196, 124, 9},     {10, qr::Level::H, 346, 122, 14},
+        {21, qr::Level::L, 1156, 932, 14},  {40, qr::Level::L, 3706, 2956, 15}, {40, qr::Level::M, 3706, 2334, 14},
         {40, qr::Level::Q, 3706, 1666, 15}, {40, qr::Level::H, 3706, 1276, 15},
     };
     for (const Row& r : rows) {
@@ -150,7 +152,7 @@ TEST(QrTables, FormatWordsMatchTheStandardAndSurviveThreeBitErrors) {
 }
 
 TEST(QrTables, VersionWordsMatchTheStandardAndSurviveThreeBitErrors) {
-    EXPECT_EQ(qr::version_word(7), 0x07C94u);   // ISO/IEC 18004 Annex D
+    EXPECT_EQ(qr::version_word(7), 0x07C94u);  // ISO/IEC 18004 Annex D
     EXPECT_EQ(qr::version_word(40), 0x28C69u);
     for (int v = 7; v <= 40; ++v) {
         EXPECT_EQ(qr::decode_version(qr::version_word(v)), v);
@@ -196,31 +198,57 @@ INSTANTIATE_TEST_SUITE_P(
         SegmentCase{"numeric", bits({{1, 4}, {8, 10}, {12, 10}, {345, 10}, {67, 7}, {0, 4}}), 1, text("01234567")},
         SegmentCase{"numeric_single_digit", bits({{1, 4}, {4, 10}, {123, 10}, {4, 4}, {0, 4}}), 1, text("1234")},
         // 7.4.4: "AC-42" as (A,C) (-,4) (2).
-        SegmentCase{"alphanumeric", bits({{2, 4}, {5, 9}, {10 * 45 + 12, 11}, {41 * 45 + 4, 11}, {2, 6}, {0, 4}}), 1, text("AC-42")},
-        SegmentCase{"bytes", bits({{4, 4}, {3, 8}, {0xC3, 8}, {0xA9, 8}, {0x21, 8}, {0, 4}}), 1, Bytes{0xC3, 0xA9, 0x21}},
-        SegmentCase{"bytes_sixteen_bit_count_from_version_10", bits({{4, 4}, {2, 16}, {'h', 8}, {'i', 8}}), 10, text("hi")},
+        SegmentCase{"alphanumeric", bits({{2, 4}, {5, 9}, {10 * 45 + 12, 11}, {41 * 45 + 4, 11}, {2, 6}, {0, 4}}), 1,
+                    text("AC-42")},
+        SegmentCase{"bytes", bits({{4, 4}, {3, 8}, {0xC3, 8}, {0xA9, 8}, {0x21, 8}, {0, 4}}), 1,
+                    Bytes{0xC3, 0xA9, 0x21}},
+        SegmentCase{"bytes_sixteen_bit_count_from_version_10", bits({{4, 4}, {2, 16}, {'h', 8}, {'i', 8}}), 10,
+                    text("hi")},
         // 7.4.6: the Shift JIS codes 0x935F and 0xE4AA, U+70B9 and U+8317.
-        SegmentCase{"kanji", bits({{8, 4}, {2, 8}, {0x0D9F, 13}, {0x1AAA, 13}, {0, 4}}), 1, text("\xE7\x82\xB9\xE8\x8C\x97")},
-        SegmentCase{"eci_then_bytes", bits({{7, 4}, {26, 8}, {4, 4}, {2, 8}, {0xCE, 8}, {0xA9, 8}}), 1, Bytes{0xCE, 0xA9}},
+        SegmentCase{"kanji", bits({{8, 4}, {2, 8}, {0x0D9F, 13}, {0x1AAA, 13}, {0, 4}}), 1,
+                    text("\xE7\x82\xB9\xE8\x8C\x97")},
+        SegmentCase{"eci_then_bytes", bits({{7, 4}, {26, 8}, {4, 4}, {2, 8}, {0xCE, 8}, {0xA9, 8}}), 1,
+                    Bytes{0xCE, 0xA9}},
         SegmentCase{"three_byte_eci", bits({{7, 4}, {0xC0, 8}, {0x1234, 16}, {4, 4}, {1, 8}, {'x', 8}}), 1, text("x")},
         // Byte segments follow the last designator; bytes without one are left alone.
-        SegmentCase{"latin1_eci_converts_bytes", bits({{7, 4}, {3, 8}, {4, 4}, {2, 8}, {'e', 8}, {0xE9, 8}, {0, 4}}), 1, text("e\xC3\xA9")},
+        SegmentCase{"latin1_eci_converts_bytes", bits({{7, 4}, {3, 8}, {4, 4}, {2, 8}, {'e', 8}, {0xE9, 8}, {0, 4}}), 1,
+                    text("e\xC3\xA9")},
         SegmentCase{"no_eci_keeps_bytes", bits({{4, 4}, {2, 8}, {'e', 8}, {0xE9, 8}, {0, 4}}), 1, Bytes{'e', 0xE9}},
-        SegmentCase{"utf8_eci_keeps_invalid_bytes", bits({{7, 4}, {26, 8}, {4, 4}, {1, 8}, {0xE9, 8}, {0, 4}}), 1, Bytes{0xE9}},
-        SegmentCase{"shift_jis_eci_converts_pairs", bits({{7, 4}, {20, 8}, {4, 4}, {3, 8}, {0x82, 8}, {0xA0, 8}, {0xB1, 8}, {0, 4}}), 1,
+        SegmentCase{"utf8_eci_keeps_invalid_bytes", bits({{7, 4}, {26, 8}, {4, 4}, {1, 8}, {0xE9, 8}, {0, 4}}), 1,
+                    Bytes{0xE9}},
+        SegmentCase{"shift_jis_eci_converts_pairs",
+                    bits({{7, 4}, {20, 8}, {4, 4}, {3, 8}, {0x82, 8}, {0xA0, 8}, {0xB1, 8}, {0, 4}}), 1,
                     text("\xE3\x81\x82\xEF\xBD\xB1")},
         SegmentCase{"second_eci_replaces_the_first",
-                    bits({{7, 4}, {3, 8}, {4, 4}, {1, 8}, {0xE9, 8}, {7, 4}, {899 >> 8 | 0x80, 8}, {899 & 0xFF, 8}, {4, 4}, {1, 8}, {0xE9, 8}, {0, 4}}), 1,
-                    Bytes{0xC3, 0xA9, 0xE9}},
-        SegmentCase{"two_byte_eci_number", bits({{7, 4}, {0x80, 8}, {170, 8}, {4, 4}, {2, 8}, {'a', 8}, {0xE9, 8}, {0, 4}}), 1,
+                    bits({{7, 4},
+                          {3, 8},
+                          {4, 4},
+                          {1, 8},
+                          {0xE9, 8},
+                          {7, 4},
+                          {899 >> 8 | 0x80, 8},
+                          {899 & 0xFF, 8},
+                          {4, 4},
+                          {1, 8},
+                          {0xE9, 8},
+                          {0, 4}}),
+                    1, Bytes{0xC3, 0xA9, 0xE9}},
+        SegmentCase{"two_byte_eci_number",
+                    bits({{7, 4}, {0x80, 8}, {170, 8}, {4, 4}, {2, 8}, {'a', 8}, {0xE9, 8}, {0, 4}}), 1,
                     text("a\xEF\xBF\xBD")},
-        SegmentCase{"three_byte_eci_number", bits({{7, 4}, {0xC0, 8}, {25, 16}, {4, 4}, {2, 8}, {0xD5, 8}, {0x5C, 8}, {0, 4}}), 1,
+        SegmentCase{"three_byte_eci_number",
+                    bits({{7, 4}, {0xC0, 8}, {25, 16}, {4, 4}, {2, 8}, {0xD5, 8}, {0x5C, 8}, {0, 4}}), 1,
                     text("\xED\x95\x9C")},
-        SegmentCase{"eci_leaves_numeric_segments_ascii", bits({{7, 4}, {25, 8}, {1, 4}, {2, 10}, {42, 7}, {0, 4}}), 1, text("42")},
-        SegmentCase{"mixed_segments", bits({{1, 4}, {3, 10}, {123, 10}, {4, 4}, {1, 8}, {'a', 8}, {0, 4}}), 1, text("123a")},
-        SegmentCase{"structured_append_header_skipped", bits({{3, 4}, {0x12, 8}, {0xAB, 8}, {4, 4}, {1, 8}, {'z', 8}}), 1, text("z")},
-        SegmentCase{"fnc1_percent_means_separator", bits({{5, 4}, {2, 4}, {3, 9}, {1 * 45 + 38, 11}, {2, 6}, {0, 4}}), 1, Bytes{'1', 0x1D, '2'}},
-        SegmentCase{"fnc1_double_percent_is_literal", bits({{5, 4}, {2, 4}, {2, 9}, {38 * 45 + 38, 11}, {0, 4}}), 1, text("%")},
+        SegmentCase{"eci_leaves_numeric_segments_ascii", bits({{7, 4}, {25, 8}, {1, 4}, {2, 10}, {42, 7}, {0, 4}}), 1,
+                    text("42")},
+        SegmentCase{"mixed_segments", bits({{1, 4}, {3, 10}, {123, 10}, {4, 4}, {1, 8}, {'a', 8}, {0, 4}}), 1,
+                    text("123a")},
+        SegmentCase{"structured_append_header_skipped", bits({{3, 4}, {0x12, 8}, {0xAB, 8}, {4, 4}, {1, 8}, {'z', 8}}),
+                    1, text("z")},
+        SegmentCase{"fnc1_percent_means_separator", bits({{5, 4}, {2, 4}, {3, 9}, {1 * 45 + 38, 11}, {2, 6}, {0, 4}}),
+                    1, Bytes{'1', 0x1D, '2'}},
+        SegmentCase{"fnc1_double_percent_is_literal", bits({{5, 4}, {2, 4}, {2, 9}, {38 * 45 + 38, 11}, {0, 4}}), 1,
+                    text("%")},
         SegmentCase{"ends_without_terminator", bits({{4, 4}, {1, 8}, {'q', 8}}), 1, text("q")},
         SegmentCase{"empty", bits({{0, 4}}), 1, Bytes{}},
         SegmentCase{"count_past_the_end", bits({{4, 4}, {9, 8}, {'a', 8}}), 1, std::nullopt},
@@ -245,7 +273,10 @@ const QRecLevel levels[] = {QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL
 // Text of mixed digits, capitals and lower case that fills about half of a symbol's data, so
 // that every block of it carries data.
 std::string half_full(int version, QRecLevel level) {
-    const qr::Blocks b = qr::blocks(version, static_cast<qr::Level>(level == QR_ECLEVEL_L ? 0 : level == QR_ECLEVEL_M ? 1 : level == QR_ECLEVEL_Q ? 2 : 3));
+    const qr::Blocks b = qr::blocks(version, static_cast<qr::Level>(level == QR_ECLEVEL_L   ? 0
+                                                                    : level == QR_ECLEVEL_M ? 1
+                                                                    : level == QR_ECLEVEL_Q ? 2
+                                                                                            : 3));
     const int data = b.short_blocks * b.short_data + b.long_blocks * (b.short_data + 1);
     const std::string pattern = "0123456789ABCDEFGHIJK lmnop ";
     std::string out;
@@ -268,7 +299,8 @@ TEST(QrCodewords, EveryMaskReadsBack) {
     for (int version : {1, 6, 7, 23}) {
         for (int mask = 0; mask < 8; ++mask) {
             const std::string payload = "mask " + std::to_string(mask);
-            const qr_fixture::Matrix m = qr_fixture::encode(payload, version, QR_ECLEVEL_Q, qr_fixture::Mode::bytes, mask);
+            const qr_fixture::Matrix m =
+                qr_fixture::encode(payload, version, QR_ECLEVEL_Q, qr_fixture::Mode::bytes, mask);
             const auto format = qr::decode_format(qr::read_format({m.size, m.dark}).near_top_left);
             ASSERT_TRUE(format.has_value());
             EXPECT_EQ(format->mask, mask);

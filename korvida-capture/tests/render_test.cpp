@@ -50,8 +50,7 @@ Item blur(Point a, Point b, float strength, bool pixelate = false) {
 
 image::Image render(image::Image base, std::vector<Item> items) {
     Document doc(std::move(base));
-    for (Item& item : items)
-        doc.add(std::move(item));
+    for (Item& item : items) doc.add(std::move(item));
     return doc.render();
 }
 
@@ -129,8 +128,7 @@ TEST(Render, ArrowAndLineUseOnlyTheirFirstAndLastPoints) {
 TEST(Render, OnePointPenIsARoundDotOfTheStrokeDiameter) {
     const image::Image out = render(image::blank(100, 100), {shape(Tool::pen, {{50.5f, 50.5f}}, 10)});
     double area = 0;
-    for (std::size_t i = 3; i < out.pixels.size(); i += 4)
-        area += out.pixels[i] / 255.0;
+    for (std::size_t i = 3; i < out.pixels.size(); i += 4) area += out.pixels[i] / 255.0;
     EXPECT_NEAR(area, std::numbers::pi * 25, 1.0);
     const Extent e = painted(out, 0, 99);
     EXPECT_EQ(e.left, 45);
@@ -216,7 +214,8 @@ TEST(Render, BlurReplacesItsRectangleWithoutBlending) {
         for (std::uint32_t x = 0; x < 40; ++x) {
             const bool inside = x >= 5 && x < 31 && y >= 6 && y < 21;
             const std::uint8_t* want = inside ? px(expected, x - 5, y - 6) : px(base, x, y);
-            ASSERT_EQ(std::vector<std::uint8_t>(px(out, x, y), px(out, x, y) + 4), std::vector<std::uint8_t>(want, want + 4))
+            ASSERT_EQ(std::vector<std::uint8_t>(px(out, x, y), px(out, x, y) + 4),
+                      std::vector<std::uint8_t>(want, want + 4))
                 << x << ", " << y;
         }
 }
@@ -252,8 +251,10 @@ TEST(Render, LaterArrowOverABlurStaysSharp) {
     const Item region = blur({0, 0}, {60, 40}, 5);
     const image::Image after = render(base, {region, arrow});
     const image::Image before = render(base, {arrow, region});
-    EXPECT_EQ(std::vector<std::uint8_t>(px(after, 30, 20), px(after, 30, 20) + 4), std::vector<std::uint8_t>({255, 0, 0, 255}));
-    EXPECT_NE(std::vector<std::uint8_t>(px(before, 30, 22), px(before, 30, 22) + 4), std::vector<std::uint8_t>({255, 0, 0, 255}));
+    EXPECT_EQ(std::vector<std::uint8_t>(px(after, 30, 20), px(after, 30, 20) + 4),
+              std::vector<std::uint8_t>({255, 0, 0, 255}));
+    EXPECT_NE(std::vector<std::uint8_t>(px(before, 30, 22), px(before, 30, 22) + 4),
+              std::vector<std::uint8_t>({255, 0, 0, 255}));
 }
 
 std::shared_ptr<const image::Image> bitmap_4x3() {
@@ -266,7 +267,8 @@ std::shared_ptr<const image::Image> bitmap_4x3() {
     return std::make_shared<const image::Image>(std::move(b));
 }
 
-Item label(std::vector<Point> corners, std::optional<Point> tail = std::nullopt, Colour colour = black, float width = 4) {
+Item label(std::vector<Point> corners, std::optional<Point> tail = std::nullopt, Colour colour = black,
+           float width = 4) {
     Item item;
     item.points = std::move(corners);
     item.content = document::Text{"label", bitmap_4x3(), tail};
@@ -296,9 +298,9 @@ TEST(Render, ImageMarkIsStretchedOverItsBox) {
     item.points = {{2, 2}, {10, 8}};
     item.content = document::Image{bitmap_4x3()};
     const image::Image out = render(image::blank(12, 12), {item});
-    EXPECT_EQ(px(out, 2, 2)[0], 10);   // bitmap column 0
-    EXPECT_EQ(px(out, 9, 7)[0], 13);   // column 3
-    EXPECT_EQ(px(out, 9, 7)[1], 22);   // row 2
+    EXPECT_EQ(px(out, 2, 2)[0], 10);  // bitmap column 0
+    EXPECT_EQ(px(out, 9, 7)[0], 13);  // column 3
+    EXPECT_EQ(px(out, 9, 7)[1], 22);  // row 2
     EXPECT_EQ(px(out, 10, 8)[3], 0);
 }
 
@@ -317,7 +319,7 @@ TEST(Render, CalloutPointerRunsToTheNearestPointOfTheBox) {
     const image::Image out = render(image::blank(60, 60), {label({{30, 30}, {50, 40}}, Point{5, 35}, black, 2)});
     EXPECT_EQ(px(out, 20, 35)[3], 255);  // on the pointer from (5, 35) to (30, 35)
     EXPECT_EQ(px(out, 20, 31)[3], 0);
-    EXPECT_EQ(px(out, 5, 35)[3], 255);   // the dot
+    EXPECT_EQ(px(out, 5, 35)[3], 255);  // the dot
 }
 
 TEST(Render, DegenerateMarksDrawNothing) {
@@ -344,8 +346,7 @@ TEST(Render, DegenerateMarksDrawNothing) {
         {"crop tool", shape(Tool::crop, {{5, 5}, {20, 20}})},
     };
     const image::Image base = pattern(40, 40);
-    for (const auto& c : cases)
-        EXPECT_EQ(render(base, {c.item}).pixels, base.pixels) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(render(base, {c.item}).pixels, base.pixels) << c.name;
 }
 
 TEST(Render, MarksAreDrawnInListOrder) {

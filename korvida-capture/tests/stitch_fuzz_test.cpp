@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <random>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -87,8 +87,8 @@ struct Decision {
     bool placed = true;
 };
 
-double plain_error(const stitch::Rows& a, const stitch::Rows& b, std::uint32_t start,
-                   std::uint32_t count, std::uint32_t offset, std::uint32_t step) {
+double plain_error(const stitch::Rows& a, const stitch::Rows& b, std::uint32_t start, std::uint32_t count,
+                   std::uint32_t offset, std::uint32_t step) {
     const std::uint32_t margin = count == 0 ? 0 : std::min<std::uint32_t>(3, (count - 1) / 2);
     const std::uint32_t span = count - 2 * margin;
     const std::uint32_t samples = (span + step - 1) / step;
@@ -98,8 +98,7 @@ double plain_error(const stitch::Rows& a, const stitch::Rows& b, std::uint32_t s
         const std::uint32_t i = start + margin + j * step;
         for (std::size_t sample = 0; sample < stitch::signature_samples; sample += 2) {
             for (std::size_t channel = 0; channel < 3; ++channel) {
-                const int d =
-                    a.rows[i][3 * sample + channel] - b.rows[i + offset][3 * sample + channel];
+                const int d = a.rows[i][3 * sample + channel] - b.rows[i + offset][3 * sample + channel];
                 sum += static_cast<std::uint64_t>(d * d);
             }
         }
@@ -110,13 +109,10 @@ double plain_error(const stitch::Rows& a, const stitch::Rows& b, std::uint32_t s
 using Hashes = std::vector<std::uint64_t>;
 
 Hashes slice(const Hashes& h, std::size_t first, std::size_t end) {
-    return Hashes(h.begin() + static_cast<std::ptrdiff_t>(first),
-                  h.begin() + static_cast<std::ptrdiff_t>(end));
+    return Hashes(h.begin() + static_cast<std::ptrdiff_t>(first), h.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
-std::size_t distinct(const Hashes& h) {
-    return std::set<std::uint64_t>(h.begin(), h.end()).size();
-}
+std::size_t distinct(const Hashes& h) { return std::set<std::uint64_t>(h.begin(), h.end()).size(); }
 
 std::size_t plain_overlap(const Hashes& text, const Hashes& pattern) {
     for (std::size_t s = std::min(text.size(), pattern.size()); s > 0; --s) {
@@ -218,8 +214,7 @@ Decision plain_decision(const stitch::Rows& cur, const stitch::Rows& prev, doubl
     for (std::uint32_t k = 1; k < limit; ++k) {
         const std::uint32_t q = m > skip + k ? m - skip - k : 0;
         if (q < least) break;
-        const double e =
-            plain_error(cur, prev, skip, q, k, std::max<std::uint32_t>(1, q / search_sampled_rows));
+        const double e = plain_error(cur, prev, skip, q, k, std::max<std::uint32_t>(1, q / search_sampled_rows));
         if (best == 0 || e < best_error) {
             best = k;
             best_error = e;
@@ -240,8 +235,7 @@ class Frames {
 public:
     explicit Frames(std::uint64_t seed) : random_(seed) {
         constexpr std::array<std::uint32_t, 6> widths = {1, 2, 23, 64, 97, 150};
-        constexpr std::array<std::uint32_t, 12> heights = {1,  2,  3,  5,  8,   13,
-                                                           40, 40, 97, 97, 160, 160};
+        constexpr std::array<std::uint32_t, 12> heights = {1, 2, 3, 5, 8, 13, 40, 40, 97, 97, 160, 160};
         width_ = widths[pick(widths.size())];
         height_ = heights[pick(heights.size())];
         scroll_page::Layout layout;
@@ -274,76 +268,76 @@ private:
     image::Image view() {
         const std::uint32_t last = page_.body.height - visible_;
         switch (pick(5)) {
-            case 0:
-                scroll_ = std::min(last, scroll_ + pick(4));
-                break;
-            case 1:
-                scroll_ = std::min(last, scroll_ + pick(visible_ + 1));
-                break;
-            case 2:
-                scroll_ = std::min(last, scroll_ + visible_ + pick(3 * height_));
-                break;
-            case 3:
-                scroll_ -= std::min(scroll_, pick(height_));
-                break;
-            default:
-                break;  // no scroll at all
+        case 0:
+            scroll_ = std::min(last, scroll_ + pick(4));
+            break;
+        case 1:
+            scroll_ = std::min(last, scroll_ + pick(visible_ + 1));
+            break;
+        case 2:
+            scroll_ = std::min(last, scroll_ + visible_ + pick(3 * height_));
+            break;
+        case 3:
+            scroll_ -= std::min(scroll_, pick(height_));
+            break;
+        default:
+            break;  // no scroll at all
         }
         return scroll_page::frame(page_, height_, scroll_);
     }
 
     image::Image choose() {
         switch (pick(16)) {  // half of the frames are plain views
-            case 0: {
-                image::Image frame = view();
-                scroll_page::add_noise(frame, 1 + static_cast<int>(pick(4)), random_());
-                return frame;
+        case 0: {
+            image::Image frame = view();
+            scroll_page::add_noise(frame, 1 + static_cast<int>(pick(4)), random_());
+            return frame;
+        }
+        case 1: {
+            image::Image frame = view();
+            scroll_page::disturb_odd_samples(frame);
+            return frame;
+        }
+        case 2: {
+            const auto grey = static_cast<std::uint8_t>(pick(3) * 100);
+            return scroll_page::plain(width_, height_, grey, grey, grey);
+        }
+        case 3:
+            return scroll_page::text(width_, height_, random_());
+        case 4:
+            if (!seen_.empty()) return seen_[pick(seen_.size())];
+            return view();
+        case 5: {
+            image::Image frame = seen_.empty() ? view() : seen_.back();
+            const std::uint32_t first = pick(height_);
+            image::Image damaged =
+                scroll_page::rows(frame, first, 1 + pick(std::min<std::uint32_t>(4, height_ - first)));
+            scroll_page::add_noise(damaged, 3, random_());
+            scroll_page::paste(frame, damaged, first);
+            return frame;
+        }
+        case 6: {
+            // Stripes of a few alternating rows: long runs of repeated hashes.
+            const image::Image stripes = scroll_page::text(width_, 1 + pick(3), random_());
+            image::Image frame = image::blank(width_, height_);
+            for (std::uint32_t y = 0; y < height_; ++y) {
+                scroll_page::paste(frame, scroll_page::rows(stripes, y % stripes.height, 1), y);
             }
-            case 1: {
-                image::Image frame = view();
-                scroll_page::disturb_odd_samples(frame);
-                return frame;
-            }
-            case 2: {
-                const auto grey = static_cast<std::uint8_t>(pick(3) * 100);
-                return scroll_page::plain(width_, height_, grey, grey, grey);
-            }
-            case 3:
-                return scroll_page::text(width_, height_, random_());
-            case 4:
-                if (!seen_.empty()) return seen_[pick(seen_.size())];
-                return view();
-            case 5: {
-                image::Image frame = seen_.empty() ? view() : seen_.back();
-                const std::uint32_t first = pick(height_);
-                image::Image damaged = scroll_page::rows(
-                    frame, first, 1 + pick(std::min<std::uint32_t>(4, height_ - first)));
-                scroll_page::add_noise(damaged, 3, random_());
-                scroll_page::paste(frame, damaged, first);
-                return frame;
-            }
-            case 6: {
-                // Stripes of a few alternating rows: long runs of repeated hashes.
-                const image::Image stripes = scroll_page::text(width_, 1 + pick(3), random_());
-                image::Image frame = image::blank(width_, height_);
-                for (std::uint32_t y = 0; y < height_; ++y) {
-                    scroll_page::paste(frame, scroll_page::rows(stripes, y % stripes.height, 1), y);
-                }
-                return frame;
-            }
-            case 7:
-                switch (pick(4)) {
-                    case 0:
-                        return image::blank(0, height_);
-                    case 1:
-                        return image::blank(width_, 0);
-                    case 2:
-                        return scroll_page::text(width_ + 1, height_, 1);
-                    default:
-                        return scroll_page::text(width_, height_ + 1 + pick(3), 1);
-                }
+            return frame;
+        }
+        case 7:
+            switch (pick(4)) {
+            case 0:
+                return image::blank(0, height_);
+            case 1:
+                return image::blank(width_, 0);
+            case 2:
+                return scroll_page::text(width_ + 1, height_, 1);
             default:
-                return view();
+                return scroll_page::text(width_, height_ + 1 + pick(3), 1);
+            }
+        default:
+            return view();
         }
     }
 
@@ -363,8 +357,7 @@ void run_sequence(std::uint64_t seed, int pushes) {
         const Snapshot before(s);
         const auto pushed = s.push(std::move(frame));
         if (pushed && before.previous) {
-            const Decision expected =
-                plain_decision(stitch::Rows::build(copy), *before.previous, s.overlap_ratio);
+            const Decision expected = plain_decision(stitch::Rows::build(copy), *before.previous, s.overlap_ratio);
             ASSERT_EQ(*pushed, expected.placed && (expected.new_rows > 0 || expected.replaced > 0)) << where;
             ASSERT_EQ(s.height - before.height, expected.placed ? expected.new_rows : 0) << where << ": new rows";
             const bool unplaced = !expected.placed || expected.new_rows == copy.height;
@@ -382,18 +375,15 @@ void run_sequence(std::uint64_t seed, int pushes) {
             ASSERT_EQ(before.difference(s), "") << where << ": a refused push changed the stitcher";
         } else if (!*pushed) {
             ASSERT_TRUE(before.previous.has_value()) << where << ": the first frame is always new";
-            ASSERT_EQ(before.difference(s), "")
-                << where << ": a frame with nothing new changed the stitcher";
+            ASSERT_EQ(before.difference(s), "") << where << ": a frame with nothing new changed the stitcher";
         } else {
             ASSERT_GE(s.height, before.height) << where;
-            ASSERT_LE(s.height - before.height, copy.height)
-                << where << ": grew by more than a frame";
+            ASSERT_LE(s.height - before.height, copy.height) << where << ": grew by more than a frame";
             ASSERT_EQ(s.width, copy.width) << where;
             ASSERT_EQ(s.previous, stitch::Rows::build(copy)) << where;
             const image::Image& last = s.frames.back();
             ASSERT_LE(last.height, copy.height) << where;
-            ASSERT_EQ(scroll_page::difference(
-                          last, scroll_page::rows(copy, copy.height - last.height, last.height)),
+            ASSERT_EQ(scroll_page::difference(last, scroll_page::rows(copy, copy.height - last.height, last.height)),
                       "")
                 << where << ": the new piece is the bottom of the frame";
         }

@@ -53,8 +53,7 @@ TEST(StitchOverlap, AgreesWithTheQuadraticDefinitionOnRandomLists) {
         Values text(random() % 24), pattern(random() % 24);
         for (auto& v : text) v = random() % alphabet;
         for (auto& v : pattern) v = random() % alphabet;
-        ASSERT_EQ(stitch::longest_overlap(text, pattern), naive_overlap(text, pattern))
-            << "round " << round;
+        ASSERT_EQ(stitch::longest_overlap(text, pattern), naive_overlap(text, pattern)) << "round " << round;
     }
 }
 

@@ -35,8 +35,7 @@ std::vector<std::uint32_t> sampled_columns(const stitch::Signature& signature) {
 
 std::vector<std::uint32_t> iota(std::uint32_t first, std::uint32_t step) {
     std::vector<std::uint32_t> result;
-    for (std::uint32_t k = 0; k < stitch::signature_samples; ++k)
-        result.push_back(first + k * step);
+    for (std::uint32_t k = 0; k < stitch::signature_samples; ++k) result.push_back(first + k * step);
     return result;
 }
 
@@ -53,9 +52,8 @@ TEST(StitchRows, SamplesColumnsAtTwentyThirdsOfTheWidth) {
         {"46 wide: every second column", 46, iota(2, 2)},
         {"2 wide: left half, then the last column", 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                                         1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
-        {"1920 wide: rounded down", 1920, {83,   166,  250,  333,  417,  500,  584,  667,
-                                           751,  834,  918,  1001, 1085, 1168, 1252, 1335,
-                                           1419, 1502, 1586, 1669, 1753, 1836}},
+        {"1920 wide: rounded down", 1920, {83,   166,  250,  333,  417,  500,  584,  667,  751,  834,  918,
+                                           1001, 1085, 1168, 1252, 1335, 1419, 1502, 1586, 1669, 1753, 1836}},
     };
     for (const ColumnCase& c : cases) {
         const stitch::Rows rows = stitch::Rows::build(coordinates(c.width, 3));
@@ -82,8 +80,8 @@ TEST(StitchRows, HashIsThePublishedFnv1a) {
     for (std::size_t y = 0; y < 4; ++y) EXPECT_EQ(rows.hashes[y], stitch::fnv1a(rows.rows[y])) << y;
 }
 
-void paint(image::Image& img, std::uint32_t x, std::uint32_t y, std::uint8_t r, std::uint8_t g,
-           std::uint8_t b, std::uint8_t a = 255) {
+void paint(image::Image& img, std::uint32_t x, std::uint32_t y, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+           std::uint8_t a = 255) {
     const std::size_t at = image::offset(img, x, y);
     img.pixels[at] = r;
     img.pixels[at + 1] = g;
@@ -174,9 +172,7 @@ TEST(StitchRows, AlignmentErrorLeavesMarginsAndSamplesEveryStepthRow) {
     for (const ErrorCase& c : cases) {
         const stitch::Rows self = marked(40, 40, 0);
         const stitch::Rows other = marked(40, c.marked_row, 8);
-        EXPECT_DOUBLE_EQ(self.alignment_error(other, c.start, c.count, c.offset, c.step),
-                         c.expected)
-            << c.name;
+        EXPECT_DOUBLE_EQ(self.alignment_error(other, c.start, c.count, c.offset, c.step), c.expected) << c.name;
     }
 }
 
@@ -224,8 +220,7 @@ TEST(StitchRows, BoundedErrorIsTheErrorWhenBelowTheBound) {
         }
     }
     EXPECT_EQ(self.alignment_error_below(other, 0, 0, 0, 1, 0.5), 0.0) << "nothing compared";
-    EXPECT_EQ(self.alignment_error_below(other, 0, 0, 0, 1, 0.0), std::nullopt)
-        << "nothing compared";
+    EXPECT_EQ(self.alignment_error_below(other, 0, 0, 0, 1, 0.0), std::nullopt) << "nothing compared";
 }
 
 }  // namespace

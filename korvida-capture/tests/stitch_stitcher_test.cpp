@@ -79,11 +79,7 @@ TEST(Stitcher, ReproducesTheScrolledPage) {
          800,
          {0, 120, 240, 250},
          {true, true, true, true}},
-        {"fixed 60-row header",
-         {.width = 400, .body = 2000, .header = 60},
-         800,
-         {0, 120, 240},
-         {true, true, true}},
+        {"fixed 60-row header", {.width = 400, .body = 2000, .header = 60}, 800, {0, 120, 240}, {true, true, true}},
         {"fixed header, then 40 rows of overlap below it",
          {.width = 300, .body = 2000, .header = 60},
          800,
@@ -99,11 +95,7 @@ TEST(Stitcher, ReproducesTheScrolledPage) {
          400,
          {0, 300, 600, 610, 700, 820, 900, 1000, 1100, 1300},
          {true, true, true, true, true, true, true, true, true, true}},
-        {"narrow frames",
-         {.width = 1, .body = 600},
-         100,
-         {0, 30, 60, 61},
-         {true, true, true, true}},
+        {"narrow frames", {.width = 1, .body = 600}, 100, {0, 30, 60, 61}, {true, true, true, true}},
         // Above that the footer is not found as one, but the frame lines up above it.
         {"a footer taller than a third of the frame",
          {.width = 300, .body = 3000, .footer = 300},
@@ -122,9 +114,7 @@ TEST(Stitcher, ReproducesTheScrolledPage) {
             if (c.appended[i]) last = std::max(last, c.scrolls[i]);
         }
         EXPECT_EQ(piece_rows(s), s.height) << c.name;
-        EXPECT_EQ(scroll_page::difference(compose(std::move(s)),
-                                          scroll_page::stitched(page, c.height, last)),
-                  "")
+        EXPECT_EQ(scroll_page::difference(compose(std::move(s)), scroll_page::stitched(page, c.height, last)), "")
             << c.name;
     }
 }
@@ -158,22 +148,10 @@ struct RepaintCase {
 // miss its place (which appended it whole, repeating a view).
 TEST(Stitcher, FramesGrabbedBeforeTheRepaintComeOutRight) {
     const std::vector<RepaintCase> cases = {
-        {"unpainted, then the same view finished",
-         {.width = 400, .body = 3000},
-         570,
-         {{0}, {42, 0}, {42}, {84}}},
-        {"unpainted, then the next scroll",
-         {.width = 400, .body = 3000},
-         570,
-         {{0}, {42, 0}, {84}, {126}}},
-        {"unpainted after two notches, then a third",
-         {.width = 400, .body = 3000},
-         570,
-         {{0}, {84, 0}, {126}}},
-        {"unpainted frames in a row",
-         {.width = 400, .body = 3000},
-         570,
-         {{0}, {42, 0}, {84, 42}, {126, 84}, {126}}},
+        {"unpainted, then the same view finished", {.width = 400, .body = 3000}, 570, {{0}, {42, 0}, {42}, {84}}},
+        {"unpainted, then the next scroll", {.width = 400, .body = 3000}, 570, {{0}, {42, 0}, {84}, {126}}},
+        {"unpainted after two notches, then a third", {.width = 400, .body = 3000}, 570, {{0}, {84, 0}, {126}}},
+        {"unpainted frames in a row", {.width = 400, .body = 3000}, 570, {{0}, {42, 0}, {84, 42}, {126, 84}, {126}}},
         {"under a fixed header and above a fixed footer",
          {.width = 400, .body = 3000, .header = 40, .footer = 30},
          600,
@@ -251,15 +229,9 @@ struct WholeCase {
 // it is appended whole, fixed rows and all, and counted as not placed.
 TEST(Stitcher, FrameWithoutProvenAlignmentIsAppendedWhole) {
     const std::vector<WholeCase> cases = {
-        {"scrolled further than a frame height",
-         {.width = 600, .body = 3000, .footer = 40},
-         800,
-         900},
+        {"scrolled further than a frame height", {.width = 600, .body = 3000, .footer = 40}, 800, 900},
         {"an overlap of only 3 rows", {.width = 300, .body = 3000}, 800, 797},
-        {"an overlap of 10 blank rows",
-         {.width = 300, .body = 3000, .blanks = {{780, 20}}},
-         800,
-         790},
+        {"an overlap of 10 blank rows", {.width = 300, .body = 3000, .blanks = {{780, 20}}}, 800, 790},
     };
     for (const WholeCase& c : cases) {
         const Page page = scroll_page::make(c.layout);
@@ -270,9 +242,7 @@ TEST(Stitcher, FrameWithoutProvenAlignmentIsAppendedWhole) {
 
         EXPECT_EQ(s.push(second), true) << c.name;
         EXPECT_EQ(s.unplaced, 1u) << c.name;
-        EXPECT_EQ(
-            scroll_page::difference(compose(std::move(s)), scroll_page::stack({first, second})), "")
-            << c.name;
+        EXPECT_EQ(scroll_page::difference(compose(std::move(s)), scroll_page::stack({first, second})), "") << c.name;
     }
 }
 
@@ -316,69 +286,70 @@ struct TolerantCase {
 
 // Colours that no longer match exactly are lined up by the tolerant search, within its limits.
 TEST(Stitcher, TolerantSearchPlacesFramesThatOnlyAlmostMatch) {
-    const std::vector<TolerantCase> cases = {
-        {"noise of 2 levels",
-         {.width = 800, .body = 2000},
-         600,
-         120,
-         [](image::Image& f) { scroll_page::add_noise(f, 2, 99); },
-         120},
-        {"colours 8 levels darker: error 64",
-         {.width = 300, .body = 2000},
-         600,
-         120,
-         [](image::Image& f) { darken(f, 8, 8, 8); },
-         120},
-        {"colours 8, 8 and 9 levels darker: error 69.7",
-         {.width = 300, .body = 2000},
-         600,
-         120,
-         [](image::Image& f) { darken(f, 8, 8, 9); },
-         600},
-        {"noise below a fixed header",
-         {.width = 400, .body = 2000, .header = 60},
-         800,
-         120,
-         [](image::Image& f) {
-             image::Image body = scroll_page::rows(f, 60, f.height - 60);
-             scroll_page::add_noise(body, 2, 5);
-             scroll_page::paste(f, body, 60);
-         },
-         120},
-        // 600 rows need an overlap of 60: shifts 1 to 539 are tried.
-        {"the largest shift tried",
-         {.width = 300, .body = 2000},
-         600,
-         539,
-         [](image::Image& f) { scroll_page::add_noise(f, 2, 7); },
-         539},
-        {"one more than the largest shift tried",
-         {.width = 300, .body = 2000},
-         600,
-         540,
-         [](image::Image& f) { scroll_page::add_noise(f, 2, 7); },
-         600},
-        // At shift 100 the search reads every 15th row from row 3 on, the confirmation every 7th:
-        // the rows that only the confirmation reads are 11 levels off.
-        {"the confirmation on twice the rows fails",
-         {.width = 300, .body = 2000},
-         600,
-         100,
-         [](image::Image& f) {
-             darken(f, 8, 8, 8, true);
-             darken(f, 11, 11, 11, false);
-         },
-         600},
-        {"the rows the search reads are 9 levels off",
-         {.width = 300, .body = 2000},
-         600,
-         100,
-         [](image::Image& f) {
-             darken(f, 9, 9, 9, true);
-             scroll_page::disturb_odd_samples(f);
-         },
-         600},
-    };
+    const std::vector<TolerantCase> cases =
+        {
+            {"noise of 2 levels",
+             {.width = 800, .body = 2000},
+             600,
+             120,
+             [](image::Image& f) { scroll_page::add_noise(f, 2, 99); },
+             120},
+            {"colours 8 levels darker: error 64",
+             {.width = 300, .body = 2000},
+             600,
+             120,
+             [](image::Image& f) { darken(f, 8, 8, 8); },
+             120},
+            {"colours 8, 8 and 9 levels darker: error 69.7",
+             {.width = 300, .body = 2000},
+             600,
+             120,
+             [](image::Image& f) { darken(f, 8, 8, 9); },
+             600},
+            {"noise below a fixed header",
+             {.width = 400, .body = 2000, .header = 60},
+             800,
+             120,
+             [](image::Image& f) {
+        image::Image body = scroll_page::rows(f, 60, f.height - 60);
+        scroll_page::add_noise(body, 2, 5);
+        scroll_page::paste(f, body, 60);
+             },
+             120},
+            // 600 rows need an overlap of 60: shifts 1 to 539 are tried.
+            {"the largest shift tried",
+             {.width = 300, .body = 2000},
+             600,
+             539,
+             [](image::Image& f) { scroll_page::add_noise(f, 2, 7); },
+             539},
+            {"one more than the largest shift tried",
+             {.width = 300, .body = 2000},
+             600,
+             540,
+             [](image::Image& f) { scroll_page::add_noise(f, 2, 7); },
+             600},
+            // At shift 100 the search reads every 15th row from row 3 on, the confirmation every 7th:
+            // the rows that only the confirmation reads are 11 levels off.
+            {"the confirmation on twice the rows fails",
+             {.width = 300, .body = 2000},
+             600,
+             100,
+             [](image::Image& f) {
+        darken(f, 8, 8, 8, true);
+        darken(f, 11, 11, 11, false);
+             },
+             600},
+                                    {"the rows the search reads are 9 levels off",
+                                     {.width = 300, .body = 2000},
+                                     600,
+                                     100,
+                                     [](image::Image& f) {
+        darken(f, 9, 9, 9, true);
+        scroll_page::disturb_odd_samples(f);
+                                     },
+                                     600},
+        };
     for (const TolerantCase& c : cases) {
         const Page page = scroll_page::make(c.layout);
         image::Image second = scroll_page::frame(page, c.height, c.scroll);
@@ -388,8 +359,7 @@ TEST(Stitcher, TolerantSearchPlacesFramesThatOnlyAlmostMatch) {
 
         EXPECT_EQ(s.push(second), true) << c.name;
         EXPECT_EQ(s.height, c.height + c.growth) << c.name;
-        EXPECT_EQ(scroll_page::difference(s.frames.back(),
-                                          scroll_page::rows(second, c.height - c.growth, c.growth)),
+        EXPECT_EQ(scroll_page::difference(s.frames.back(), scroll_page::rows(second, c.height - c.growth, c.growth)),
                   "")
             << c.name;
     }
@@ -494,8 +464,7 @@ TEST(Stitcher, RefusedFramesChangeNothing) {
     }
     // The capture goes on with frames of the right size.
     EXPECT_EQ(s.push(scroll_page::frame(page, 800, 120)), true);
-    EXPECT_EQ(scroll_page::difference(compose(std::move(s)), scroll_page::stitched(page, 800, 120)),
-              "");
+    EXPECT_EQ(scroll_page::difference(compose(std::move(s)), scroll_page::stitched(page, 800, 120)), "");
 }
 
 // A transparent frame whose sampled pixels are random: it lines up with no other such frame.
@@ -540,8 +509,8 @@ TEST(Stitcher, StopsAtTheImageSizeLimit) {
 
         // The last frame scrolled by a single row: one row too many.
         const image::Image last = unrelated(c.width, rows, c.frames);
-        const auto pushed = s.push(scroll_page::stack(
-            {scroll_page::rows(last, 1, rows - 1), scroll_page::text(c.width, 1, 5)}));
+        const auto pushed =
+            s.push(scroll_page::stack({scroll_page::rows(last, 1, rows - 1), scroll_page::text(c.width, 1, 5)}));
         ASSERT_FALSE(pushed.has_value()) << c.name;
         EXPECT_EQ(pushed.error(), "The scrolling capture reached its image size limit.") << c.name;
         EXPECT_EQ(s.height, c.frames * rows) << c.name;
@@ -570,8 +539,7 @@ TEST(Stitcher, FooterTrimReachesIntoEarlierPieces) {
     ASSERT_EQ(s.frames.size(), 2u);
     EXPECT_EQ(s.frames[0].height, 350u);
     EXPECT_EQ(s.frames[1].height, 170u);
-    EXPECT_EQ(scroll_page::difference(compose(std::move(s)), scroll_page::stitched(page, 400, 120)),
-              "");
+    EXPECT_EQ(scroll_page::difference(compose(std::move(s)), scroll_page::stitched(page, 400, 120)), "");
 }
 
 TEST(Stitcher, SlowScrollUnderATallFooterKeepsLittleSpareMemory) {
@@ -588,8 +556,7 @@ TEST(Stitcher, SlowScrollUnderATallFooterKeepsLittleSpareMemory) {
         used += s.frames[i].pixels.size();
     }
     EXPECT_LE(held, 2 * used);
-    EXPECT_EQ(scroll_page::difference(compose(std::move(s)), scroll_page::stitched(page, 400, 120)),
-              "");
+    EXPECT_EQ(scroll_page::difference(compose(std::move(s)), scroll_page::stitched(page, 400, 120)), "");
 }
 
 TEST(Stitcher, ComposeWithoutFramesGivesNothing) {

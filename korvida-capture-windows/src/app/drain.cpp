@@ -1,22 +1,20 @@
 #include "app/drain.hpp"
 
 #include "app/recent.hpp"
+#include "app/texts.hpp"
 #include "capture/jobs.hpp"
+#include "editor/open.hpp"
+#include "native/notify.hpp"
 #include "shell/busy.hpp"
 #include "shell/main.hpp"
 #include "shell/queue.hpp"
-#include "app/texts.hpp"
-#include "editor/open.hpp"
-#include "native/notify.hpp"
 #include "storage/clipboard.hpp"
 
 namespace app {
 
 namespace {
 
-void handle(Captured event) {
-    capture::captured(std::move(event.result));
-}
+void handle(Captured event) { capture::captured(std::move(event.result)); }
 
 // The capture stays in an editor, where Save as can put it elsewhere; the message shows over it.
 // Without an image (the failure took it) there is only the message to show.

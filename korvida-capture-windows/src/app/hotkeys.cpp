@@ -1,8 +1,8 @@
 #include "app/hotkeys.hpp"
 
-#include "shell/busy.hpp"
 #include "app/texts.hpp"
 #include "native/window.hpp"
+#include "shell/busy.hpp"
 
 namespace app {
 

@@ -2,9 +2,9 @@
 // The four global capture hot keys (Ctrl+Alt+4, W, 3, 5), each registered just before its button
 // is created so that the button can show it, and their handling.
 
-#include "shell/controls.hpp"
 #include "capture/begin.hpp"
 #include "native/text.hpp"
+#include "shell/controls.hpp"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The main window's layout: where its eleven controls go for a client size and DPI.
 
-#include "shell/controls.hpp"
 #include "native/place.hpp"
+#include "shell/controls.hpp"
 
 #include <windows.h>
 

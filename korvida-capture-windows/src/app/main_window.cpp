@@ -4,10 +4,6 @@
 #include "app/hotkeys.hpp"
 #include "app/layout.hpp"
 #include "app/recent.hpp"
-#include "shell/busy.hpp"
-#include "shell/main.hpp"
-#include "shell/messages.hpp"
-#include "shell/services.hpp"
 #include "app/texts.hpp"
 #include "app/tray.hpp"
 #include "capture/begin.hpp"
@@ -19,6 +15,10 @@
 #include "native/font.hpp"
 #include "native/notify.hpp"
 #include "native/window.hpp"
+#include "shell/busy.hpp"
+#include "shell/main.hpp"
+#include "shell/messages.hpp"
+#include "shell/services.hpp"
 #include "storage/choose.hpp"
 
 #include <utility>
@@ -34,9 +34,7 @@ struct Fonts {
     native::Font title;
 };
 
-Fonts make_fonts(HWND window) {
-    return Fonts{native::font(window, 14, false), native::font(window, 26, true)};
-}
+Fonts make_fonts(HWND window) { return Fonts{native::font(window, 14, false), native::font(window, 26, true)}; }
 
 thread_local native::Cell<Fonts> FONTS;
 thread_local native::Cell<bool> HAS_TRAY{false};
@@ -142,14 +140,23 @@ void on_command(HWND window, int id, int code) {
     case control::capture_area:
     case control::capture_window:
     case control::capture_screen:
-    case control::capture_scrolling: on_capture_button(id); return;
+    case control::capture_scrolling:
+        on_capture_button(id);
+        return;
     case control::recent_list:
         if (code == LBN_DBLCLK) edit();
         return;
-    case control::edit: edit(); return;
-    case control::open_folder: open_folder(window); return;
-    case control::change_folder: change_folder(window); return;
-    default: return;
+    case control::edit:
+        edit();
+        return;
+    case control::open_folder:
+        open_folder(window);
+        return;
+    case control::change_folder:
+        change_folder(window);
+        return;
+    default:
+        return;
     }
 }
 
@@ -185,17 +192,38 @@ LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (window != main_hwnd()) return DefWindowProcW(window, message, wparam, lparam);
 
     switch (message) {
-    case WM_SIZE: on_size(window, wparam); return 0;
-    case WM_GETMINMAXINFO: on_min_max_info(window, *reinterpret_cast<MINMAXINFO*>(lparam)); return 0;
-    case WM_DPICHANGED: on_dpi_changed(window, LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam)); return 0;
-    case WM_COMMAND: on_command(window, LOWORD(wparam), HIWORD(wparam)); return 0;
-    case WM_TIMER: on_timer(wparam); return 0;
-    case WM_HOTKEY: on_hotkey(static_cast<int>(wparam)); return 0;
-    case WM_TRAY: on_tray(window, static_cast<UINT>(lparam & 0xFFFFFFFF)); return 0;
-    case WM_QUEUE: drain(); return 0;
-    case WM_CLOSE: on_close(window); return 0;
-    case WM_DESTROY: on_destroy(window); return 0;
-    default: return DefWindowProcW(window, message, wparam, lparam);
+    case WM_SIZE:
+        on_size(window, wparam);
+        return 0;
+    case WM_GETMINMAXINFO:
+        on_min_max_info(window, *reinterpret_cast<MINMAXINFO*>(lparam));
+        return 0;
+    case WM_DPICHANGED:
+        on_dpi_changed(window, LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+        return 0;
+    case WM_COMMAND:
+        on_command(window, LOWORD(wparam), HIWORD(wparam));
+        return 0;
+    case WM_TIMER:
+        on_timer(wparam);
+        return 0;
+    case WM_HOTKEY:
+        on_hotkey(static_cast<int>(wparam));
+        return 0;
+    case WM_TRAY:
+        on_tray(window, static_cast<UINT>(lparam & 0xFFFFFFFF));
+        return 0;
+    case WM_QUEUE:
+        drain();
+        return 0;
+    case WM_CLOSE:
+        on_close(window);
+        return 0;
+    case WM_DESTROY:
+        on_destroy(window);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wparam, lparam);
     }
 }
 

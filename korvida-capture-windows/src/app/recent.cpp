@@ -1,11 +1,11 @@
 #include "app/recent.hpp"
 
-#include "shell/controls.hpp"
-#include "shell/main.hpp"
-#include "shell/services.hpp"
 #include "editor/open.hpp"
 #include "native/cell.hpp"
 #include "native/text.hpp"
+#include "shell/controls.hpp"
+#include "shell/main.hpp"
+#include "shell/services.hpp"
 #include "storage/recent.hpp"
 
 #include <windows.h>
@@ -51,8 +51,6 @@ void edit() {
     if (path) editor::open(*path, std::nullopt);
 }
 
-std::vector<std::string> recent_files() {
-    return FILES.get();
-}
+std::vector<std::string> recent_files() { return FILES.get(); }
 
 }  // namespace app

@@ -1,11 +1,11 @@
 #include "app/run.hpp"
 
 #include "app/main_window.hpp"
-#include "shell/worker.hpp"
 #include "desktop/geometry.hpp"
 #include "editor/shortcut.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
+#include "shell/worker.hpp"
 #include "storage/config.hpp"
 #include "storage/leftovers.hpp"
 

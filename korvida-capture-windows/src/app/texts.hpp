@@ -17,7 +17,8 @@ inline constexpr native::Text edit{"편집", "Edit"};
 inline constexpr native::Text open_folder{"저장 폴더 열기", "Open folder"};
 inline constexpr native::Text change_folder{"저장 위치 변경", "Change folder"};
 inline constexpr native::Text ready{"캡처한 이미지를 PNG로 저장합니다.", "Captures are saved as PNG images."};
-inline constexpr native::Text saved_and_copied{"저장하고 클립보드에 복사했습니다.", "Saved and copied to the clipboard."};
+inline constexpr native::Text saved_and_copied{"저장하고 클립보드에 복사했습니다.",
+                                               "Saved and copied to the clipboard."};
 inline constexpr native::Text saved_clipboard_busy{"PNG를 저장했습니다. 클립보드는 사용 중입니다.",
                                                    "PNG saved. The clipboard was busy."};
 inline constexpr native::Text not_saved_copied{"저장하지 못했습니다. 클립보드에 복사했습니다.",
@@ -34,11 +35,26 @@ inline constexpr native::Text tray_quit{"종료", "Quit"};
 inline constexpr native::Text key_in_use{"{} 키는 다른 프로그램이 사용 중입니다.", "{} is in use by another program."};
 inline constexpr native::Text keys_in_use{"{} 키는 다른 프로그램이 사용 중입니다.", "{} are in use by other programs."};
 
-inline constexpr std::array all{capture_area,  capture_window, full_screen,      scrolling_capture,
-                                recent_captures, edit,         open_folder,      change_folder,
-                                ready,         saved_and_copied, saved_clipboard_busy, not_saved_copied,
-                                not_saved_clipboard_busy, copied,
-                                clipboard_busy, tray_open,     tray_save,        tray_cancel,
-                                tray_quit,     key_in_use,     keys_in_use};
+inline constexpr std::array all{capture_area,
+                                capture_window,
+                                full_screen,
+                                scrolling_capture,
+                                recent_captures,
+                                edit,
+                                open_folder,
+                                change_folder,
+                                ready,
+                                saved_and_copied,
+                                saved_clipboard_busy,
+                                not_saved_copied,
+                                not_saved_clipboard_busy,
+                                copied,
+                                clipboard_busy,
+                                tray_open,
+                                tray_save,
+                                tray_cancel,
+                                tray_quit,
+                                key_in_use,
+                                keys_in_use};
 
 }  // namespace app::texts

@@ -1,12 +1,12 @@
 #include "app/tray.hpp"
 
-#include "shell/controls.hpp"
-#include "shell/main.hpp"
-#include "shell/messages.hpp"
 #include "app/texts.hpp"
 #include "capture/begin.hpp"
 #include "native/handles.hpp"
 #include "native/window.hpp"
+#include "shell/controls.hpp"
+#include "shell/main.hpp"
+#include "shell/messages.hpp"
 
 #include <shellapi.h>
 
@@ -44,16 +44,27 @@ UINT choose(HWND main, bool scrolling) {
 
 void carry_out(HWND main, UINT command) {
     switch (command) {
-    case tray_command::open: show(); return;
-    case tray_command::save_scrolling: capture::finish(true); return;
-    case tray_command::cancel_scrolling: capture::finish(false); return;
-    case tray_command::quit: PostMessageW(main, WM_CLOSE, 0, 0); return;
+    case tray_command::open:
+        show();
+        return;
+    case tray_command::save_scrolling:
+        capture::finish(true);
+        return;
+    case tray_command::cancel_scrolling:
+        capture::finish(false);
+        return;
+    case tray_command::quit:
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        return;
     case control::capture_area:
     case control::capture_window:
     case control::capture_screen:
     case control::capture_scrolling:
-    case control::open_folder: SendMessageW(main, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0); return;
-    default: return;
+    case control::open_folder:
+        SendMessageW(main, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
+        return;
+    default:
+        return;
     }
 }
 
@@ -65,12 +76,9 @@ std::vector<MenuItem> tray_menu(bool scrolling) {
                 {tray_command::cancel_scrolling, texts::tray_cancel},
                 {tray_command::quit, texts::tray_quit}};
     }
-    return {{control::capture_area, texts::capture_area},
-            {control::capture_window, texts::capture_window},
-            {control::capture_screen, texts::full_screen},
-            {control::capture_scrolling, texts::scrolling_capture},
-            {control::open_folder, texts::open_folder},
-            {tray_command::open, texts::tray_open},
+    return {{control::capture_area, texts::capture_area},  {control::capture_window, texts::capture_window},
+            {control::capture_screen, texts::full_screen}, {control::capture_scrolling, texts::scrolling_capture},
+            {control::open_folder, texts::open_folder},    {tray_command::open, texts::tray_open},
             {tray_command::quit, texts::tray_quit}};
 }
 

@@ -1,13 +1,13 @@
 #include "capture/begin.hpp"
 
 #include "capture/jobs.hpp"
-#include "shell/main.hpp"
-#include "shell/services.hpp"
 #include "capture/overlay.hpp"
 #include "capture/selection.hpp"
 #include "desktop/geometry.hpp"
 #include "native/cell.hpp"
 #include "native/spare.hpp"
+#include "shell/main.hpp"
+#include "shell/services.hpp"
 
 #include <windows.h>
 #include <dwmapi.h>
@@ -29,7 +29,8 @@ constexpr UINT hide_delay_ms = 180;
 // are made while the main window leaves the screen (see native/spare.hpp).
 void prepare_buffers(Mode mode) {
     const RECT area = mode == Mode::screen ? desktop::monitor_at_cursor() : desktop::virtual_rect();
-    const auto pixels = static_cast<std::size_t>(area.right - area.left) * static_cast<std::size_t>(area.bottom - area.top);
+    const auto pixels =
+        static_cast<std::size_t>(area.right - area.left) * static_cast<std::size_t>(area.bottom - area.top);
     native::prepare_buffers(pixels * 4, mode == Mode::screen ? 1 : 2);
 }
 

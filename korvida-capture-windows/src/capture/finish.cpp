@@ -1,8 +1,8 @@
 #include "capture/finish.hpp"
 
 #include "capture/jobs.hpp"
-#include "shell/main.hpp"
 #include "desktop/pixels.hpp"
+#include "shell/main.hpp"
 
 namespace capture {
 
@@ -37,8 +37,8 @@ void finish_area(Selection& selection) {
     }
     const LONG x = selection.bounds.left;
     const LONG y = selection.bounds.top;
-    const RECT dragged = desktop::region(selection.anchor.x + x, selection.anchor.y + y, selection.cursor.x + x,
-                                         selection.cursor.y + y);
+    const RECT dragged =
+        desktop::region(selection.anchor.x + x, selection.anchor.y + y, selection.cursor.x + x, selection.cursor.y + y);
     const std::optional<RECT> rect = desktop::clip(dragged, selection.bounds);
     if (!rect || rect->right - rect->left < 2 || rect->bottom - rect->top < 2) {
         app::capture_over();

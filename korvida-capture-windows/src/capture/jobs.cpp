@@ -22,8 +22,8 @@ app::Saved save_and_copy(image::Image image, const app::Services& services, std:
     const bool on_clipboard = storage::copy(image).has_value();
     if (!path) {
         std::string name = storage::stamp(services.clock()) + ".png";
-        return app::Saved{
-            std::unexpected(app::UnsavedCapture{std::move(path.error()), std::move(image), on_clipboard, std::move(name)})};
+        return app::Saved{std::unexpected(
+            app::UnsavedCapture{std::move(path.error()), std::move(image), on_clipboard, std::move(name)})};
     }
     return app::Saved{app::SavedCapture{std::move(*path), std::move(image), on_clipboard, std::move(note)}};
 }
@@ -43,7 +43,8 @@ void captured(std::expected<image::Image, std::string> result, std::string note)
         return;
     }
     app::set_busy(true);
-    auto job = [image = std::move(*result), services = app::services(), note = std::move(note)]() mutable -> app::Event {
+    auto job = [image = std::move(*result), services = app::services(),
+                note = std::move(note)]() mutable -> app::Event {
         return save_and_copy(std::move(image), services, std::move(note));
     };
     app::worker(app::main_hwnd(), std::move(job), [](std::string message) -> app::Event {

@@ -1,15 +1,15 @@
 #include "capture/overlay.hpp"
 
-#include "capture/jobs.hpp"
-#include "shell/main.hpp"
-#include "shell/services.hpp"
 #include "capture/finish.hpp"
+#include "capture/jobs.hpp"
 #include "capture/overlay_paint.hpp"
 #include "capture/selection.hpp"
 #include "desktop/geometry.hpp"
 #include "native/dpi.hpp"
 #include "native/paint.hpp"
 #include "native/window.hpp"
+#include "shell/main.hpp"
+#include "shell/services.hpp"
 
 #include <expected>
 #include <utility>
@@ -50,9 +50,7 @@ native::Window overlay_window(const RECT& bounds) {
 }
 
 // Pointer positions arrive as signed 16-bit words: left of or above a window they are negative.
-POINT point_of(LPARAM lparam) {
-    return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-}
+POINT point_of(LPARAM lparam) { return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}; }
 
 bool owns(HWND window) {
     return SEL.with([&](const std::optional<Selection>& s) { return s && s->hwnd.get() == window; });
@@ -144,8 +142,8 @@ void open_overlay(Mode mode) {
     native::Font font = native::font(window, label_font_size, true);
     const HWND handle = window.get();
     SEL.set(Selection{std::move(*screenshot), std::move(display), std::move(targets), std::move(window), bounds,
-                      POINT{pointer.x - bounds.left, pointer.y - bounds.top}, std::move(font), false, POINT{},
-                      mode, std::nullopt});
+                      POINT{pointer.x - bounds.left, pointer.y - bounds.top}, std::move(font), false, POINT{}, mode,
+                      std::nullopt});
 
     ShowWindow(handle, SW_SHOW);
     SetForegroundWindow(handle);
@@ -155,25 +153,44 @@ void open_overlay(Mode mode) {
 
 LRESULT CALLBACK selection_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_ERASEBKGND: return 1;
-    case WM_CLOSE: cancel(); return 0;
-    default: break;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_CLOSE:
+        cancel();
+        return 0;
+    default:
+        break;
     }
     if (!owns(window)) return DefWindowProcW(window, message, wparam, lparam);
 
     switch (message) {
-    case WM_PAINT: on_paint(window); return 0;
-    case WM_MOUSEMOVE: on_mouse_move(window, point_of(lparam)); return 0;
-    case WM_LBUTTONDOWN: on_button_down(window, point_of(lparam)); return 0;
-    case WM_LBUTTONUP: on_button_up(point_of(lparam)); return 0;
-    case WM_RBUTTONDOWN: cancel(); return 0;
-    case WM_CANCELMODE: cancel(); return 0;
+    case WM_PAINT:
+        on_paint(window);
+        return 0;
+    case WM_MOUSEMOVE:
+        on_mouse_move(window, point_of(lparam));
+        return 0;
+    case WM_LBUTTONDOWN:
+        on_button_down(window, point_of(lparam));
+        return 0;
+    case WM_LBUTTONUP:
+        on_button_up(point_of(lparam));
+        return 0;
+    case WM_RBUTTONDOWN:
+        cancel();
+        return 0;
+    case WM_CANCELMODE:
+        cancel();
+        return 0;
     case WM_KEYDOWN:
         if (wparam != VK_ESCAPE) break;
         cancel();
         return 0;
-    case WM_DESTROY: on_destroy(window); return 0;
-    default: break;
+    case WM_DESTROY:
+        on_destroy(window);
+        return 0;
+    default:
+        break;
     }
     return DefWindowProcW(window, message, wparam, lparam);
 }

@@ -32,7 +32,8 @@ Highlight highlight(const Selection& selection) {
     }
     case Mode::scrolling:
     case Mode::area:
-    case Mode::screen: break;
+    case Mode::screen:
+        break;
     }
     const std::string_view prompt =
         native::tr(selection.mode == Mode::scrolling ? texts::drag_scrolling : texts::drag_area);
@@ -57,8 +58,8 @@ void paint_selection(HDC dc, const Selection& selection, UINT dpi) {
     const RECT box = label_box(selection.cursor, width, height, dpi, selection.mode == Mode::scrolling);
     native::fill(dc, box, label_fill);
     native::label(dc, label_text(shown.prompt, shown.rect),
-                  RECT{box.left + label_inset, box.top, box.right - label_inset, box.bottom}, label_ink,
-                  selection.font, DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+                  RECT{box.left + label_inset, box.top, box.right - label_inset, box.bottom}, label_ink, selection.font,
+                  DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
 }  // namespace capture

@@ -1,11 +1,11 @@
 #include "capture/scroll.hpp"
 
 #include "capture/jobs.hpp"
-#include "shell/main.hpp"
-#include "shell/services.hpp"
 #include "capture/texts.hpp"
 #include "native/cell.hpp"
 #include "native/text.hpp"
+#include "shell/main.hpp"
+#include "shell/services.hpp"
 
 #include "capture/backward.hpp"
 
@@ -127,15 +127,12 @@ void start_scroll(const RECT& area, image::Image first) {
 }
 
 void sample() {
-    const std::optional<std::string> error = SCROLL.with([](std::optional<Scrolling>& capture) {
-        return capture ? grab_and_stitch(*capture) : std::nullopt;
-    });
+    const std::optional<std::string> error = SCROLL.with(
+        [](std::optional<Scrolling>& capture) { return capture ? grab_and_stitch(*capture) : std::nullopt; });
     if (!error) return;
     end(true, std::string(native::tr(texts::saved_so_far)) + " " + *error);
 }
 
-void finish(bool save) {
-    end(save, {});
-}
+void finish(bool save) { end(save, {}); }
 
 }  // namespace capture

@@ -21,7 +21,7 @@ inline constexpr native::Text saved{"저장했습니다.", "Saved."};
 // Followed by a space and the number.
 inline constexpr native::Text unplaced_frames{"이어 붙이지 못한 프레임 수:", "Frames that could not be lined up:"};
 
-inline constexpr std::array all{drag_area, click_window, drag_scrolling, save_key_in_use, saved_so_far, saved,
-                                unplaced_frames};
+inline constexpr std::array all{drag_area,    click_window, drag_scrolling, save_key_in_use,
+                                saved_so_far, saved,        unplaced_frames};
 
 }  // namespace capture::texts

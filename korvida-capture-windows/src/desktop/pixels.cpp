@@ -24,13 +24,9 @@ namespace {
 // Not in every SDK's headers: asks DWM-composed windows (browsers, UWP) for their real content.
 constexpr UINT render_full_content = 0x00000002;
 
-std::unexpected<std::string> failure(native::Text text) {
-    return std::unexpected(std::string(native::tr(text)));
-}
+std::unexpected<std::string> failure(native::Text text) { return std::unexpected(std::string(native::tr(text))); }
 
-std::unexpected<std::string> unsupported_size() {
-    return failure(texts::unsupported_size);
-}
+std::unexpected<std::string> unsupported_size() { return failure(texts::unsupported_size); }
 
 // The intersection of two rectangles, widened to 64 bits so that no difference can overflow.
 struct Span {
@@ -137,12 +133,13 @@ bool unchanged(const Dib& dib, HDC from, const RECT& rect, int rows) {
     const auto row_bytes = static_cast<std::size_t>(dib.width) * 4;
     for (std::int64_t top = 0; top < dib.height; top += rows) {
         const int count = static_cast<int>(std::min<std::int64_t>(rows, dib.height - top));
-        if (!BitBlt(memory, 0, 0, static_cast<int>(dib.width), count, from, rect.left,
-                    rect.top + static_cast<int>(top), SRCCOPY | CAPTUREBLT)) {
+        if (!BitBlt(memory, 0, 0, static_cast<int>(dib.width), count, from, rect.left, rect.top + static_cast<int>(top),
+                    SRCCOPY | CAPTUREBLT)) {
             return false;
         }
         GdiFlush();
-        if (std::memcmp(band->bits, dib.bits + static_cast<std::size_t>(top) * row_bytes, row_bytes * static_cast<std::size_t>(count)) != 0)
+        if (std::memcmp(band->bits, dib.bits + static_cast<std::size_t>(top) * row_bytes,
+                        row_bytes * static_cast<std::size_t>(count)) != 0)
             return false;
     }
     return true;
@@ -205,7 +202,9 @@ std::expected<image::Image, std::string> frame(const RECT& rect) {
     }
     const int rows = band_rows(width, height);
     const Dib& kept = *dib;
-    return draw_and_convert(kept, memory, screen, [&](HDC into, HDC from) {
+    return draw_and_convert(
+        kept, memory, screen,
+        [&](HDC into, HDC from) {
         if (rows == height) return copy_bands(into, from, rect, rows);
         for (int attempt = 0; attempt < banded_attempts; ++attempt) {
             if (!copy_bands(into, from, rect, rows)) return false;
@@ -215,16 +214,16 @@ std::expected<image::Image, std::string> frame(const RECT& rect) {
         // The screen kept changing under the bands (a page scrolling, a video playing): one read
         // in a piece is one picture, however slow.
         return copy_bands(into, from, rect, static_cast<int>(height));
-    }, Untouched::accepted);
+        },
+        Untouched::accepted);
 }
 
 std::expected<image::Image, std::string> window_pixels(HWND window, const RECT& rect) {
     RECT whole{};
-    if (!IsWindow(window) || !GetWindowRect(window, &whole))
-        return failure(texts::window_closed);
-    auto rendered = capture_pixels(std::int64_t{whole.right} - whole.left, std::int64_t{whole.bottom} - whole.top,
-                                   [&](HDC memory, HDC) { return PrintWindow(window, memory, render_full_content) != 0; },
-                                   Untouched::refused);
+    if (!IsWindow(window) || !GetWindowRect(window, &whole)) return failure(texts::window_closed);
+    auto rendered = capture_pixels(
+        std::int64_t{whole.right} - whole.left, std::int64_t{whole.bottom} - whole.top,
+        [&](HDC memory, HDC) { return PrintWindow(window, memory, render_full_content) != 0; }, Untouched::refused);
     if (!rendered) return rendered;
     // The window rectangle includes the invisible resize borders and the drop shadow; the visible
     // frame that the caller asks for leaves them out.

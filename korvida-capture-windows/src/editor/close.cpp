@@ -17,9 +17,12 @@ int ask_to_save(HWND window) {
 // Whether the window may go after the question.
 bool answered(HWND window) {
     switch (ask_to_save(window)) {
-    case IDCANCEL: return false;
-    case IDYES: return save(window);
-    default: return true;
+    case IDCANCEL:
+        return false;
+    case IDYES:
+        return save(window);
+    default:
+        return true;
     }
 }
 

@@ -1,6 +1,5 @@
 #include "editor/commands.hpp"
 
-#include "storage/recognition.hpp"
 #include "editor/create.hpp"
 #include "editor/layout.hpp"
 #include "editor/save.hpp"
@@ -11,6 +10,7 @@
 #include "native/text.hpp"
 #include "native/window.hpp"
 #include "storage/clipboard.hpp"
+#include "storage/recognition.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -28,11 +28,20 @@ bool change(document::Document& document, int id) {
     const std::size_t redo_steps = document.redo_list.size();
     const std::size_t marks = document.current.items.size();
     switch (id) {
-    case control::undo: document.undo(); return document.undo_list.size() != undo_steps;
-    case control::redo: document.redo(); return document.redo_list.size() != redo_steps;
-    case control::delete_mark: document.remove_selected(); return document.current.items.size() != marks;
-    case control::rotate: document.rotate(); return true;
-    default: return false;
+    case control::undo:
+        document.undo();
+        return document.undo_list.size() != undo_steps;
+    case control::redo:
+        document.redo();
+        return document.redo_list.size() != redo_steps;
+    case control::delete_mark:
+        document.remove_selected();
+        return document.current.items.size() != marks;
+    case control::rotate:
+        document.rotate();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -63,15 +72,25 @@ void copy(HWND window, const image::Image& image) {
 // Copy, Pin, Recognize and Read QR take the image out of the editor first: each of them sends
 // messages or starts a window, which the map must not be held across.
 void use_flattened(HWND window, int id) {
-    std::optional<Flattened> flat =
-        with(window, [](const Editor& editor) { return Flattened{editor.document.render(), editor.path}; });
+    std::optional<Flattened> flat = with(window, [](const Editor& editor) {
+        return Flattened{editor.document.render(), editor.path};
+    });
     if (!flat) return;
     switch (id) {
-    case control::copy: copy(window, flat->image); return;
-    case control::pin: create(std::move(flat->path), document::Document(std::move(flat->image)), true); return;
-    case control::recognize: storage::start_recognition(window, std::move(flat->image), false); return;
-    case control::read_qr: storage::start_recognition(window, std::move(flat->image), true); return;
-    default: return;
+    case control::copy:
+        copy(window, flat->image);
+        return;
+    case control::pin:
+        create(std::move(flat->path), document::Document(std::move(flat->image)), true);
+        return;
+    case control::recognize:
+        storage::start_recognition(window, std::move(flat->image), false);
+        return;
+    case control::read_qr:
+        storage::start_recognition(window, std::move(flat->image), true);
+        return;
+    default:
+        return;
     }
 }
 
@@ -79,16 +98,23 @@ void use_flattened(HWND window, int id) {
 
 void action(HWND window, int id) {
     switch (id) {
-    case control::save_as: save(window); return;
+    case control::save_as:
+        save(window);
+        return;
     case control::undo:
     case control::redo:
     case control::delete_mark:
-    case control::rotate: edit(window, id); return;
+    case control::rotate:
+        edit(window, id);
+        return;
     case control::copy:
     case control::pin:
     case control::recognize:
-    case control::read_qr: use_flattened(window, id); return;
-    default: return;
+    case control::read_qr:
+        use_flattened(window, id);
+        return;
+    default:
+        return;
     }
 }
 

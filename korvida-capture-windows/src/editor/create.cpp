@@ -1,6 +1,5 @@
 #include "editor/create.hpp"
 
-#include "shell/main.hpp"
 #include "desktop/geometry.hpp"
 #include "editor/layout.hpp"
 #include "editor/scrolling.hpp"
@@ -14,6 +13,7 @@
 #include "native/notify.hpp"
 #include "native/text.hpp"
 #include "native/window.hpp"
+#include "shell/main.hpp"
 
 #include <commctrl.h>
 
@@ -42,13 +42,16 @@ void add_controls(HWND window, HFONT font) {
     for (std::size_t i = 0; i < colours.size(); ++i) colour_labels[i] = native::tr(colours[i].label);
     combo(window, control::colour_box, colour_labels, 0, font);
 
-    const Command buttons[] = {{control::save_as, texts::save_as}, {control::copy, texts::copy},
-                               {control::pin, texts::pin},         {control::undo, texts::undo},
+    const Command buttons[] = {{control::save_as, texts::save_as},
+                               {control::copy, texts::copy},
+                               {control::pin, texts::pin},
+                               {control::undo, texts::undo},
                                {control::redo, texts::redo}};
     for (const Command& b : buttons) native::child(window, "BUTTON", native::tr(b.text), b.id, WS_TABSTOP, font);
 
     native::child(window, "STATIC", "", control::hint, 0, font);
-    const HWND label = native::child(window, "EDIT", "", control::label_box, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, font);
+    const HWND label =
+        native::child(window, "EDIT", "", control::label_box, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, font);
     SendMessageW(label, EM_LIMITTEXT, label_limit, 0);
     // wParam FALSE: the cue disappears while the box has the focus.
     const std::wstring cue = native::w(native::tr(texts::label_cue));
@@ -109,8 +112,18 @@ HWND create(std::string path, document::Document document, bool pinned) {
     native::Font font = native::font(window, toolbar_font_size, false);
     const HFONT toolbar_font = font.get();
     native::Surface view(image);
-    WINDOWS.insert(window, Editor{std::move(document), std::move(view), {}, std::move(path), std::move(font), Style{},
-                                  false, 0, pinned, document::Tool::arrow, std::nullopt, Zoom{}});
+    WINDOWS.insert(window, Editor{std::move(document),
+                                  std::move(view),
+                                  {},
+                                  std::move(path),
+                                  std::move(font),
+                                  Style{},
+                                  false,
+                                  0,
+                                  pinned,
+                                  document::Tool::arrow,
+                                  std::nullopt,
+                                  Zoom{}});
     if (!pinned) {
         add_controls(window, toolbar_font);
         attach_menu(window);

@@ -17,7 +17,8 @@ void follow_dpi(HWND window, UINT dpi, const RECT& suggested) {
     if (!*pinned) {
         native::Font made = native::font(window, toolbar_font_size, false);
         const HFONT font = made.get();
-        std::optional<native::Font> old = with(window, [&](Editor& editor) { return std::exchange(editor.font, std::move(made)); });
+        std::optional<native::Font> old =
+            with(window, [&](Editor& editor) { return std::exchange(editor.font, std::move(made)); });
         if (old) native::replace_font(window, old->get(), font);
     }
     native::take_suggested(window, suggested);

@@ -86,14 +86,20 @@ bool finish(Editor& editor, std::vector<Point> points, const std::string& label)
         if (blank(label)) return true;
         place_label(editor, a, b, label);
         return false;
-    case Tool::select: move_selected(editor, a, b); return false;
-    case Tool::crop: crop(editor, a, b); return false;
+    case Tool::select:
+        move_selected(editor, a, b);
+        return false;
+    case Tool::crop:
+        crop(editor, a, b);
+        return false;
     case Tool::arrow:
     case Tool::rect:
     case Tool::ellipse:
     case Tool::line:
     case Tool::pen:
-    case Tool::blur: add_shape(editor, std::move(points)); return false;
+    case Tool::blur:
+        add_shape(editor, std::move(points));
+        return false;
     }
     return false;
 }

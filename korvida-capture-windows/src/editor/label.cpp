@@ -54,8 +54,8 @@ image::Image coloured(const std::uint8_t* dib, SIZE size, document::Colour colou
 std::optional<image::Image> label_bitmap(std::string_view text, float text_size, document::Colour colour) {
     const native::MemoryDc dc(nullptr);
     if (!dc) return std::nullopt;
-    const native::GdiObject<HFONT> font(CreateFontW(font_height(text_size), 0, 0, 0, label_weight, FALSE, FALSE,
-                                                    FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+    const native::GdiObject<HFONT> font(CreateFontW(font_height(text_size), 0, 0, 0, label_weight, FALSE, FALSE, FALSE,
+                                                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                                     ANTIALIASED_QUALITY, 0, L"Segoe UI"));
     const native::Selection font_selected(dc, font);
     std::wstring wide = native::w(text);

@@ -1,11 +1,11 @@
 #include "editor/open.hpp"
 
-#include "shell/main.hpp"
 #include "editor/create.hpp"
 #include "editor/state.hpp"
 #include "native/notify.hpp"
 #include "native/window.hpp"
 #include "raster/read.hpp"
+#include "shell/main.hpp"
 
 #include <utility>
 

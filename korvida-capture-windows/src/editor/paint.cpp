@@ -57,12 +57,16 @@ void preview(HDC dc, const Editor& editor, const Mapping& map) {
             LineTo(dc, to.x, to.y);
         }
         return;
-    case Tool::ellipse: Ellipse(dc, first.x, first.y, last.x, last.y); return;
+    case Tool::ellipse:
+        Ellipse(dc, first.x, first.y, last.x, last.y);
+        return;
     case Tool::select:
     case Tool::rect:
     case Tool::text:
     case Tool::blur:
-    case Tool::crop: native::outline(dc, spanned(first, last), gesture_frame); return;
+    case Tool::crop:
+        native::outline(dc, spanned(first, last), gesture_frame);
+        return;
     }
 }
 

@@ -1,6 +1,5 @@
 #include "editor/save.hpp"
 
-#include "shell/main.hpp"
 #include "editor/create.hpp"
 #include "editor/state.hpp"
 #include "files/paths.hpp"
@@ -9,6 +8,7 @@
 #include "native/window.hpp"
 #include "raster/export.hpp"
 #include "raster/format.hpp"
+#include "shell/main.hpp"
 
 #include <cstdint>
 #include <utility>
@@ -48,9 +48,7 @@ std::string with_extension(std::string chosen) {
     return chosen;
 }
 
-bool save(HWND window) {
-    return save(window, choose_save_path);
-}
+bool save(HWND window) { return save(window, choose_save_path); }
 
 // The image is rendered before the dialog opens; the map is not held while it is open, so the
 // window may go on changing, or close, meanwhile.

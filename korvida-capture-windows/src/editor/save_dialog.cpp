@@ -17,7 +17,8 @@ struct FileType {
     const wchar_t* pattern;
 };
 constexpr FileType save_types[] = {
-    {L"PNG", L"*.png"}, {L"JPEG", L"*.jpg;*.jpeg"}, {L"TIFF", L"*.tif;*.tiff"}, {L"Bitmap", L"*.bmp"}, {L"GIF", L"*.gif"},
+    {L"PNG", L"*.png"},    {L"JPEG", L"*.jpg;*.jpeg"}, {L"TIFF", L"*.tif;*.tiff"},
+    {L"Bitmap", L"*.bmp"}, {L"GIF", L"*.gif"},
 };
 
 // A folder that cannot be shown is no reason not to show the dialog, so failures are ignored.
@@ -46,8 +47,8 @@ HRESULT prepare(IFileSaveDialog* dialog, const SaveProposal& proposal) {
 
 std::expected<std::optional<std::string>, std::string> choose_save_path(const SaveProposal& proposal) {
     native::ComPtr<IFileSaveDialog> dialog;
-    HRESULT hr = CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileSaveDialog,
-                                  dialog.put_void());
+    HRESULT hr =
+        CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileSaveDialog, dialog.put_void());
     if (SUCCEEDED(hr)) hr = prepare(dialog.get(), proposal);
     if (FAILED(hr)) return std::unexpected(native::system_message(static_cast<DWORD>(hr)));
     open_in(dialog.get(), proposal.folder);

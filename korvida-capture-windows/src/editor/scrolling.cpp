@@ -126,16 +126,20 @@ std::optional<Frame> current(HWND window) {
 }  // namespace
 
 void add_zoom_controls(HWND window, HFONT font) {
-    for (const auto& [id, style] : {std::pair{control::scroll_across, SBS_HORZ}, std::pair{control::scroll_down, SBS_VERT}}) {
+    for (const auto& [id, style] :
+         {std::pair{control::scroll_across, SBS_HORZ}, std::pair{control::scroll_down, SBS_VERT}}) {
         ShowWindow(native::child(window, "SCROLLBAR", "", id, static_cast<DWORD>(style), font), SW_HIDE);
     }
     native::child(window, "STATIC", "", control::zoom_level, SS_RIGHT, font);
 }
 
-void settle(HWND window) { apply(window, [](const Zoom& zoom, const Frame&, const Space&, std::uint32_t, std::uint32_t) { return zoom; }); }
+void settle(HWND window) {
+    apply(window, [](const Zoom& zoom, const Frame&, const Space&, std::uint32_t, std::uint32_t) { return zoom; });
+}
 
 void fit_to_window(HWND window) {
-    apply(window, [](const Zoom&, const Frame&, const Space&, std::uint32_t, std::uint32_t) { return Zoom{Fit::window}; });
+    apply(window,
+          [](const Zoom&, const Frame&, const Space&, std::uint32_t, std::uint32_t) { return Zoom{Fit::window}; });
 }
 
 void actual_size(HWND window) { zoom_to(window, 1.0, std::nullopt); }
@@ -166,7 +170,8 @@ void wheel(HWND window, WPARAM wparam, LPARAM lparam, bool across) {
     if (!now) return;
     const bool sideways = across || (keys & MK_SHIFT);
     // Turned away from the user (positive) the wheel scrolls up; tilted right, the image moves left.
-    const int pixels = static_cast<int>(std::lround(static_cast<double>(delta) * notch(window, *now, sideways) / WHEEL_DELTA));
+    const int pixels =
+        static_cast<int>(std::lround(static_cast<double>(delta) * notch(window, *now, sideways) / WHEEL_DELTA));
     if (across) {
         scroll_by(window, pixels, 0);
     } else if (sideways) {
@@ -184,12 +189,24 @@ void scroll_bar(HWND window, bool across, int request) {
     const int line = native::scale(window, line_units);
     int to = at;
     switch (request) {
-    case SB_LINEUP: to = at - line; break;
-    case SB_LINEDOWN: to = at + line; break;
-    case SB_PAGEUP: to = at - page; break;
-    case SB_PAGEDOWN: to = at + page; break;
-    case SB_TOP: to = 0; break;
-    case SB_BOTTOM: to = INT_MAX / 2; break;
+    case SB_LINEUP:
+        to = at - line;
+        break;
+    case SB_LINEDOWN:
+        to = at + line;
+        break;
+    case SB_PAGEUP:
+        to = at - page;
+        break;
+    case SB_PAGEDOWN:
+        to = at + page;
+        break;
+    case SB_TOP:
+        to = 0;
+        break;
+    case SB_BOTTOM:
+        to = INT_MAX / 2;
+        break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
         // The 32-bit track position: the message's own is 16 bits, too few for a tall capture.
@@ -200,7 +217,8 @@ void scroll_bar(HWND window, bool across, int request) {
         to = info.nTrackPos;
         break;
     }
-    default: return;
+    default:
+        return;
     }
     if (across) {
         scroll_by(window, to - at, 0);

@@ -38,19 +38,36 @@ bool escape(HWND window, HWND focus, bool dragging) {
 
 bool with_ctrl(HWND window, WPARAM key) {
     switch (key) {
-    case 'C': action(window, control::copy); return true;
-    case 'S': action(window, control::save_as); return true;
-    case 'Y': action(window, control::redo); return true;
-    case 'Z': action(window, control::undo); return true;
+    case 'C':
+        action(window, control::copy);
+        return true;
+    case 'S':
+        action(window, control::save_as);
+        return true;
+    case 'Y':
+        action(window, control::redo);
+        return true;
+    case 'Z':
+        action(window, control::undo);
+        return true;
     case '0':
-    case VK_NUMPAD0: fit_to_window(window); return true;
+    case VK_NUMPAD0:
+        fit_to_window(window);
+        return true;
     case '1':
-    case VK_NUMPAD1: actual_size(window); return true;
+    case VK_NUMPAD1:
+        actual_size(window);
+        return true;
     case VK_OEM_PLUS:
-    case VK_ADD: zoom_step(window, 1); return true;
+    case VK_ADD:
+        zoom_step(window, 1);
+        return true;
     case VK_OEM_MINUS:
-    case VK_SUBTRACT: zoom_step(window, -1); return true;
-    default: return false;
+    case VK_SUBTRACT:
+        zoom_step(window, -1);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -62,8 +79,11 @@ bool without_ctrl(HWND window, const MSG& message) {
         MSG copy = message;
         return IsDialogMessageW(window, &copy) != 0;
     }
-    case VK_DELETE: action(window, control::delete_mark); return true;
-    default: return false;
+    case VK_DELETE:
+        action(window, control::delete_mark);
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -39,10 +39,10 @@ inline constexpr int toolbar_font_size = 14;
 
 struct Editor {
     document::Document document;
-    native::Surface view;                 // the rendered document in GDI's byte order
-    std::vector<document::Point> drag;    // the gesture in progress, image pixels; empty when none
-    std::string path;                     // the file the window was opened on
-    native::Font font;                    // the toolbar's; its controls die with the window
+    native::Surface view;               // the rendered document in GDI's byte order
+    std::vector<document::Point> drag;  // the gesture in progress, image pixels; empty when none
+    std::string path;                   // the file the window was opened on
+    native::Font font;                  // the toolbar's; its controls die with the window
     Style style;
     bool dirty = false;
     // Counts the document's changes: a save that took its image before the count moved on knows

@@ -16,7 +16,8 @@ inline constexpr native::Text copy{"복사", "Copy"};
 inline constexpr native::Text pin{"고정", "Pin"};
 inline constexpr native::Text undo{"실행 취소", "Undo"};
 inline constexpr native::Text redo{"다시 실행", "Redo"};
-inline constexpr native::Text label_cue{"표시할 텍스트 입력 후 이미지를 클릭하세요", "Type a label here, then click the image"};
+inline constexpr native::Text label_cue{"표시할 텍스트 입력 후 이미지를 클릭하세요",
+                                        "Type a label here, then click the image"};
 inline constexpr native::Text red{"빨강", "Red"};
 inline constexpr native::Text teal{"청록", "Teal"};
 inline constexpr native::Text black{"검정", "Black"};
@@ -29,9 +30,8 @@ inline constexpr native::Text copied{"이미지를 복사했습니다.", "Image 
 inline constexpr native::Text save_question{"변경한 이미지를 저장할까요?", "Save the edited image?"};
 inline constexpr native::Text not_saved{"저장 안 됨", "not saved"};
 
-inline constexpr std::array all{save_as, copy,      pin,       undo,   redo,         label_cue, red,
-                                teal,    black,     white,     hint_select, hint_crop, hint_drag, copied,
-                                save_question, not_saved};
+inline constexpr std::array all{save_as, copy,  pin,         undo,      redo,      label_cue, red,           teal,
+                                black,   white, hint_select, hint_crop, hint_drag, copied,    save_question, not_saved};
 
 inline constexpr native::Text menu_image{"이미지(&I)", "&Image"};
 inline constexpr native::Text menu_save_as{"다른 이름으로 저장…", "Save as…"};
@@ -42,8 +42,8 @@ inline constexpr native::Text menu_qr{"QR 코드 읽기", "Read QR code"};
 inline constexpr native::Text menu_delete{"선택한 주석 삭제", "Delete selected mark"};
 inline constexpr native::Text menu_rotate{"오른쪽으로 회전", "Rotate clockwise"};
 
-inline constexpr std::array menu{menu_image, menu_save_as, menu_copy,   menu_pin,
-                                 menu_recognize, menu_qr,  menu_delete, menu_rotate};
+inline constexpr std::array menu{menu_image,     menu_save_as, menu_copy,   menu_pin,
+                                 menu_recognize, menu_qr,      menu_delete, menu_rotate};
 
 // The tool box's labels, in the order of the core's tool table.
 inline constexpr std::array<native::Text, document::tools.size()> tools = [] {

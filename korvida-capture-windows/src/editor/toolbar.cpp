@@ -16,9 +16,12 @@ void layout(HWND window) {
 
 std::string_view hint_text(document::Tool tool) {
     switch (tool) {
-    case document::Tool::select: return native::tr(texts::hint_select);
-    case document::Tool::crop: return native::tr(texts::hint_crop);
-    default: return native::tr(texts::hint_drag);
+    case document::Tool::select:
+        return native::tr(texts::hint_select);
+    case document::Tool::crop:
+        return native::tr(texts::hint_crop);
+    default:
+        return native::tr(texts::hint_drag);
     }
 }
 

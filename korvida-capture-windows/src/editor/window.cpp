@@ -19,9 +19,7 @@ constexpr int min_width = 600;
 constexpr int min_height = 310;
 
 // Pointer positions arrive as signed 16-bit words: beyond the client area they may be negative.
-POINT point_of(LPARAM lparam) {
-    return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-}
+POINT point_of(LPARAM lparam) { return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}; }
 
 bool pinned(HWND window) {
     return with(window, [](const Editor& editor) { return editor.pinned; }).value_or(true);
@@ -77,31 +75,62 @@ void on_command(HWND window, int id, int code) {
 // (during creation) shows the background only.
 LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: paint(window); return 0;
-    default: break;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        paint(window);
+        return 0;
+    default:
+        break;
     }
     if (!WINDOWS.contains(window)) return DefWindowProcW(window, message, wparam, lparam);
 
     switch (message) {
-    case WM_SIZE: on_size(window); return 0;
-    case WM_DPICHANGED: follow_dpi(window, LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam)); return 0;
-    case WM_GETMINMAXINFO: on_min_max_info(window, *reinterpret_cast<MINMAXINFO*>(lparam)); return 0;
-    case WM_COMMAND: on_command(window, LOWORD(wparam), HIWORD(wparam)); return 0;
-    case WM_LBUTTONDOWN: press(window, point_of(lparam)); return 0;
-    case WM_MOUSEMOVE: drag(window, point_of(lparam)); return 0;
-    case WM_LBUTTONUP: release(window, point_of(lparam)); return 0;
-    case WM_CAPTURECHANGED: capture_lost(window); return 0;
-    case WM_MOUSEWHEEL: wheel(window, wparam, lparam, false); return 0;
-    case WM_MOUSEHWHEEL: wheel(window, wparam, lparam, true); return 0;
-    case WM_HSCROLL: scroll_bar(window, true, LOWORD(wparam)); return 0;
-    case WM_VSCROLL: scroll_bar(window, false, LOWORD(wparam)); return 0;
-    case WM_CLOSE: close(window); return 0;
+    case WM_SIZE:
+        on_size(window);
+        return 0;
+    case WM_DPICHANGED:
+        follow_dpi(window, LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+        return 0;
+    case WM_GETMINMAXINFO:
+        on_min_max_info(window, *reinterpret_cast<MINMAXINFO*>(lparam));
+        return 0;
+    case WM_COMMAND:
+        on_command(window, LOWORD(wparam), HIWORD(wparam));
+        return 0;
+    case WM_LBUTTONDOWN:
+        press(window, point_of(lparam));
+        return 0;
+    case WM_MOUSEMOVE:
+        drag(window, point_of(lparam));
+        return 0;
+    case WM_LBUTTONUP:
+        release(window, point_of(lparam));
+        return 0;
+    case WM_CAPTURECHANGED:
+        capture_lost(window);
+        return 0;
+    case WM_MOUSEWHEEL:
+        wheel(window, wparam, lparam, false);
+        return 0;
+    case WM_MOUSEHWHEEL:
+        wheel(window, wparam, lparam, true);
+        return 0;
+    case WM_HSCROLL:
+        scroll_bar(window, true, LOWORD(wparam));
+        return 0;
+    case WM_VSCROLL:
+        scroll_bar(window, false, LOWORD(wparam));
+        return 0;
+    case WM_CLOSE:
+        close(window);
+        return 0;
     case WM_DESTROY:
         WINDOWS.erase(window);
         native::forget_dpi(window);
         return 0;
-    default: return DefWindowProcW(window, message, wparam, lparam);
+    default:
+        return DefWindowProcW(window, message, wparam, lparam);
     }
 }
 

@@ -104,8 +104,9 @@ double stepped(double scale, int steps) {
         scale = *next;
     }
     for (; steps < 0; ++steps) {
-        const double* below = std::find_if(std::rbegin(zoom_steps), std::rend(zoom_steps),
-                                           [&](double s) { return s < scale * (1 - slack); }).base();
+        const double* below = std::find_if(std::rbegin(zoom_steps), std::rend(zoom_steps), [&](double s) {
+                                  return s < scale * (1 - slack);
+                              }).base();
         if (below == std::begin(zoom_steps)) break;
         scale = *(below - 1);
     }

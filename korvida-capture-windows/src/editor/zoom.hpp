@@ -37,8 +37,8 @@ struct Space {
 
 // Where the image goes for one zoom in one space.
 struct Frame {
-    RECT image{};  // the whole image as shown; may reach past area when scrolled
-    RECT area{};   // what shows the image: below the toolbar, beside the scroll bars shown
+    RECT image{};         // the whole image as shown; may reach past area when scrolled
+    RECT area{};          // what shows the image: below the toolbar, beside the scroll bars shown
     bool across = false;  // the horizontal scroll bar is shown
     bool down = false;    // the vertical one
     int x = 0;            // the zoom's scroll offsets, kept within the image

@@ -90,9 +90,7 @@ std::string_view folder_of(std::string_view path) {
     return {};
 }
 
-bool is_folder(std::string_view path) {
-    return is_wide_folder(native::w(path));
-}
+bool is_folder(std::string_view path) { return is_wide_folder(native::w(path)); }
 
 std::expected<void, std::string> create_folders(std::string_view folder) {
     const std::wstring wide = native::w(folder);

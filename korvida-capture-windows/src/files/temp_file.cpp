@@ -102,7 +102,8 @@ std::expected<void, std::string> TempFile::write(std::span<const std::uint8_t> b
 
 std::expected<void, DWORD> TempFile::move_to(std::string_view target, Placement placement) {
     if (file_.valid()) {
-        if (placement == Placement::replace_existing && !FlushFileBuffers(file_)) return std::unexpected(GetLastError());
+        if (placement == Placement::replace_existing && !FlushFileBuffers(file_))
+            return std::unexpected(GetLastError());
         file_.reset();
     }
     const DWORD flags = placement == Placement::replace_existing ? MOVEFILE_REPLACE_EXISTING : 0;
@@ -123,9 +124,14 @@ Leftovers sweep_leftovers(std::string_view folder, std::span<const std::uint8_t>
         if ((entry.dwFileAttributes & skipped) || !named_like_ours(entry.cFileName)) continue;
         std::string path = join(folder, native::utf8(entry.cFileName));
         switch (sweep_one(native::w(path), signature, complete)) {
-        case Leftover::cut_short: ++found.removed; break;
-        case Leftover::complete: found.complete.push_back(std::move(path)); break;
-        case Leftover::other: break;
+        case Leftover::cut_short:
+            ++found.removed;
+            break;
+        case Leftover::complete:
+            found.complete.push_back(std::move(path));
+            break;
+        case Leftover::other:
+            break;
         }
     } while (FindNextFileW(search, &entry));
     return found;

@@ -18,21 +18,15 @@ UINT dpi(HWND window) {
     return std::max<UINT>(told ? told : GetDpiForWindow(window), 96);
 }
 
-void record_dpi(HWND window, UINT dpi) {
-    TOLD_DPI.insert(window, dpi);
-}
+void record_dpi(HWND window, UINT dpi) { TOLD_DPI.insert(window, dpi); }
 
-void forget_dpi(HWND window) {
-    TOLD_DPI.erase(window);
-}
+void forget_dpi(HWND window) { TOLD_DPI.erase(window); }
 
 int scale_at(int value, UINT dpi) {
     const long long d = std::max<UINT>(dpi, 96);
     return static_cast<int>((value * d + 48) / 96);
 }
 
-int scale(HWND window, int value) {
-    return scale_at(value, dpi(window));
-}
+int scale(HWND window, int value) { return scale_at(value, dpi(window)); }
 
 }  // namespace native

@@ -15,10 +15,13 @@ namespace native {
 class WindowDc {
 public:
     explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
-    ~WindowDc() { if (dc_) ReleaseDC(window_, dc_); }
+    ~WindowDc() {
+        if (dc_) ReleaseDC(window_, dc_);
+    }
     WindowDc(const WindowDc&) = delete;
     WindowDc& operator=(const WindowDc&) = delete;
     operator HDC() const { return dc_; }
+
 private:
     HWND window_;
     HDC dc_;
@@ -28,10 +31,13 @@ private:
 class MemoryDc {
 public:
     explicit MemoryDc(HDC like) : dc_(CreateCompatibleDC(like)) {}
-    ~MemoryDc() { if (dc_) DeleteDC(dc_); }
+    ~MemoryDc() {
+        if (dc_) DeleteDC(dc_);
+    }
     MemoryDc(const MemoryDc&) = delete;
     MemoryDc& operator=(const MemoryDc&) = delete;
     operator HDC() const { return dc_; }
+
 private:
     HDC dc_;
 };
@@ -40,9 +46,12 @@ private:
 class Selection {
 public:
     Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
-    ~Selection() { if (previous_ && previous_ != HGDI_ERROR) SelectObject(dc_, previous_); }
+    ~Selection() {
+        if (previous_ && previous_ != HGDI_ERROR) SelectObject(dc_, previous_);
+    }
     Selection(const Selection&) = delete;
     Selection& operator=(const Selection&) = delete;
+
 private:
     HDC dc_;
     HGDIOBJ previous_;
@@ -68,13 +77,17 @@ public:
     handle_type get() const { return handle_; }
     bool valid() const { return Traits::valid(handle_); }
     // For out-parameters of creating calls; releases what was held first.
-    handle_type* put() { reset(); return &handle_; }
+    handle_type* put() {
+        reset();
+        return &handle_;
+    }
     // Gives up ownership without closing: the caller (or Windows) is now responsible.
     handle_type release() { return std::exchange(handle_, Traits::none()); }
     void reset(handle_type handle = Traits::none()) {
         if (valid()) Traits::close(handle_);
         handle_ = handle;
     }
+
 private:
     handle_type handle_ = Traits::none();
 };
@@ -128,7 +141,10 @@ public:
     ~MouseCapture() { reset(); }
     MouseCapture(MouseCapture&& other) noexcept : window_(std::exchange(other.window_, nullptr)) {}
     MouseCapture& operator=(MouseCapture&& other) noexcept {
-        if (this != &other) { reset(); window_ = std::exchange(other.window_, nullptr); }
+        if (this != &other) {
+            reset();
+            window_ = std::exchange(other.window_, nullptr);
+        }
         return *this;
     }
     MouseCapture(const MouseCapture&) = delete;
@@ -137,6 +153,7 @@ public:
         if (window_ && GetCapture() == window_) ReleaseCapture();
         window_ = nullptr;
     }
+
 private:
     HWND window_;
 };
@@ -148,8 +165,7 @@ public:
     Timer(HWND window, UINT_PTR id, UINT milliseconds)
         : window_(window), id_(id), set_(SetTimer(window, id, milliseconds, nullptr) != 0) {}
     ~Timer() { reset(); }
-    Timer(Timer&& other) noexcept
-        : window_(other.window_), id_(other.id_), set_(std::exchange(other.set_, false)) {}
+    Timer(Timer&& other) noexcept : window_(other.window_), id_(other.id_), set_(std::exchange(other.set_, false)) {}
     Timer& operator=(Timer&& other) noexcept {
         if (this != &other) {
             reset();
@@ -166,6 +182,7 @@ public:
         if (set_) KillTimer(window_, id_);
         set_ = false;
     }
+
 private:
     HWND window_;
     UINT_PTR id_;
@@ -180,7 +197,10 @@ public:
     ~ComPtr() { reset(); }
     ComPtr(ComPtr&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
     ComPtr& operator=(ComPtr&& other) noexcept {
-        if (this != &other) { reset(); ptr_ = std::exchange(other.ptr_, nullptr); }
+        if (this != &other) {
+            reset();
+            ptr_ = std::exchange(other.ptr_, nullptr);
+        }
         return *this;
     }
     ComPtr(const ComPtr&) = delete;
@@ -189,9 +209,16 @@ public:
     T* get() const { return ptr_; }
     explicit operator bool() const { return ptr_ != nullptr; }
     // For out-parameters of creating calls; releases what was held first.
-    T** put() { reset(); return &ptr_; }
+    T** put() {
+        reset();
+        return &ptr_;
+    }
     void** put_void() { return reinterpret_cast<void**>(put()); }
-    void reset() { if (ptr_) ptr_->Release(); ptr_ = nullptr; }
+    void reset() {
+        if (ptr_) ptr_->Release();
+        ptr_ = nullptr;
+    }
+
 private:
     T* ptr_ = nullptr;
 };
@@ -200,10 +227,13 @@ private:
 class ComScope {
 public:
     explicit ComScope(DWORD model = COINIT_APARTMENTTHREADED) : result_(CoInitializeEx(nullptr, model)) {}
-    ~ComScope() { if (SUCCEEDED(result_)) CoUninitialize(); }
+    ~ComScope() {
+        if (SUCCEEDED(result_)) CoUninitialize();
+    }
     ComScope(const ComScope&) = delete;
     ComScope& operator=(const ComScope&) = delete;
     HRESULT result() const { return result_; }
+
 private:
     HRESULT result_;
 };

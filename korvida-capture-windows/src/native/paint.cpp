@@ -11,6 +11,7 @@ public:
     PaintCycle(const PaintCycle&) = delete;
     PaintCycle& operator=(const PaintCycle&) = delete;
     HDC dc() const { return dc_; }
+
 private:
     HWND window_;
     PAINTSTRUCT state_{};

@@ -38,7 +38,8 @@ void prepare_buffers(std::size_t bytes, int count) {
     // changed size between two captures.
     std::erase_if(waiting, [&](const Spare& spare) { return spare.bytes != bytes; });
     try {
-        for (auto have = static_cast<int>(waiting.size()); have < count; ++have) waiting.push_back({bytes, make(bytes)});
+        for (auto have = static_cast<int>(waiting.size()); have < count; ++have)
+            waiting.push_back({bytes, make(bytes)});
     } catch (const std::system_error&) {
         // No thread to spare: the buffers are made when they are needed instead.
     }

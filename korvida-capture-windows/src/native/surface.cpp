@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -23,8 +23,7 @@ Surface::Surface(const image::Image& image)
               pixels.begin() + static_cast<std::ptrdiff_t>(whole * 4));
 }
 
-Surface::Surface(image::Image&& image)
-    : pixels(std::move(image.pixels)), width(image.width), height(image.height) {
+Surface::Surface(image::Image&& image) : pixels(std::move(image.pixels)), width(image.width), height(image.height) {
     swap_red_blue(pixels.data(), pixels.data(), pixels.size() / 4);
 }
 
@@ -62,8 +61,8 @@ void Surface::paint(HDC dc, const RECT& destination, const RECT& part) const {
     // never in doubt.
     const BITMAPINFO piece = top_down_dib(static_cast<LONG>(width), h);
     if (static_cast<std::uint32_t>(shown_width) == width && static_cast<std::uint32_t>(shown_height) == height) {
-        StretchDIBits(dc, drawn.left, drawn.top, w, h, x0, 0, w, h, pixels.data() + static_cast<std::size_t>(y0) * stride,
-                      &piece, DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(dc, drawn.left, drawn.top, w, h, x0, 0, w, h,
+                      pixels.data() + static_cast<std::size_t>(y0) * stride, &piece, DIB_RGB_COLORS, SRCCOPY);
         return;
     }
     columns.resize(static_cast<std::size_t>(w));

@@ -9,18 +9,18 @@
 namespace native {
 
 HWND child(HWND parent, std::string_view class_name, std::string_view text, int id, DWORD style, HFONT font) {
-    const HWND control = CreateWindowExW(
-        0, w(class_name).c_str(), w(text).c_str(), style | WS_CHILD | WS_VISIBLE, 0, 0, 1, 1, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id & 0xFFFF)), GetModuleHandleW(nullptr), nullptr);
+    const HWND control =
+        CreateWindowExW(0, w(class_name).c_str(), w(text).c_str(), style | WS_CHILD | WS_VISIBLE, 0, 0, 1, 1, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id & 0xFFFF)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
 }
 
-HWND window(std::string_view class_name, std::string_view title, DWORD style, DWORD ex_style,
-            const RECT& rect, HWND parent) {
+HWND window(std::string_view class_name, std::string_view title, DWORD style, DWORD ex_style, const RECT& rect,
+            HWND parent) {
     return CreateWindowExW(ex_style, w(class_name).c_str(), w(title).c_str(), style, rect.left, rect.top,
-                           rect.right - rect.left, rect.bottom - rect.top, parent, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+                           rect.right - rect.left, rect.bottom - rect.top, parent, nullptr, GetModuleHandleW(nullptr),
+                           nullptr);
 }
 
 bool register_class(std::string_view class_name, WNDPROC procedure, LPCWSTR cursor) {
@@ -52,13 +52,9 @@ RECT client(HWND window) {
     return rect;
 }
 
-void refresh(HWND window) {
-    InvalidateRect(window, nullptr, FALSE);
-}
+void refresh(HWND window) { InvalidateRect(window, nullptr, FALSE); }
 
-void set_text(HWND window, std::string_view text) {
-    SetWindowTextW(window, w(text).c_str());
-}
+void set_text(HWND window, std::string_view text) { SetWindowTextW(window, w(text).c_str()); }
 
 std::string text(HWND window) {
     const int length = std::max(GetWindowTextLengthW(window), 0);

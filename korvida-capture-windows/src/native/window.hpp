@@ -14,8 +14,8 @@ namespace native {
 HWND child(HWND parent, std::string_view class_name, std::string_view text, int id, DWORD style, HFONT font);
 
 // A window at the rectangle (pixels); null on failure.
-HWND window(std::string_view class_name, std::string_view title, DWORD style, DWORD ex_style,
-            const RECT& rect, HWND parent);
+HWND window(std::string_view class_name, std::string_view title, DWORD style, DWORD ex_style, const RECT& rect,
+            HWND parent);
 
 // Registers a window class with the application icon; already registered counts as success.
 bool register_class(std::string_view class_name, WNDPROC procedure, LPCWSTR cursor);

@@ -14,9 +14,15 @@ struct Selector {
 };
 
 constexpr std::array<Selector, 9> selectors{{
-    {"png", Format::png},   {"apng", Format::png},  {"jpg", Format::jpeg},
-    {"jpeg", Format::jpeg}, {"jfif", Format::jpeg}, {"gif", Format::gif},
-    {"tif", Format::tiff},  {"tiff", Format::tiff}, {"bmp", Format::bmp},
+    {"png", Format::png},
+    {"apng", Format::png},
+    {"jpg", Format::jpeg},
+    {"jpeg", Format::jpeg},
+    {"jfif", Format::jpeg},
+    {"gif", Format::gif},
+    {"tif", Format::tiff},
+    {"tiff", Format::tiff},
+    {"bmp", Format::bmp},
 }};
 
 // Extensions of image formats that image codecs commonly know but the program does not write.
@@ -45,7 +51,8 @@ std::string_view extension(std::string_view path) {
 
 std::expected<Format, std::string> format_for(std::string_view path) {
     const std::string_view written = extension(path);
-    if (written.empty()) return std::unexpected(std::string("The file name has no extension to choose an image format"));
+    if (written.empty())
+        return std::unexpected(std::string("The file name has no extension to choose an image format"));
     const std::string key = lower(written);
     for (const auto& selector : selectors) {
         if (selector.extension == key) return selector.format;

@@ -45,7 +45,8 @@ std::expected<image::Image, std::string> decode(IWICImagingFactory* factory, std
     if (FAILED(hr)) return std::unexpected(wic::message(hr));
     if (width == 0 || height == 0) return std::unexpected(wic::message(WINCODEC_ERR_BADHEADER));
     // The imaging component copies pixels with 32-bit sizes.
-    if (image::byte_size(width, height) > UINT_MAX) return std::unexpected(wic::message(WINCODEC_ERR_IMAGESIZEOUTOFRANGE));
+    if (image::byte_size(width, height) > UINT_MAX)
+        return std::unexpected(wic::message(WINCODEC_ERR_IMAGESIZEOUTOFRANGE));
 
     native::ComPtr<IWICFormatConverter> converter;
     hr = factory->CreateFormatConverter(converter.put());

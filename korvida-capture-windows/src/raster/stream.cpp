@@ -25,9 +25,7 @@ HRESULT Stream::QueryInterface(REFIID id, void** out) {
 }
 
 // COM allows AddRef and Release from any thread, so the count is atomic.
-ULONG Stream::AddRef() {
-    return static_cast<ULONG>(InterlockedIncrement(&references_));
-}
+ULONG Stream::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
 
 ULONG Stream::Release() {
     const LONG left = InterlockedDecrement(&references_);
@@ -60,10 +58,17 @@ HRESULT Stream::fail(DWORD code) {
 std::optional<std::uint64_t> Stream::target(LARGE_INTEGER move, DWORD origin, std::uint64_t position) const {
     std::int64_t base = 0;
     switch (origin) {
-    case STREAM_SEEK_SET: base = 0; break;
-    case STREAM_SEEK_CUR: base = static_cast<std::int64_t>(position); break;
-    case STREAM_SEEK_END: base = static_cast<std::int64_t>(length()); break;
-    default: return std::nullopt;
+    case STREAM_SEEK_SET:
+        base = 0;
+        break;
+    case STREAM_SEEK_CUR:
+        base = static_cast<std::int64_t>(position);
+        break;
+    case STREAM_SEEK_END:
+        base = static_cast<std::int64_t>(length());
+        break;
+    default:
+        return std::nullopt;
     }
     const std::int64_t offset = move.QuadPart;
     if (offset < 0 && base < -offset) return std::nullopt;

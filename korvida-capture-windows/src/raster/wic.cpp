@@ -45,19 +45,24 @@ constexpr std::array<CodecText, 24> codec_texts{{
 
 std::expected<native::ComPtr<IWICImagingFactory>, std::string> factory() {
     native::ComPtr<IWICImagingFactory> made;
-    const HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                        IID_IWICImagingFactory, made.put_void());
+    const HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                        made.put_void());
     if (FAILED(hr)) return std::unexpected(message(hr));
     return made;
 }
 
 const GUID& container(Format format) {
     switch (format) {
-    case Format::png: return GUID_ContainerFormatPng;
-    case Format::jpeg: return GUID_ContainerFormatJpeg;
-    case Format::gif: return GUID_ContainerFormatGif;
-    case Format::tiff: return GUID_ContainerFormatTiff;
-    case Format::bmp: return GUID_ContainerFormatBmp;
+    case Format::png:
+        return GUID_ContainerFormatPng;
+    case Format::jpeg:
+        return GUID_ContainerFormatJpeg;
+    case Format::gif:
+        return GUID_ContainerFormatGif;
+    case Format::tiff:
+        return GUID_ContainerFormatTiff;
+    case Format::bmp:
+        return GUID_ContainerFormatBmp;
     }
     return GUID_ContainerFormatPng;
 }

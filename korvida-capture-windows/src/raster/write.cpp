@@ -93,8 +93,8 @@ HRESULT encode(IWICImagingFactory* factory, const image::Image& image, Stream& o
     std::vector<std::uint8_t> stripped = jpeg ? image::to_rgb(image) : std::vector<std::uint8_t>{};
     BYTE* bytes = const_cast<BYTE*>(jpeg ? stripped.data() : image.pixels.data());
     native::ComPtr<IWICBitmap> bitmap;
-    KORVIDA_TRY(factory->CreateBitmapFromMemory(image.width, image.height, ours, stride,
-                                                stride * image.height, bytes, bitmap.put()));
+    KORVIDA_TRY(factory->CreateBitmapFromMemory(image.width, image.height, ours, stride, stride * image.height, bytes,
+                                                bitmap.put()));
     stripped = {};
 
     WICPixelFormatGUID settled{};
@@ -138,7 +138,8 @@ bool write_all(Stream& out, std::span<const std::uint8_t> bytes) {
 // PNG is our own encoder: it writes captures several times faster than the platform's, at about
 // the same size.
 std::expected<void, std::string> write_png(const image::Image& image, Stream& out) {
-    const auto written = png::encode(image, [&out](std::span<const std::uint8_t> bytes) { return write_all(out, bytes); });
+    const auto written =
+        png::encode(image, [&out](std::span<const std::uint8_t> bytes) { return write_all(out, bytes); });
     if (written) return {};
     if (auto reason = out.failure()) return std::unexpected(*reason);
     return std::unexpected(written.error());

@@ -10,12 +10,8 @@ thread_local native::Cell<bool> BUSY{false};
 
 }  // namespace
 
-bool busy() {
-    return BUSY.get();
-}
+bool busy() { return BUSY.get(); }
 
-void set_busy(bool value) {
-    BUSY.set(value);
-}
+void set_busy(bool value) { BUSY.set(value); }
 
 }  // namespace app

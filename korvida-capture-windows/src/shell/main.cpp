@@ -1,9 +1,9 @@
 #include "shell/main.hpp"
 
-#include "shell/controls.hpp"
 #include "native/cell.hpp"
 #include "native/text.hpp"
 #include "native/window.hpp"
+#include "shell/controls.hpp"
 
 #include <shellapi.h>
 
@@ -39,17 +39,11 @@ void set_tip(std::wstring tip) {
 
 }  // namespace
 
-HWND main_hwnd() {
-    return MAIN.get();
-}
+HWND main_hwnd() { return MAIN.get(); }
 
-void set_main_hwnd(HWND window) {
-    MAIN.set(window);
-}
+void set_main_hwnd(HWND window) { MAIN.set(window); }
 
-HWND owner_for(HWND window) {
-    return IsWindow(window) ? window : main_hwnd();
-}
+HWND owner_for(HWND window) { return IsWindow(window) ? window : main_hwnd(); }
 
 void show() {
     const HWND main = main_hwnd();
@@ -74,8 +68,6 @@ void status(std::string_view text) {
     if (!IsWindowVisible(main)) set_tip(native::w("Korvida Capture\n" + std::string(text)));
 }
 
-std::wstring tray_tip() {
-    return TIP.get();
-}
+std::wstring tray_tip() { return TIP.get(); }
 
 }  // namespace app

@@ -10,9 +10,7 @@ thread_local native::Cell<Services> SERVICES{Services{}};
 
 }  // namespace
 
-Services services() {
-    return SERVICES.get();
-}
+Services services() { return SERVICES.get(); }
 
 Services replace_services(const Services& replacement) {
     return SERVICES.with([&](Services& current) { return std::exchange(current, replacement); });

@@ -1,15 +1,15 @@
 #include "shell/worker.hpp"
 
-#include "shell/messages.hpp"
-#include "shell/services.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
+#include "shell/messages.hpp"
+#include "shell/services.hpp"
 
 #include <condition_variable>
 #include <exception>
 #include <memory>
-#include <new>
 #include <mutex>
+#include <new>
 
 namespace app {
 
@@ -87,8 +87,6 @@ void worker(HWND main, std::move_only_function<Event()> body, std::move_only_fun
     deliver(*job);
 }
 
-bool wait_for_workers(std::chrono::milliseconds timeout) {
-    return running().wait(timeout);
-}
+bool wait_for_workers(std::chrono::milliseconds timeout) { return running().wait(timeout); }
 
 }  // namespace app

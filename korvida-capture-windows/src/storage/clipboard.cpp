@@ -29,13 +29,16 @@ std::unexpected<std::string> unknown(std::string_view step, DWORD code) {
 class GlobalBlock {
 public:
     explicit GlobalBlock(std::size_t size) : block_(GlobalAlloc(GMEM_MOVEABLE, size)) {}
-    ~GlobalBlock() { if (block_) GlobalFree(block_); }
+    ~GlobalBlock() {
+        if (block_) GlobalFree(block_);
+    }
     GlobalBlock(GlobalBlock&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
     GlobalBlock& operator=(GlobalBlock&&) = delete;
     GlobalBlock(const GlobalBlock&) = delete;
     GlobalBlock& operator=(const GlobalBlock&) = delete;
     HGLOBAL get() const { return block_; }
     HGLOBAL release() { return std::exchange(block_, nullptr); }
+
 private:
     HGLOBAL block_;
 };
@@ -138,7 +141,8 @@ std::expected<Payload, std::string> png(const image::Image& image) {
     const auto stream = raster::MemoryStream::create();
     if (!raster::write(image, *stream.get(), raster::Format::png)) return std::unexpected(not_convertible);
     const std::vector<std::uint8_t>& bytes = stream->bytes();
-    return payload(format, bytes.size(), [&](std::uint8_t* target) { std::memcpy(target, bytes.data(), bytes.size()); });
+    return payload(format, bytes.size(),
+                   [&](std::uint8_t* target) { std::memcpy(target, bytes.data(), bytes.size()); });
 }
 
 // The DIB header holds signed sizes and a 32-bit byte count.

@@ -40,7 +40,8 @@ std::optional<std::string> read_whole(const std::string& path) {
 }
 
 bool valid_utf8(std::string_view text) {
-    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0) > 0;
+    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0) >
+           0;
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ bool ends_in_iend(HANDLE file) {
     std::uint64_t offset = png_signature.size();
     std::array<std::uint8_t, 8> header{};
     while (offset + 12 <= end && read_at(file, offset, header)) {
-        const std::uint64_t length = std::uint64_t{header[0]} << 24 | std::uint64_t{header[1]} << 16 |
-                                     std::uint64_t{header[2]} << 8 | header[3];
+        const std::uint64_t length =
+            std::uint64_t{header[0]} << 24 | std::uint64_t{header[1]} << 16 | std::uint64_t{header[2]} << 8 | header[3];
         const bool iend = header[4] == 'I' && header[5] == 'E' && header[6] == 'N' && header[7] == 'D';
         if (iend) return length == 0 && offset + 12 == end;
         offset += 12 + length;
@@ -63,10 +63,11 @@ std::vector<std::string> recover(std::string_view folder) {
             DeleteFileW(wide.c_str());
             continue;
         }
-        auto named = name_capture(folder, last_written(path), [&](const std::string& name) -> std::expected<void, DWORD> {
-            if (MoveFileExW(wide.c_str(), native::w(name).c_str(), 0)) return {};
-            return std::unexpected(GetLastError());
-        });
+        auto named =
+            name_capture(folder, last_written(path), [&](const std::string& name) -> std::expected<void, DWORD> {
+                if (MoveFileExW(wide.c_str(), native::w(name).c_str(), 0)) return {};
+                return std::unexpected(GetLastError());
+            });
         if (named) captures.push_back(std::move(*named));
     }
     return captures;

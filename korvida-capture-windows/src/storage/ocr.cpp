@@ -28,8 +28,8 @@ std::string initialisation_failure(HRESULT code) {
 
 // The Unicode White_Space characters.
 bool white(wchar_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 std::uint32_t scaled(std::uint32_t side, double scale) {
@@ -44,7 +44,8 @@ std::expected<std::string, std::string> ocr(const image::Image& image) {
     // Declared after the scope: every factory is released before the runtime is uninitialised.
     auto engines = winrt::factory<abi::IOcrEngineStatics>(abi::ocr_engine_class, abi::iid_ocr_engine_statics);
     if (!engines) return std::unexpected(ocr_unavailable(engines.error()));
-    auto bitmaps = winrt::factory<abi::ISoftwareBitmapStatics>(abi::software_bitmap_class, abi::iid_software_bitmap_statics);
+    auto bitmaps =
+        winrt::factory<abi::ISoftwareBitmapStatics>(abi::software_bitmap_class, abi::iid_software_bitmap_statics);
     if (!bitmaps) return std::unexpected(ocr_unavailable(bitmaps.error()));
     auto buffers = winrt::factory<abi::ICryptographicBufferStatics>(abi::cryptographic_buffer_class,
                                                                     abi::iid_cryptographic_buffer_statics);

@@ -92,8 +92,9 @@ Result<native::ComPtr<abi::ISoftwareBitmap>> gray8_bitmap(const OcrFactories& fa
                                                             buffer.put());
     if (FAILED(result)) return std::unexpected(result);
     native::ComPtr<abi::ISoftwareBitmap> bitmap;
-    result = factories.bitmaps->CreateCopyFromBuffer(buffer.get(), abi::pixel_format_gray8, static_cast<INT32>(grey.width),
-                                                     static_cast<INT32>(grey.height), bitmap.put());
+    result =
+        factories.bitmaps->CreateCopyFromBuffer(buffer.get(), abi::pixel_format_gray8, static_cast<INT32>(grey.width),
+                                                static_cast<INT32>(grey.height), bitmap.put());
     if (FAILED(result)) return std::unexpected(result);
     return bitmap;
 }

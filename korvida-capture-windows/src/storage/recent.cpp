@@ -18,11 +18,14 @@ constexpr std::string_view suffix = ".png";
 class Search {
 public:
     explicit Search(HANDLE handle) : handle_(handle) {}
-    ~Search() { if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_); }
+    ~Search() {
+        if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
+    }
     Search(const Search&) = delete;
     Search& operator=(const Search&) = delete;
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
     operator HANDLE() const { return handle_; }
+
 private:
     HANDLE handle_;
 };
@@ -32,9 +35,7 @@ struct Capture {
     std::string name;
 };
 
-std::uint64_t ticks(const FILETIME& time) {
-    return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
-}
+std::uint64_t ticks(const FILETIME& time) { return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime; }
 
 }  // namespace
 

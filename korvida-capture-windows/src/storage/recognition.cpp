@@ -13,7 +13,8 @@ app::Recognized recognition(HWND asker, const image::Image& image, bool qr) {
 
 void start_recognition(HWND asker, image::Image image, bool qr) {
     app::worker(
-        app::main_hwnd(), [asker, image = std::move(image), qr]() -> app::Event { return recognition(asker, image, qr); },
+        app::main_hwnd(),
+        [asker, image = std::move(image), qr]() -> app::Event { return recognition(asker, image, qr); },
         [asker](std::string message) -> app::Event {
             return app::Recognized{std::unexpected(std::move(message)), asker};
         });

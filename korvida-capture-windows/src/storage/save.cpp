@@ -50,9 +50,8 @@ std::expected<std::string, std::string> save_in(const image::Image& image, const
     if (auto encoded = encode_into(image, *temp); !encoded) return std::unexpected(encoded.error());
 
     // The name tells when the file was complete, not when the screen was grabbed.
-    return name_capture(*folder, clock(), [&](const std::string& name) {
-        return temp->move_to(name, files::Placement::keep_existing);
-    });
+    return name_capture(*folder, clock(),
+                        [&](const std::string& name) { return temp->move_to(name, files::Placement::keep_existing); });
 }
 
 std::expected<std::string, std::string> name_capture(

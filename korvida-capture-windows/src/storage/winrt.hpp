@@ -20,10 +20,13 @@ namespace storage::winrt {
 class Scope {
 public:
     Scope() : result_(RoInitialize(RO_INIT_MULTITHREADED)) {}
-    ~Scope() { if (SUCCEEDED(result_)) RoUninitialize(); }
+    ~Scope() {
+        if (SUCCEEDED(result_)) RoUninitialize();
+    }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
     HRESULT result() const { return result_; }
+
 private:
     HRESULT result_;
 };

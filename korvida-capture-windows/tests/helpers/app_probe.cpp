@@ -19,8 +19,8 @@
 #include "pump.hpp"
 
 #include "app/main_window.hpp"
-#include "shell/controls.hpp"
 #include "native/text.hpp"
+#include "shell/controls.hpp"
 #include "storage/config.hpp"
 
 #include <windows.h>
@@ -177,8 +177,9 @@ int main(int argc, char** argv) {
     if (command == "close" && argc == 2) return post(WM_CLOSE, 0);
     if (command == "hold" && argc == 4) return hold(argv[2], argv[3]);
     if (command == "scene" && argc == 7) return scene(argv + 2, argv[6]);
-    std::fputs("usage: app_probe read | folder | minimize | close | hold KEY norepeat|repeat | "
-               "scene LEFT TOP WIDTH HEIGHT FILE\n",
-               stderr);
+    std::fputs(
+        "usage: app_probe read | folder | minimize | close | hold KEY norepeat|repeat | "
+        "scene LEFT TOP WIDTH HEIGHT FILE\n",
+        stderr);
     return 2;
 }

@@ -51,9 +51,7 @@ void fill(Canvas& canvas) {
     }
 }
 
-Canvas& canvas_of(HWND window) {
-    return *reinterpret_cast<Canvas*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
+Canvas& canvas_of(HWND window) { return *reinterpret_cast<Canvas*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
 void paint(HWND window, const Canvas& canvas) {
     PAINTSTRUCT ps;

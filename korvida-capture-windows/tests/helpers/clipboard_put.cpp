@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
     if (argc != 2) return 2;
     // The program copies from its save worker, which runs in the multithreaded apartment.
     const native::ComScope com(COINIT_MULTITHREADED);
-    const image::Image image{3, 2, {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0,
-                                    10, 20, 30, 255, 200, 150, 100, 64, 1, 2, 3, 255}};
+    const image::Image image{
+        3, 2, {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 255, 200, 150, 100, 64, 1, 2, 3, 255}};
     const auto copied = storage::copy(image);
     if (!copied) {
         std::fprintf(stderr, "%s\n", copied.error().c_str());

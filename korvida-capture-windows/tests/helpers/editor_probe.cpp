@@ -29,10 +29,11 @@ std::vector<HWND> editors() {
     std::vector<HWND> found;
     EnumWindows(
         [](HWND window, LPARAM list) {
-            wchar_t name[64]{};
-            GetClassNameW(window, name, 64);
-            if (std::wstring(name) == L"KorvidaCaptureEditor") reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-            return TRUE;
+        wchar_t name[64]{};
+        GetClassNameW(window, name, 64);
+        if (std::wstring(name) == L"KorvidaCaptureEditor")
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        return TRUE;
         },
         reinterpret_cast<LPARAM>(&found));
     return found;
@@ -59,15 +60,16 @@ int main(int argc, char** argv) {
         const RECT client = native::client(window);
         const UINT dpi = native::dpi(window);
         const editor::Space space{client.right, client.bottom, dpi, false, GetSystemMetricsForDpi(SM_CXVSCROLL, dpi)};
-        const editor::Zoom zoom = argc == 4 ? scrolled_at(window, std::strtod(argv[3], nullptr))
-                                            : editor::opening(space, width, height);
+        const editor::Zoom zoom =
+            argc == 4 ? scrolled_at(window, std::strtod(argv[3], nullptr)) : editor::opening(space, width, height);
         const RECT shown = editor::arrange(space, width, height, zoom).image;
         POINT origin{shown.left, shown.top};
         ClientToScreen(window, &origin);
         POINT corner{0, 0};
         ClientToScreen(window, &corner);
         std::printf("%d %ld %ld %ld %ld %ld %ld %s\n", IsWindowVisible(window) ? 1 : 0, origin.x, origin.y,
-                    shown.right - shown.left, shown.bottom - shown.top, corner.x, corner.y, native::text(window).c_str());
+                    shown.right - shown.left, shown.bottom - shown.top, corner.x, corner.y,
+                    native::text(window).c_str());
     }
     std::fflush(stdout);
     return 0;

@@ -38,9 +38,7 @@ void say(const std::string& line) {
     std::fflush(stdout);
 }
 
-HWND main_window() {
-    return FindWindowW(native::w(app::main_class).c_str(), nullptr);
-}
+HWND main_window() { return FindWindowW(native::w(app::main_class).c_str(), nullptr); }
 
 std::string class_of(HWND window) {
     wchar_t name[64]{};
@@ -56,7 +54,8 @@ std::string owner_name(HWND owner, HWND main) {
 
 std::string one_line(const std::wstring& text) {
     std::string out;
-    for (const char c : native::utf8(text)) out += c == '\n' ? std::string("\\n") : c == '\r' ? std::string() : std::string(1, c);
+    for (const char c : native::utf8(text))
+        out += c == '\n' ? std::string("\\n") : c == '\r' ? std::string() : std::string(1, c);
     return out;
 }
 
@@ -100,7 +99,9 @@ int point(int id, const char* item) {
     if (item) {
         // LB_GETITEMRECT fills a RECT in the caller's memory, which Windows marshals between
         // processes for the list box's own messages.
-        if (SendMessageW(control, LB_GETITEMRECT, std::strtoul(item, nullptr, 10), reinterpret_cast<LPARAM>(&rect)) == LB_ERR) return 1;
+        if (SendMessageW(control, LB_GETITEMRECT, std::strtoul(item, nullptr, 10), reinterpret_cast<LPARAM>(&rect)) ==
+            LB_ERR)
+            return 1;
     } else if (!GetClientRect(control, &rect)) {
         return 1;
     }

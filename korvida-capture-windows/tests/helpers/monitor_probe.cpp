@@ -21,8 +21,7 @@
 namespace {
 
 void say(std::string_view what, const RECT& r) {
-    std::printf("%.*s %ld %ld %ld %ld\n", static_cast<int>(what.size()), what.data(), r.left, r.top, r.right,
-                r.bottom);
+    std::printf("%.*s %ld %ld %ld %ld\n", static_cast<int>(what.size()), what.data(), r.left, r.top, r.right, r.bottom);
 }
 
 int monitors() {
@@ -44,8 +43,8 @@ int monitors() {
     }
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
     const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    say("virtual", RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                        top + GetSystemMetrics(SM_CYVIRTUALSCREEN)});
+    say("virtual",
+        RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)});
     return found.empty() ? 1 : 0;
 }
 

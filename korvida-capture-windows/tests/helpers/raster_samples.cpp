@@ -24,8 +24,8 @@
 namespace {
 
 bool store(const std::string& path, const std::string& header, const std::vector<std::uint8_t>& bytes) {
-    native::Handle file(CreateFileW(native::w(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    native::Handle file(
+        CreateFileW(native::w(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     return file.valid() && WriteFile(file, header.data(), static_cast<DWORD>(header.size()), &written, nullptr) &&
            WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -41,7 +41,8 @@ std::string save_buffered(const image::Image& image, raster::Format format, cons
         if (auto written = raster::write(image, *stream.get(), format); !written) return written.error();
         if (auto flushed = stream->flush(); !flushed) return flushed.error();
     }
-    if (auto moved = temp->move_to(path, files::Placement::replace_existing); !moved) return native::system_message(moved.error());
+    if (auto moved = temp->move_to(path, files::Placement::replace_existing); !moved)
+        return native::system_message(moved.error());
     return {};
 }
 
@@ -63,7 +64,8 @@ int write_samples(const std::string& folder) {
         {"many", test_support::pattern(80, 60, false)},
     };
     for (const auto& source : sources) {
-        const std::string header = std::to_string(source.image.width) + " " + std::to_string(source.image.height) + "\n";
+        const std::string header =
+            std::to_string(source.image.width) + " " + std::to_string(source.image.height) + "\n";
         if (!store(folder + "\\" + source.name + ".rgba", header, source.image.pixels)) return 3;
     }
     // file, source, format, what the checker expects of it
@@ -88,8 +90,8 @@ int write_samples(const std::string& folder) {
         for (const char* way : {"saved", "exported"}) {
             const std::string file = std::string(way) + "-" + sample.file;
             const std::string path = folder + "\\" + file;
-            const std::string failure = std::string(way) == "saved" ? save_buffered(image, sample.format, path)
-                                                                     : export_to(image, path);
+            const std::string failure =
+                std::string(way) == "saved" ? save_buffered(image, sample.format, path) : export_to(image, path);
             if (!failure.empty()) {
                 std::fprintf(stderr, "%s: %s\n", file.c_str(), failure.c_str());
                 return 4;

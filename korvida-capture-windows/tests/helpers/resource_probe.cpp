@@ -118,9 +118,7 @@ std::optional<std::size_t> private_bytes(HANDLE process) {
     return counters.PagefileUsage;
 }
 
-std::string number(std::optional<std::size_t> value) {
-    return value ? std::to_string(*value) : "?";
-}
+std::string number(std::optional<std::size_t> value) { return value ? std::to_string(*value) : "?"; }
 
 }  // namespace
 

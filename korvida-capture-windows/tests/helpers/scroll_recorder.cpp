@@ -10,8 +10,8 @@
 
 #include "app/real_services.hpp"
 #include "app/run.hpp"
-#include "shell/services.hpp"
 #include "desktop/pixels.hpp"
+#include "shell/services.hpp"
 
 #include "png/png_encode.hpp"
 
@@ -47,8 +47,8 @@ std::expected<image::Image, std::string> recorded_grab(const RECT& rect) {
         std::ofstream(r.folder + "\\" + name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
     }
-    std::fprintf(r.log, "%05d %lld %ld %ld %ld %ld\n", r.count, static_cast<long long>(ms.count()), rect.left,
-                 rect.top, rect.right, rect.bottom);
+    std::fprintf(r.log, "%05d %lld %ld %ld %ld %ld\n", r.count, static_cast<long long>(ms.count()), rect.left, rect.top,
+                 rect.right, rect.bottom);
     std::fflush(r.log);
     ++r.count;
     return grabbed;

@@ -76,8 +76,7 @@ void paint(HWND window) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, 0, 0, v.page.body.width, v.height, 0, 0, 0, v.height, v.bgra.data(), &info,
-                      DIB_RGB_COLORS);
+    SetDIBitsToDevice(dc, 0, 0, v.page.body.width, v.height, 0, 0, 0, v.height, v.bgra.data(), &info, DIB_RGB_COLORS);
     EndPaint(window, &ps);
 }
 
@@ -95,10 +94,16 @@ void scroll_by(HWND window, int rows) {
 
 LRESULT CALLBACK page_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_PAINT: paint(window); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_MOUSEWHEEL: scroll_by(window, -GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA * rows_per_notch); return 0;
-    default: return DefWindowProcW(window, message, wparam, lparam);
+    case WM_PAINT:
+        paint(window);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_MOUSEWHEEL:
+        scroll_by(window, -GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA * rows_per_notch);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wparam, lparam);
     }
 }
 
@@ -106,7 +111,8 @@ bool write_page(const char* file) {
     const scroll_page::Page& page = view().page;
     std::ofstream out(file, std::ios::binary);
     for (const image::Image* part : {&page.header, &page.body, &page.footer}) {
-        out.write(reinterpret_cast<const char*>(part->pixels.data()), static_cast<std::streamsize>(part->pixels.size()));
+        out.write(reinterpret_cast<const char*>(part->pixels.data()),
+                  static_cast<std::streamsize>(part->pixels.size()));
     }
     return static_cast<bool>(out);
 }
@@ -132,8 +138,9 @@ int show(const char* const* argv) {
     page_class.lpszClassName = L"KorvidaTest.ScrollingPage";
     RegisterClassW(&page_class);
     // Topmost, so that the editor a finished capture opens does not cover the page for the next.
-    const HWND window = CreateWindowExW(WS_EX_TOPMOST, page_class.lpszClassName, L"Scrolling page", WS_POPUP | WS_VISIBLE, left,
-                                        top, width, height, nullptr, nullptr, page_class.hInstance, nullptr);
+    const HWND window =
+        CreateWindowExW(WS_EX_TOPMOST, page_class.lpszClassName, L"Scrolling page", WS_POPUP | WS_VISIBLE, left, top,
+                        width, height, nullptr, nullptr, page_class.hInstance, nullptr);
     if (!window) return 4;
     // Wine raises a window in its own order when it handles the expose.
     test_support::pump(300ms);

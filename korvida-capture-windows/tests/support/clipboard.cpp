@@ -50,13 +50,9 @@ HeldClipboard::HeldClipboard()
       release_(CreateEventW(nullptr, TRUE, FALSE, (tag_ + L"-release").c_str())),
       helper_(L"clipboard_holder.exe", tag_ + L"-held " + tag_ + L"-release") {}
 
-HeldClipboard::~HeldClipboard() {
-    let_go();
-}
+HeldClipboard::~HeldClipboard() { let_go(); }
 
-bool HeldClipboard::holding() const {
-    return helper_.started() && WaitForSingleObject(held_, 10000) == WAIT_OBJECT_0;
-}
+bool HeldClipboard::holding() const { return helper_.started() && WaitForSingleObject(held_, 10000) == WAIT_OBJECT_0; }
 
 std::optional<DWORD> HeldClipboard::let_go() {
     SetEvent(release_);

@@ -2,10 +2,10 @@
 // Tests that change folder.txt (in the test prefix's local application-data folder) put the
 // configuration back as it was when they end.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-#include <cstdint>
 
 namespace test_support {
 
@@ -22,6 +22,7 @@ public:
     // Deletes folder.txt, or its whole folder too.
     void remove_file() const;
     void remove_folder() const;
+
 private:
     std::string file_;
     std::string folder_;

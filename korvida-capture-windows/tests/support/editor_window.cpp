@@ -48,23 +48,21 @@ POINT EditorWindow::client_of(float x, float y) const {
     const auto shown = editor::with(window_, [&](const editor::Editor& e) { return editor::shown(window_, e); });
     const image::Image& image = *state()->image;
     const RECT r = shown.value_or(RECT{});
-    return POINT{r.left + static_cast<LONG>(std::lround(x * static_cast<float>(r.right - r.left) / static_cast<float>(image.width))),
-                 r.top + static_cast<LONG>(std::lround(y * static_cast<float>(r.bottom - r.top) / static_cast<float>(image.height)))};
+    return POINT{r.left + static_cast<LONG>(
+                              std::lround(x * static_cast<float>(r.right - r.left) / static_cast<float>(image.width))),
+                 r.top + static_cast<LONG>(
+                             std::lround(y * static_cast<float>(r.bottom - r.top) / static_cast<float>(image.height)))};
 }
 
 void EditorWindow::press(float x, float y) const { press_client(client_of(x, y)); }
 
-void EditorWindow::press_client(POINT client) const {
-    SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, at(client));
-}
+void EditorWindow::press_client(POINT client) const { SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, at(client)); }
 
 void EditorWindow::move(float x, float y) const {
     SendMessageW(window_, WM_MOUSEMOVE, MK_LBUTTON, at(client_of(x, y)));
 }
 
-void EditorWindow::release(float x, float y) const {
-    SendMessageW(window_, WM_LBUTTONUP, 0, at(client_of(x, y)));
-}
+void EditorWindow::release(float x, float y) const { SendMessageW(window_, WM_LBUTTONUP, 0, at(client_of(x, y))); }
 
 void EditorWindow::drag(document::Point from, document::Point to) const {
     press(from.x, from.y);
@@ -78,9 +76,7 @@ void EditorWindow::choose(int box, int row) const {
     SendMessageW(window_, WM_COMMAND, MAKEWPARAM(box, CBN_SELCHANGE), reinterpret_cast<LPARAM>(control(box)));
 }
 
-void EditorWindow::choose(document::Tool tool) const {
-    choose(editor::control::tool_box, static_cast<int>(tool));
-}
+void EditorWindow::choose(document::Tool tool) const { choose(editor::control::tool_box, static_cast<int>(tool)); }
 
 void EditorWindow::type_label(const std::string& text) const {
     SetWindowTextW(control(editor::control::label_box), native::w(text).c_str());
@@ -107,10 +103,12 @@ std::optional<image::Image> EditorWindow::flattened() const {
 }
 
 std::array<std::uint8_t, 3> EditorWindow::view_pixel(std::uint32_t x, std::uint32_t y) const {
-    return editor::with(window_, [&](const editor::Editor& e) {
-               const std::uint8_t* p = e.view.pixels.data() + (std::size_t{y} * e.view.width + x) * 4;
-               return std::array<std::uint8_t, 3>{p[2], p[1], p[0]};
-           })
+    return editor::with(
+               window_,
+               [&](const editor::Editor& e) {
+        const std::uint8_t* p = e.view.pixels.data() + (std::size_t{y} * e.view.width + x) * 4;
+        return std::array<std::uint8_t, 3>{p[2], p[1], p[0]};
+               })
         .value_or(std::array<std::uint8_t, 3>{});
 }
 
@@ -131,8 +129,8 @@ void EditorWindow::add(document::Item item) const {
 
 document::Item shape(document::Tool kind, std::vector<document::Point> points, float width) {
     const editor::Style style;
-    return {std::move(points), document::Shape{kind}, style.colour, width, style.text_size, style.blur, style.pixelate,
-            style.fill};
+    return {std::move(points), document::Shape{kind}, style.colour, width, style.text_size,
+            style.blur,        style.pixelate,        style.fill};
 }
 
 std::vector<HWND> editor_windows() {
@@ -140,8 +138,8 @@ std::vector<HWND> editor_windows() {
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND window, LPARAM list) {
-            if (class_of(window) == L"KorvidaCaptureEditor") reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-            return TRUE;
+        if (class_of(window) == L"KorvidaCaptureEditor") reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        return TRUE;
         },
         reinterpret_cast<LPARAM>(&found));
     return found;

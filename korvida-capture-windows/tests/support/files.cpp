@@ -60,13 +60,14 @@ std::vector<std::uint8_t> read_bytes(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[65536];
     DWORD read = 0;
-    while (ReadFile(file, chunk, sizeof chunk, &read, nullptr) && read > 0) bytes.insert(bytes.end(), chunk, chunk + read);
+    while (ReadFile(file, chunk, sizeof chunk, &read, nullptr) && read > 0)
+        bytes.insert(bytes.end(), chunk, chunk + read);
     return bytes;
 }
 
 void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    native::Handle file(CreateFileW(native::w(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    native::Handle file(
+        CreateFileW(native::w(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     if (!file.valid() || !WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
         written != bytes.size()) {
@@ -74,9 +75,7 @@ void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes
     }
 }
 
-bool exists(const std::string& path) {
-    return GetFileAttributesW(native::w(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+bool exists(const std::string& path) { return GetFileAttributesW(native::w(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::vector<std::string> names_in(const std::string& folder) {
     std::vector<std::string> names;

@@ -24,6 +24,7 @@ public:
     const std::string& path() const { return path_; }
     // path joined with name.
     std::string operator/(std::string_view name) const;
+
 private:
     std::string path_;
 };

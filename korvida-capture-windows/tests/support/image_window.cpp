@@ -104,8 +104,7 @@ image::Image solid(std::uint32_t width, std::uint32_t height, std::uint8_t red, 
     return result;
 }
 
-ImageWindow::ImageWindow(const RECT& rect, image::Image shown, DWORD style, DWORD ex_style)
-    : shown_(std::move(shown)) {
+ImageWindow::ImageWindow(const RECT& rect, image::Image shown, DWORD style, DWORD ex_style) : shown_(std::move(shown)) {
     register_class();
     RECT outer = rect;
     window_ = CreateWindowExW(ex_style | WS_EX_NOACTIVATE, window_class, L"Korvida test image", style, outer.left,

@@ -20,13 +20,9 @@ INPUT key(WORD code, DWORD flags) {
     return input;
 }
 
-void send(std::vector<INPUT>& inputs) {
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
+void send(std::vector<INPUT>& inputs) { SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)); }
 
-void loop_turn(MSG& message) {
-    app::dispatch(message, app::main_hwnd());
-}
+void loop_turn(MSG& message) { app::dispatch(message, app::main_hwnd()); }
 
 }  // namespace
 
@@ -50,9 +46,7 @@ void type_text(std::wstring_view text) {
     send(inputs);
 }
 
-void run_loop(std::chrono::milliseconds duration) {
-    pump(duration, loop_turn);
-}
+void run_loop(std::chrono::milliseconds duration) { pump(duration, loop_turn); }
 
 bool run_loop_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     return pump_until(done, timeout, loop_turn);

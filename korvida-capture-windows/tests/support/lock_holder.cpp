@@ -17,7 +17,8 @@ std::wstring beside_this_program(const wchar_t* name) {
 
 LockHolder::LockHolder(const std::string& path) {
     static unsigned counter = 0;
-    const std::wstring tag = L"korvida-lock-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+    const std::wstring tag =
+        L"korvida-lock-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
     const std::wstring ready_name = tag + L"-ready";
     const std::wstring release_name = tag + L"-release";
     ready_ = native::Handle(CreateEventW(nullptr, TRUE, FALSE, ready_name.c_str()));

@@ -16,6 +16,7 @@ public:
     LockHolder(const LockHolder&) = delete;
     LockHolder& operator=(const LockHolder&) = delete;
     bool held() const { return held_; }
+
 private:
     native::Handle ready_;
     native::Handle release_;

@@ -62,13 +62,9 @@ std::optional<SeenBox> wait_for_box(DWORD thread, const std::wstring& text, std:
     return std::nullopt;
 }
 
-void dismiss(const SeenBox& box) {
-    answer(box, IDOK);
-}
+void dismiss(const SeenBox& box) { answer(box, IDOK); }
 
-void answer(const SeenBox& box, int button) {
-    PostMessageW(box.window, WM_COMMAND, static_cast<WPARAM>(button), 0);
-}
+void answer(const SeenBox& box, int button) { PostMessageW(box.window, WM_COMMAND, static_cast<WPARAM>(button), 0); }
 
 std::optional<SeenBox> dismiss_next_box(DWORD thread, std::chrono::milliseconds timeout) {
     std::optional<SeenBox> box = wait_for_box(thread, L"", timeout);

@@ -23,6 +23,7 @@ public:
     DWORD id() const { return info_.dwProcessId; }
     // The exit code once the process ended within the timeout.
     std::optional<DWORD> wait(std::chrono::milliseconds timeout);
+
 private:
     PROCESS_INFORMATION info_{};
 };

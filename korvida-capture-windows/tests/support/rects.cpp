@@ -16,8 +16,8 @@ std::string show(const RECT& rect) {
 namespace native {
 
 std::ostream& operator<<(std::ostream& out, const Place& place) {
-    return out << "{" << place.id << ", " << place.x << ", " << place.y << ", " << place.width << ", "
-               << place.height << "}";
+    return out << "{" << place.id << ", " << place.x << ", " << place.y << ", " << place.width << ", " << place.height
+               << "}";
 }
 
 }  // namespace native

@@ -19,10 +19,10 @@ std::vector<HWND> dialogs_of(DWORD thread) {
     EnumThreadWindows(
         thread,
         [](HWND window, LPARAM list) {
-            if (class_of(window) == L"#32770" && IsWindowVisible(window)) {
-                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-            }
-            return TRUE;
+        if (class_of(window) == L"#32770" && IsWindowVisible(window)) {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        }
+        return TRUE;
         },
         reinterpret_cast<LPARAM>(&found));
     return found;
@@ -40,7 +40,8 @@ std::vector<std::wstring> entries_of(HWND combo) {
     std::vector<std::wstring> entries;
     const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        std::wstring entry(static_cast<std::size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, L'\0');
+        std::wstring entry(
+            static_cast<std::size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, L'\0');
         SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry.data()));
         entry.resize(entry.size() - 1);
         entries.push_back(entry);
@@ -67,7 +68,8 @@ std::optional<SeenSaveDialog> wait_for_save_dialog(DWORD thread, std::chrono::mi
         for (const HWND window : dialogs_of(thread)) {
             const HWND name = GetDlgItem(window, name_box);
             if (!name || keyboard_focus(thread) != name) continue;
-            return SeenSaveDialog{window, GetWindow(window, GW_OWNER), text_of(name), entries_of(GetDlgItem(window, type_box))};
+            return SeenSaveDialog{window, GetWindow(window, GW_OWNER), text_of(name),
+                                  entries_of(GetDlgItem(window, type_box))};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

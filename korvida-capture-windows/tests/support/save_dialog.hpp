@@ -20,7 +20,8 @@ struct SeenSaveDialog {
 };
 
 // Waits until the thread shows a save dialog with the keyboard in its name box.
-std::optional<SeenSaveDialog> wait_for_save_dialog(DWORD thread, std::chrono::milliseconds timeout = std::chrono::seconds(15));
+std::optional<SeenSaveDialog> wait_for_save_dialog(DWORD thread,
+                                                   std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
 // Replaces the name with text, typed, and presses Enter; true when the dialog closed. A dialog
 // that stays open (it objected to the name) is cancelled, so that the test goes on.

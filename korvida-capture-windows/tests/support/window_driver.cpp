@@ -1,9 +1,9 @@
 #include "window_driver.hpp"
 
 #include "app/main_window.hpp"
-#include "shell/messages.hpp"
 #include "native/window.hpp"
 #include "pump.hpp"
+#include "shell/messages.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,21 +24,13 @@ LRESULT WindowDriver::command(int id, int code) const {
     return send(WM_COMMAND, word(id) | (word(code) << 16), reinterpret_cast<LPARAM>(control(id)));
 }
 
-LRESULT WindowDriver::hotkey(int id) const {
-    return send(WM_HOTKEY, static_cast<WPARAM>(id), 0);
-}
+LRESULT WindowDriver::hotkey(int id) const { return send(WM_HOTKEY, static_cast<WPARAM>(id), 0); }
 
-LRESULT WindowDriver::timer(UINT_PTR id) const {
-    return send(WM_TIMER, id, 0);
-}
+LRESULT WindowDriver::timer(UINT_PTR id) const { return send(WM_TIMER, id, 0); }
 
-LRESULT WindowDriver::queue() const {
-    return send(app::WM_QUEUE);
-}
+LRESULT WindowDriver::queue() const { return send(app::WM_QUEUE); }
 
-std::string WindowDriver::text(int id) const {
-    return native::text(control(id));
-}
+std::string WindowDriver::text(int id) const { return native::text(control(id)); }
 
 RECT WindowDriver::place(int id) const {
     RECT rect{};
@@ -65,8 +57,7 @@ MainWindow::MainWindow() : WindowDriver(app::open_main_window(RECT{100, 100, 630
 MainWindow::~MainWindow() {
     if (IsWindow(hwnd())) DestroyWindow(hwnd());
     MSG quit;
-    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
 }
 
 }  // namespace test_support

@@ -42,8 +42,7 @@ std::uint32_t header_length(Hashes cur, Hashes prev, std::uint32_t body) {
 
 // New rows when the top of cur [from, body) repeats the bottom of prev [from, body) exactly, over
 // enough rows that differ enough.
-std::optional<std::uint32_t> exact_new_rows(Hashes cur, Hashes prev, std::uint32_t from,
-                                            std::uint32_t body) {
+std::optional<std::uint32_t> exact_new_rows(Hashes cur, Hashes prev, std::uint32_t from, std::uint32_t body) {
     const Hashes pattern = cur.subspan(from, body - from);
     const std::size_t s = longest_overlap(prev.subspan(from, body - from), pattern);
     if (s >= exact_min_rows && has_distinct(pattern.first(s), exact_distinct_rows)) {
@@ -70,8 +69,8 @@ std::optional<Alignment> changed_tail(Hashes cur, Hashes prev, std::uint32_t fro
 
 // Tries every shift k that leaves at least the minimum overlap on a sample of its rows; the best
 // is confirmed on a denser sample. n (the whole frame is new) when nothing fits.
-std::uint32_t tolerant_new_rows(const Rows& cur, const Rows& prev, std::uint32_t body,
-                                std::uint32_t header, double overlap_ratio) {
+std::uint32_t tolerant_new_rows(const Rows& cur, const Rows& prev, std::uint32_t body, std::uint32_t header,
+                                double overlap_ratio) {
     const auto n = static_cast<std::uint32_t>(cur.rows.size());
     const double share = std::min(overlap_share_max, std::max(overlap_share_min, overlap_ratio));
     const auto least = std::max<std::uint32_t>(

@@ -30,8 +30,7 @@ void match_prefixes(std::span<const std::uint64_t> text, std::span<const std::ui
 }  // namespace
 
 // The state after the last text element is the longest pattern prefix ending there.
-std::size_t longest_overlap(std::span<const std::uint64_t> text,
-                            std::span<const std::uint64_t> pattern) {
+std::size_t longest_overlap(std::span<const std::uint64_t> text, std::span<const std::uint64_t> pattern) {
     std::size_t last = 0;
     match_prefixes(text, pattern, [&](std::size_t, std::size_t matched) { last = matched; });
     return last;

@@ -8,8 +8,7 @@
 namespace stitch {
 
 // Length of the longest prefix of pattern that equals a suffix of text (0 when none does).
-std::size_t longest_overlap(std::span<const std::uint64_t> text,
-                            std::span<const std::uint64_t> pattern);
+std::size_t longest_overlap(std::span<const std::uint64_t> text, std::span<const std::uint64_t> pattern);
 
 // Where the longest prefix of pattern occurs anywhere in text: its length and the end of the
 // occurrence in text (exclusive). The earliest end wins among equally long ones; {0, 0} when not

@@ -7,7 +7,6 @@
 
 #include "image/prefetch.hpp"
 
-
 namespace stitch {
 
 namespace {
@@ -30,8 +29,7 @@ constexpr std::uint64_t compared_bytes_per_row = 3 * (signature_samples / 2);
 std::uint32_t even_sample_distance(const Signature& a, const Signature& b) {
     std::int32_t sum = 0;
     for (std::size_t i = 0; i < even_samples.size(); ++i) {
-        const auto d =
-            static_cast<std::int16_t>((a[i] & even_samples[i]) - (b[i] & even_samples[i]));
+        const auto d = static_cast<std::int16_t>((a[i] & even_samples[i]) - (b[i] & even_samples[i]));
         sum += d * d;
     }
     return static_cast<std::uint32_t>(sum);
@@ -98,15 +96,13 @@ Rows Rows::build(const image::Image& frame) {
     return result;
 }
 
-double Rows::alignment_error(const Rows& other, std::uint32_t start, std::uint32_t count,
-                             std::uint32_t offset, std::uint32_t step) const {
-    return *alignment_error_below(other, start, count, offset, step,
-                                  std::numeric_limits<double>::infinity());
+double Rows::alignment_error(const Rows& other, std::uint32_t start, std::uint32_t count, std::uint32_t offset,
+                             std::uint32_t step) const {
+    return *alignment_error_below(other, start, count, offset, step, std::numeric_limits<double>::infinity());
 }
 
-std::optional<double> Rows::alignment_error_below(const Rows& other, std::uint32_t start,
-                                                  std::uint32_t count, std::uint32_t offset,
-                                                  std::uint32_t step, double bound) const {
+std::optional<double> Rows::alignment_error_below(const Rows& other, std::uint32_t start, std::uint32_t count,
+                                                  std::uint32_t offset, std::uint32_t step, double bound) const {
     assert(step >= 1);
     const std::uint32_t margin = count == 0 ? 0 : std::min<std::uint32_t>(3, (count - 1) / 2);
     const std::uint32_t span = count - 2 * margin;

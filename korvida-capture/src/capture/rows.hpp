@@ -39,14 +39,13 @@ struct Rows {
     // over rows start .. start + count - 1 without up to 3 rows at either end, every step-th row
     // (step >= 1), on the even samples only. 0.0 when no row is compared. The caller keeps every
     // index inside both lists.
-    double alignment_error(const Rows& other, std::uint32_t start, std::uint32_t count,
-                           std::uint32_t offset, std::uint32_t step) const;
+    double alignment_error(const Rows& other, std::uint32_t start, std::uint32_t count, std::uint32_t offset,
+                           std::uint32_t step) const;
 
     // The same error when it is below `bound`; nothing otherwise, decided as soon as the rows
     // read so far reach the bound, so a search can drop a hopeless shift after a row or two.
-    std::optional<double> alignment_error_below(const Rows& other, std::uint32_t start,
-                                                std::uint32_t count, std::uint32_t offset,
-                                                std::uint32_t step, double bound) const;
+    std::optional<double> alignment_error_below(const Rows& other, std::uint32_t start, std::uint32_t count,
+                                                std::uint32_t offset, std::uint32_t step, double bound) const;
 
     bool operator==(const Rows&) const = default;
 };

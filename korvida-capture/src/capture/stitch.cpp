@@ -45,8 +45,7 @@ void trim_bottom(std::vector<image::Image>& pieces, std::uint32_t count) {
 // Rows first .. frame.height - 1 of frame as an image of their own.
 image::Image bottom_rows(const image::Image& frame, std::uint32_t first) {
     image::Image piece{frame.width, frame.height - first, {}};
-    const auto from =
-        frame.pixels.begin() + static_cast<std::ptrdiff_t>(image::offset(frame, 0, first));
+    const auto from = frame.pixels.begin() + static_cast<std::ptrdiff_t>(image::offset(frame, 0, first));
     piece.pixels.assign(from, frame.pixels.end());
     return piece;
 }

@@ -13,8 +13,7 @@ namespace document {
 // 254 for some alphas (5/255 + 1 - 5/255 comes out just below 1).
 inline void composite_over(std::uint8_t* d, const std::uint8_t* s) {
     const std::uint32_t sa = s[3];
-    if (sa == 0)
-        return;
+    if (sa == 0) return;
     if (sa == 255) {
         d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 255;
         return;
@@ -22,14 +21,12 @@ inline void composite_over(std::uint8_t* d, const std::uint8_t* s) {
     const std::uint32_t keep = 255 - sa;
     const std::uint32_t da = d[3];
     if (da == 255) {
-        for (int c = 0; c < 3; ++c)
-            d[c] = static_cast<std::uint8_t>((s[c] * sa + d[c] * keep) / 255);
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>((s[c] * sa + d[c] * keep) / 255);
         return;
     }
     // Both sides scaled by 255 * 255; out_alpha is never 0 because sa is not.
     const std::uint32_t out_alpha = sa * 255 + da * keep;
-    for (int c = 0; c < 3; ++c)
-        d[c] = static_cast<std::uint8_t>((s[c] * sa * 255 + d[c] * da * keep) / out_alpha);
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>((s[c] * sa * 255 + d[c] * da * keep) / out_alpha);
     d[3] = static_cast<std::uint8_t>(out_alpha / 255);
 }
 
@@ -40,20 +37,16 @@ inline void composite_over(std::uint8_t* d, const std::uint8_t* s) {
 // vectorise; the sums stay below 65536, so 16-bit lanes hold them.
 inline void composite_run(std::uint8_t* d, std::size_t count, const std::uint8_t* s) {
     const std::uint32_t sa = s[3];
-    if (sa == 0)
-        return;
+    if (sa == 0) return;
     if (sa == 255) {
         for (std::size_t i = 0; i < count; ++i)
-            for (std::size_t c = 0; c < 4; ++c)
-                d[4 * i + c] = s[c];
+            for (std::size_t c = 0; c < 4; ++c) d[4 * i + c] = s[c];
         return;
     }
     std::uint8_t all_alpha = 255;
-    for (std::size_t i = 0; i < count; ++i)
-        all_alpha = static_cast<std::uint8_t>(all_alpha & d[4 * i + 3]);
+    for (std::size_t i = 0; i < count; ++i) all_alpha = static_cast<std::uint8_t>(all_alpha & d[4 * i + 3]);
     if (all_alpha != 255) {
-        for (std::size_t i = 0; i < count; ++i)
-            composite_over(d + 4 * i, s);
+        for (std::size_t i = 0; i < count; ++i) composite_over(d + 4 * i, s);
         return;
     }
     const auto keep = static_cast<std::uint16_t>(255 - sa);

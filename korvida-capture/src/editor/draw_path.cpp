@@ -54,7 +54,8 @@ public:
         : alpha_(colour[3] / 255.0f),
           premultiplied_{colour[0] * alpha_, colour[1] * alpha_, colour[2] * alpha_, static_cast<float>(colour[3])} {}
 
-    void paint(std::uint8_t* row, const path_raster::Scanner::Row& stroke, const path_raster::Scanner::Row& fill) const {
+    void paint(std::uint8_t* row, const path_raster::Scanner::Row& stroke,
+               const path_raster::Scanner::Row& fill) const {
         using Span = path_raster::Scanner::Span;
         const Span* s = stroke.spans;
         const Span* s_end = s + stroke.count;
@@ -62,12 +63,9 @@ public:
         const Span* f_end = f + fill.count;
         constexpr int far = 1 << 30;
         for (int x = 0;;) {
-            while (s != s_end && s->end <= x)
-                ++s;
-            while (f != f_end && f->end <= x)
-                ++f;
-            if (s == s_end && f == f_end)
-                return;
+            while (s != s_end && s->end <= x) ++s;
+            while (f != f_end && f->end <= x) ++f;
+            if (s == s_end && f == f_end) return;
             const bool in_s = s != s_end && s->begin <= x, in_f = f != f_end && f->begin <= x;
             // Where the current piece ends: the end of a span we are in, or the start of the next.
             const int s_next = s == s_end ? far : in_s ? s->end : s->begin;
@@ -84,29 +82,24 @@ private:
     void run(std::uint8_t* row, int begin, int end, float s, const float* s_cov, float f, const float* f_cov) const {
         if (s >= 0 && f >= 0) {
             std::uint8_t pixel[4];
-            if (canvas_pixel(s, f, pixel))
-                composite_run(row + 4 * begin, static_cast<std::size_t>(end - begin), pixel);
+            if (canvas_pixel(s, f, pixel)) composite_run(row + 4 * begin, static_cast<std::size_t>(end - begin), pixel);
             return;
         }
         for (int x = begin; x < end; ++x) {
             std::uint8_t pixel[4];
-            if (canvas_pixel(s >= 0 ? s : s_cov[x], f >= 0 ? f : f_cov[x], pixel))
-                composite_over(row + 4 * x, pixel);
+            if (canvas_pixel(s >= 0 ? s : s_cov[x], f >= 0 ? f : f_cov[x], pixel)) composite_over(row + 4 * x, pixel);
         }
     }
 
     // The canvas pixel turned back to straight alpha; false where it is transparent.
     bool canvas_pixel(float s, float f, std::uint8_t* pixel) const {
         const float k = s + f * (1 - alpha_ * s);
-        for (int c = 0; c < 4; ++c)
-            pixel[c] = static_cast<std::uint8_t>(premultiplied_[c] * k + 0.5f);
+        for (int c = 0; c < 4; ++c) pixel[c] = static_cast<std::uint8_t>(premultiplied_[c] * k + 0.5f);
         const int a = pixel[3];
-        if (a == 0)
-            return false;
+        if (a == 0) return false;
         if (a < 255) {
             const Unpremultiply& straight = unpremultiply();
-            for (int c = 0; c < 3; ++c)
-                pixel[c] = straight(a, pixel[c]);
+            for (int c = 0; c < 3; ++c) pixel[c] = straight(a, pixel[c]);
         }
         return true;
     }
@@ -117,14 +110,12 @@ private:
 
 }  // namespace
 
-void draw_path(image::Image& target, const path_raster::Path& path, std::array<std::uint8_t, 4> colour,
-               float width, bool fill) {
+void draw_path(image::Image& target, const path_raster::Path& path, std::array<std::uint8_t, 4> colour, float width,
+               bool fill) {
     const auto box = path_raster::bounds(path);
-    if (!box || !std::isfinite(width) || !image::valid(target))
-        return;
+    if (!box || !std::isfinite(width) || !image::valid(target)) return;
     Region region{};
-    if (!padded_region(*box, std::ceil(width) + 2.0, target, region))
-        return;
+    if (!padded_region(*box, std::ceil(width) + 2.0, target, region)) return;
 
     const int columns = region.right - region.left, rows = region.bottom - region.top;
     const path_raster::Point origin{static_cast<double>(region.left), static_cast<double>(region.top)};
@@ -135,8 +126,7 @@ void draw_path(image::Image& target, const path_raster::Path& path, std::array<s
     for (int y = 0; y < rows; ++y) {
         const auto s = strokes.row(y);
         const auto f = fills.row(y);
-        if (s.empty() && f.empty())
-            continue;
+        if (s.empty() && f.empty()) continue;
         std::uint8_t* row = target.pixels.data() + image::offset(target, static_cast<std::uint32_t>(region.left),
                                                                  static_cast<std::uint32_t>(region.top + y));
         painter.paint(row, s, f);

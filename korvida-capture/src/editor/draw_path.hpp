@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "path_raster/path.hpp"
 #include "image/image.hpp"
+#include "path_raster/path.hpp"
 
 namespace document {
 
@@ -15,7 +15,7 @@ namespace document {
 // target once with composite_over. The stroke is max(width, 0.5) wide with round joins and
 // caps. An empty path, a non-finite coordinate or width, or a region outside the target draws
 // nothing.
-void draw_path(image::Image& target, const path_raster::Path& path, std::array<std::uint8_t, 4> colour,
-               float width, bool fill);
+void draw_path(image::Image& target, const path_raster::Path& path, std::array<std::uint8_t, 4> colour, float width,
+               bool fill);
 
 }  // namespace document

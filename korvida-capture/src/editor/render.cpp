@@ -11,8 +11,8 @@
 #include "editor/document.hpp"
 #include "editor/draw_path.hpp"
 #include "editor/marks.hpp"
-#include "path_raster/path.hpp"
 #include "image/image_ops.hpp"
+#include "path_raster/path.hpp"
 
 namespace document {
 
@@ -31,8 +31,7 @@ struct PixelRect {
 };
 
 bool pixel_rect(const Box& box, const image::Image& target, PixelRect& out) {
-    if (!finite(box))
-        return false;
+    if (!finite(box)) return false;
     using image::clamp_edge;
     out = {clamp_edge(std::floor(box.min.x), target.width), clamp_edge(std::floor(box.min.y), target.height),
            clamp_edge(std::ceil(box.max.x), target.width), clamp_edge(std::ceil(box.max.y), target.height)};
@@ -51,15 +50,14 @@ path_raster::Path stroke_path(const Item& item, Tool kind) {
         const auto pt = [&](int i) { return at(p[static_cast<std::size_t>(std::clamp(i, 0, n - 1))]); };
         for (int i = 0; i + 1 < n; ++i) {
             const auto a = pt(i - 1), b = pt(i), c = pt(i + 1), d = pt(i + 2);
-            path.cubic_to({b.x + (c.x - a.x) / 6, b.y + (c.y - a.y) / 6}, {c.x - (d.x - b.x) / 6, c.y - (d.y - b.y) / 6},
-                          c);
+            path.cubic_to({b.x + (c.x - a.x) / 6, b.y + (c.y - a.y) / 6},
+                          {c.x - (d.x - b.x) / 6, c.y - (d.y - b.y) / 6}, c);
         }
     } else {
         path.line_to(at(last));
     }
     // A lone point gets a tiny segment so that its round caps show as a dot.
-    if (p.size() == 1)
-        path.line_to({first.x + 0.01, first.y + 0.01});
+    if (p.size() == 1) path.line_to({first.x + 0.01, first.y + 0.01});
     if (kind == Tool::arrow) {
         const double dx = static_cast<double>(last.x) - first.x, dy = static_cast<double>(last.y) - first.y;
         const double angle = std::atan2(dy, dx);
@@ -82,20 +80,16 @@ void draw_shape(image::Image& target, const Item& item, Tool kind) {
         return;
     case Tool::rect:
     case Tool::ellipse: {
-        if (!finite(box))
-            return;
+        if (!finite(box)) return;
         path_raster::Path path;
-        if (kind == Tool::rect)
-            path.add_rect(box.min.x, box.min.y, box.max.x, box.max.y);
-        else
-            path.add_ellipse(box.min.x, box.min.y, box.max.x, box.max.y);
+        if (kind == Tool::rect) path.add_rect(box.min.x, box.min.y, box.max.x, box.max.y);
+        else path.add_ellipse(box.min.x, box.min.y, box.max.x, box.max.y);
         draw_path(target, path, item.colour, item.width, item.fill);
         return;
     }
     case Tool::blur: {
         PixelRect r{};
-        if (!pixel_rect(box, target, r))
-            return;
+        if (!pixel_rect(box, target, r)) return;
         const std::uint32_t w = r.x1 - r.x0, h = r.y1 - r.y0;
         // fmax/fmin also turn a NaN strength into 1.
         const float strength = std::fmin(std::fmax(item.blur, 1.0f), 80.0f);
@@ -124,8 +118,7 @@ void draw_shape(image::Image& target, const Item& item, Tool kind) {
 void place_bitmap(image::Image& target, const Item& item, const image::Image* bitmap) {
     PixelRect r{};
     const Box box = bounds(item);
-    if (!bitmap || bitmap->width == 0 || bitmap->height == 0 || !pixel_rect(box, target, r))
-        return;
+    if (!bitmap || bitmap->width == 0 || bitmap->height == 0 || !pixel_rect(box, target, r)) return;
     const double bw = std::max(static_cast<double>(box.max.x) - box.min.x, 1.0);
     const double bh = std::max(static_cast<double>(box.max.y) - box.min.y, 1.0);
     const auto sample = [](std::uint32_t at, float low, double extent, std::uint32_t size) {
@@ -133,8 +126,7 @@ void place_bitmap(image::Image& target, const Item& item, const image::Image* bi
         return static_cast<std::uint32_t>(std::clamp(v, 0.0, size - 1.0));
     };
     std::vector<std::uint32_t> columns(r.x1 - r.x0);
-    for (std::uint32_t x = r.x0; x < r.x1; ++x)
-        columns[x - r.x0] = sample(x, box.min.x, bw, bitmap->width);
+    for (std::uint32_t x = r.x0; x < r.x1; ++x) columns[x - r.x0] = sample(x, box.min.x, bw, bitmap->width);
     for (std::uint32_t y = r.y0; y < r.y1; ++y) {
         const std::uint32_t row = sample(y, box.min.y, bh, bitmap->height);
         std::uint8_t* out = target.pixels.data() + image::offset(target, r.x0, y);
@@ -155,25 +147,23 @@ void draw_pointer(image::Image& target, const Item& item, Point tail) {
 }
 
 void draw_item(image::Image& target, const Item& item) {
-    if (item.points.empty())
-        return;
+    if (item.points.empty()) return;
     std::visit(
         [&](const auto& content) {
-            using T = std::decay_t<decltype(content)>;
-            if constexpr (std::is_same_v<T, Shape>) {
-                draw_shape(target, item, content.kind);
-            } else if constexpr (std::is_same_v<T, Text>) {
-                if (content.tail) {
-                    // A callout with any non-finite coordinate draws nothing at all.
-                    const Point tail = *content.tail;
-                    if (!finite(bounds(item)) || !std::isfinite(tail.x) || !std::isfinite(tail.y))
-                        return;
-                    draw_pointer(target, item, tail);
-                }
-                place_bitmap(target, item, content.bitmap.get());
-            } else {
-                place_bitmap(target, item, content.bitmap.get());
+        using T = std::decay_t<decltype(content)>;
+        if constexpr (std::is_same_v<T, Shape>) {
+            draw_shape(target, item, content.kind);
+        } else if constexpr (std::is_same_v<T, Text>) {
+            if (content.tail) {
+                // A callout with any non-finite coordinate draws nothing at all.
+                const Point tail = *content.tail;
+                if (!finite(bounds(item)) || !std::isfinite(tail.x) || !std::isfinite(tail.y)) return;
+                draw_pointer(target, item, tail);
             }
+            place_bitmap(target, item, content.bitmap.get());
+        } else {
+            place_bitmap(target, item, content.bitmap.get());
+        }
         },
         item.content);
 }
@@ -199,8 +189,7 @@ image::Image cached_copy(const image::Image& source) {
 
 image::Image Document::render() const {
     image::Image flat = cached_copy(*current.image);
-    for (const Item& item : current.items)
-        draw_item(flat, item);
+    for (const Item& item : current.items) draw_item(flat, item);
     return flat;
 }
 

@@ -87,8 +87,7 @@ void filter_lanes(const float* x, float* y, std::size_t n, const Filter& f, cons
             yi[l] = u + v;
         }
     }
-    for (std::size_t l = 0; l < lanes; ++l)
-        s_even[l] = s_odd[l] = t_even[l] = t_odd[l] = 0.0f;
+    for (std::size_t l = 0; l < lanes; ++l) s_even[l] = s_odd[l] = t_even[l] = t_odd[l] = 0.0f;
     for (std::size_t i = n; i-- > 0;) {
         const float* x1 = i + 1 < n ? x + (i + 1) * lanes : zero;
         const float* x2 = i + 2 < n ? x + (i + 2) * lanes : zero;
@@ -130,15 +129,12 @@ struct Opaque {
     // then packed to three channels: converting byte by byte costs twice as much.
     static void load(const std::uint8_t* p, std::size_t count, float* lane) {
         float wide[pixels_per_strip * 4];
-        for (std::size_t i = 0; i < count * 4; ++i)
-            wide[i] = p[i];
+        for (std::size_t i = 0; i < count * 4; ++i) wide[i] = p[i];
         for (std::size_t k = 0; k < count; ++k)
-            for (std::size_t c = 0; c < 3; ++c)
-                lane[3 * k + c] = wide[4 * k + c];
+            for (std::size_t c = 0; c < 3; ++c) lane[3 * k + c] = wide[4 * k + c];
     }
     static void unload(const float* lane, float* straight) {
-        for (std::size_t c = 0; c < 3; ++c)
-            straight[c] = lane[c];
+        for (std::size_t c = 0; c < 3; ++c) straight[c] = lane[c];
         straight[3] = 255.0f;
     }
 };
@@ -150,8 +146,7 @@ struct Weighted {
         for (std::size_t k = 0; k < count; ++k, p += 4, lane += 4) {
             const float a = p[3] * (1.0f / 255.0f);
             const float scale[4] = {a, a, a, 1.0f};
-            for (std::size_t c = 0; c < 4; ++c)
-                lane[c] = p[c] * scale[c];
+            for (std::size_t c = 0; c < 4; ++c) lane[c] = p[c] * scale[c];
         }
     }
     // A pixel whose alpha rounds to 0 becomes transparent black.
@@ -159,8 +154,7 @@ struct Weighted {
         const float a = lane[3];
         const float k = a >= 0.5f ? 255.0f / a : 0.0f;
         const float scale[4] = {k, k, k, 1.0f};
-        for (std::size_t c = 0; c < 4; ++c)
-            straight[c] = lane[c] * scale[c];
+        for (std::size_t c = 0; c < 4; ++c) straight[c] = lane[c] * scale[c];
     }
 };
 
@@ -178,8 +172,7 @@ void run(const Job& job) {
     for (std::size_t x0 = 0; x0 < w; x0 += pixels_per_strip) {
         const std::size_t count = smaller(pixels_per_strip, w - x0);
         if (count < pixels_per_strip)
-            for (std::size_t i = 0; i < h * lanes; ++i)
-                job.in[i] = 0.0f;
+            for (std::size_t i = 0; i < h * lanes; ++i) job.in[i] = 0.0f;
         for (std::size_t y = 0; y < h; ++y)
             Pixels::load(job.pixels + y * job.row_bytes + x0 * 4, count, job.in + y * lanes);
         filter_lanes<lanes>(job.in, job.res, h, job.filter, job.down);
@@ -203,8 +196,7 @@ void run(const Job& job) {
         filter_lanes<lanes>(job.mid + b * block_floats, job.res, w, job.filter, job.across);
         const std::size_t count = smaller(pixels_per_strip, h - b * pixels_per_strip);
         for (std::size_t r = 0; r < count; ++r) {
-            for (std::size_t x = 0; x < w; ++x)
-                Pixels::unload(job.res + x * lanes + r * channels, job.row + x * 4);
+            for (std::size_t x = 0; x < w; ++x) Pixels::unload(job.res + x * lanes + r * channels, job.row + x * 4);
             to_bytes(job.row, w * 4, job.pixels + (b * pixels_per_strip + r) * job.row_bytes);
         }
     }

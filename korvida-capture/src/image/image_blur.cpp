@@ -34,8 +34,8 @@
 #include <vector>
 
 #if defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
-#include <intrin.h>
 #include <immintrin.h>
+#include <intrin.h>
 #endif
 
 #include "image/blur_kernel.hpp"
@@ -101,8 +101,7 @@ bool avx2_present() {
 #elif defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
     int info[4];
     __cpuid(info, 0);
-    if (info[0] < 7)
-        return false;
+    if (info[0] < 7) return false;
     __cpuid(info, 1);
     const bool avx = (info[2] & (1 << 28)) != 0;
     const bool os_saves_ymm = (info[2] & (1 << 27)) != 0 && (_xgetbv(0) & 6) == 6;
@@ -117,8 +116,7 @@ template <typename Pixels>
 void blur_region(Image& image, blur::Region region, float sigma, blur::Loops loops) {
     constexpr std::size_t lanes = pixels_per_strip * Pixels::channels;
     const std::size_t w = region.width, h = region.height;
-    if (w == 0 || h == 0)
-        return;
+    if (w == 0 || h == 0) return;
     const Filter filter = deriche(sigma);
     const std::vector<float> down = inverse_weights(filter, h);
     const std::vector<float> across = inverse_weights(filter, w);
@@ -144,12 +142,9 @@ void blur_region(Image& image, blur::Region region, float sigma, blur::Loops loo
         .mid = mid.get(),
         .row = row.data(),
     };
-    if (loops != blur::Loops::wide || blur::fastest_loops() != blur::Loops::wide)
-        blur_kernel::run<Pixels>(job);
-    else if constexpr (std::is_same_v<Pixels, blur_kernel::Opaque>)
-        blur_kernel::wide_opaque(job);
-    else
-        blur_kernel::wide_weighted(job);
+    if (loops != blur::Loops::wide || blur::fastest_loops() != blur::Loops::wide) blur_kernel::run<Pixels>(job);
+    else if constexpr (std::is_same_v<Pixels, blur_kernel::Opaque>) blur_kernel::wide_opaque(job);
+    else blur_kernel::wide_weighted(job);
 }
 
 bool all_opaque(const Image& image, blur::Region r) {
@@ -187,10 +182,8 @@ void gaussian_blur_region(Image& image, std::uint32_t x, std::uint32_t y, std::u
     y = std::min(y, image.height);
     const blur::Region region{x, y, std::min(width, image.width - x), std::min(height, image.height - y)};
     sigma = sigma >= 1.0f ? std::min(sigma, 80.0f) : 1.0f;  // a NaN becomes 1 too
-    if (all_opaque(image, region))
-        blur::opaque(image, region, sigma);
-    else
-        blur::weighted(image, region, sigma);
+    if (all_opaque(image, region)) blur::opaque(image, region, sigma);
+    else blur::weighted(image, region, sigma);
 }
 
 Image gaussian_blur(const Image& patch, float sigma) {

@@ -23,8 +23,7 @@ void add_cubic(Contour& out, Point p0, Point p1, Point p2, Point p3, double tole
     for (int i = 1; i < n; ++i) {
         const double t = static_cast<double>(i) / n, u = 1 - t;
         const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-        out.push_back({b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x,
-                       b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y});
+        out.push_back({b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x, b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y});
     }
     out.push_back(p3);
 }
@@ -49,16 +48,13 @@ std::vector<Polyline> flatten(const Path& path, double tolerance) {
             begin_at(path.points[k++]);
             break;
         case Path::Verb::line:
-            if (!open)
-                begin_at(has_point ? last : path.points[k]);
+            if (!open) begin_at(has_point ? last : path.points[k]);
             last = path.points[k++];
             lines.back().points.push_back(last);
             break;
         case Path::Verb::cubic:
-            if (!open)
-                begin_at(has_point ? last : path.points[k]);
-            add_cubic(lines.back().points, last, path.points[k], path.points[k + 1], path.points[k + 2],
-                      tolerance);
+            if (!open) begin_at(has_point ? last : path.points[k]);
+            add_cubic(lines.back().points, last, path.points[k], path.points[k + 1], path.points[k + 2], tolerance);
             last = path.points[k + 2];
             k += 3;
             break;

@@ -21,9 +21,7 @@ void Path::cubic_to(Point c1, Point c2, Point p) {
     points.insert(points.end(), {c1, c2, p});
 }
 
-void Path::close() {
-    verbs.push_back(Verb::close);
-}
+void Path::close() { verbs.push_back(Verb::close); }
 
 void Path::add_rect(double left, double top, double right, double bottom) {
     move_to({left, top});
@@ -40,8 +38,7 @@ namespace {
 // number of pieces.
 int pieces_per_quarter(double radius) {
     int pieces = 1;
-    while (pieces < 8 && 2.7e-4 * radius / std::pow(pieces, 6) > 0.005)
-        ++pieces;
+    while (pieces < 8 && 2.7e-4 * radius / std::pow(pieces, 6) > 0.005) ++pieces;
     return pieces;
 }
 
@@ -62,8 +59,7 @@ void Path::add_ellipse(double left, double top, double right, double bottom) {
         const double a1 = i + 1 == pieces ? 0.0 : step * (i + 1);
         const double c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
         cubic_to({cx + rx * (c0 - arm * s0), cy + ry * (s0 + arm * c0)},
-                 {cx + rx * (c1 + arm * s1), cy + ry * (s1 - arm * c1)},
-                 {cx + rx * c1, cy + ry * s1});
+                 {cx + rx * (c1 + arm * s1), cy + ry * (s1 - arm * c1)}, {cx + rx * c1, cy + ry * s1});
     }
     close();
 }
@@ -73,12 +69,10 @@ void Path::add_circle(Point centre, double radius) {
 }
 
 std::optional<Bounds> bounds(const Path& path) {
-    if (path.points.empty())
-        return std::nullopt;
+    if (path.points.empty()) return std::nullopt;
     Bounds box{path.points[0].x, path.points[0].y, path.points[0].x, path.points[0].y};
     for (const Point& p : path.points) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y))
-            return std::nullopt;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
         box.left = std::min(box.left, p.x);
         box.top = std::min(box.top, p.y);
         box.right = std::max(box.right, p.x);

@@ -34,8 +34,7 @@ void sort_small(std::vector<T>& v, Less less) {
     for (std::size_t i = 1; i < v.size(); ++i) {
         T item = v[i];
         std::size_t j = i;
-        for (; j > 0 && less(item, v[j - 1]); --j)
-            v[j] = v[j - 1];
+        for (; j > 0 && less(item, v[j - 1]); --j) v[j] = v[j - 1];
         v[j] = item;
     }
 }
@@ -44,8 +43,7 @@ void sort_small(std::vector<T>& v, Less less) {
 
 std::vector<Contour> fill_outline(const Path& path) {
     std::vector<Contour> contours;
-    for (Polyline& line : flatten(path, tolerance))
-        contours.push_back(std::move(line.points));
+    for (Polyline& line : flatten(path, tolerance)) contours.push_back(std::move(line.points));
     return contours;
 }
 
@@ -66,18 +64,15 @@ Scanner::Scanner(const std::vector<Contour>& contours, Point origin, int width, 
     // over the rows where edges start only: a mark on a tall grid starts its edges in a few of
     // its rows.
     if (!edges_.empty()) {
-        const auto [low, high] = std::minmax_element(edges_.begin(), edges_.end(),
-                                                     [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+        const auto [low, high] =
+            std::minmax_element(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
         const auto top = static_cast<std::size_t>(low->y0);
         std::vector<std::uint32_t> first(static_cast<std::size_t>(high->y0) - top + 1, 0);
-        for (const Edge& e : edges_)
-            ++first[static_cast<std::size_t>(e.y0) - top];
+        for (const Edge& e : edges_) ++first[static_cast<std::size_t>(e.y0) - top];
         std::uint32_t total = 0;
-        for (std::uint32_t& n : first)
-            total += std::exchange(n, total);
+        for (std::uint32_t& n : first) total += std::exchange(n, total);
         std::vector<Edge> sorted(edges_.size());
-        for (const Edge& e : edges_)
-            sorted[first[static_cast<std::size_t>(e.y0) - top]++] = e;
+        for (const Edge& e : edges_) sorted[first[static_cast<std::size_t>(e.y0) - top]++] = e;
         edges_ = std::move(sorted);
     }
     cells_.assign(static_cast<std::size_t>(width_) + 2, 0.0f);
@@ -90,16 +85,14 @@ Scanner::Scanner(const std::vector<Contour>& contours, Point origin, int width, 
 // left of the grid still bounds everything to its right, so it is kept as a vertical edge on the
 // left border; the part right of the grid bounds nothing visible and is dropped.
 void Scanner::add_edge(Point p, Point q) {
-    if (p.y == q.y)
-        return;
+    if (p.y == q.y) return;
     int dir = 1;
     if (p.y > q.y) {
         std::swap(p, q);
         dir = -1;
     }
     const double h = height_, w = width_;
-    if (q.y <= 0 || p.y >= h)
-        return;
+    if (q.y <= 0 || p.y >= h) return;
     const auto x_at = [&](double y) { return p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y); };
     const Point top = p.y < 0 ? Point{x_at(0), 0} : p;
     const Point bottom = q.y > h ? Point{x_at(h), h} : q;
@@ -110,31 +103,27 @@ void Scanner::add_edge(Point p, Point q) {
     for (const double border : {0.0, w}) {
         if ((top.x < border) != (bottom.x < border)) {
             const double y = top.y + (border - top.x) * (bottom.y - top.y) / (bottom.x - top.x);
-            if (y > top.y && y < bottom.y)
-                ys[count++] = y;
+            if (y > top.y && y < bottom.y) ys[count++] = y;
         }
     }
-    if (count == 3 && ys[2] < ys[1])
-        std::swap(ys[1], ys[2]);
+    if (count == 3 && ys[2] < ys[1]) std::swap(ys[1], ys[2]);
     ys[count++] = bottom.y;
     const auto x_on = [&](double y) {
-        return y == top.y ? top.x : y == bottom.y ? bottom.x : top.x + (y - top.y) * (bottom.x - top.x) / (bottom.y - top.y);
+        return y == top.y      ? top.x
+               : y == bottom.y ? bottom.x
+                               : top.x + (y - top.y) * (bottom.x - top.x) / (bottom.y - top.y);
     };
     for (int i = 0; i + 1 < count; ++i) {
         const double ya = ys[i], yb = ys[i + 1];
         const double middle = x_on((ya + yb) / 2);
-        if (middle > w)
-            continue;
-        if (middle < 0)
-            keep_edge(0, ya, 0, yb, dir);
-        else
-            keep_edge(std::clamp(x_on(ya), 0.0, w), ya, std::clamp(x_on(yb), 0.0, w), yb, dir);
+        if (middle > w) continue;
+        if (middle < 0) keep_edge(0, ya, 0, yb, dir);
+        else keep_edge(std::clamp(x_on(ya), 0.0, w), ya, std::clamp(x_on(yb), 0.0, w), yb, dir);
     }
 }
 
 void Scanner::keep_edge(double x0, double y0, double x1, double y1, int dir) {
-    if (y1 > y0)
-        edges_.push_back({x0, y0, x1, y1, (x1 - x0) / (y1 - y0), dir});
+    if (y1 > y0) edges_.push_back({x0, y0, x1, y1, (x1 - x0) / (y1 - y0), dir});
 }
 
 Scanner::Row Scanner::row(int y) {
@@ -177,12 +166,10 @@ Scanner::Row Scanner::row(int y) {
 void Scanner::resolve_row() {
     const auto add = [&](int begin, int end, float value) {
         end = std::min(end, width_);
-        if (begin >= end || value == 0)
-            return;
+        if (begin >= end || value == 0) return;
         if (value < 0 && !spans_.empty() && spans_.back().value < 0 && spans_.back().end == begin)
             spans_.back().end = end;
-        else
-            spans_.push_back({begin, end, value});
+        else spans_.push_back({begin, end, value});
     };
     // Below 1/1024 the float sum is rounding noise of edges that cancelled.
     const auto uniform = [](float sum) { return sum > 1.0f / 1024 ? std::min(sum, 1.0f) : 0.0f; };
@@ -193,8 +180,7 @@ void Scanner::resolve_row() {
     for (std::size_t i = 0; i < touched_.size();) {
         const int first = touched_[i].first;
         int last = touched_[i].last;
-        for (++i; i < touched_.size() && touched_[i].first <= last + 1; ++i)
-            last = std::max(last, touched_[i].last);
+        for (++i; i < touched_.size() && touched_[i].first <= last + 1; ++i) last = std::max(last, touched_[i].last);
         add(at, first, uniform(sum));
         // The last cell of a row may lie one or two past its last pixel.
         const int shown = std::min(last, width_ - 1);
@@ -216,9 +202,8 @@ void Scanner::resolve_row() {
 
 void Scanner::scan_row(int y) {
     const double top = y, bottom = y + 1.0;
-    const bool whole = std::all_of(active_.begin(), active_.end(), [&](std::size_t e) {
-        return edges_[e].y0 <= top && edges_[e].y1 >= bottom;
-    });
+    const bool whole = std::all_of(active_.begin(), active_.end(),
+                                   [&](std::size_t e) { return edges_[e].y0 <= top && edges_[e].y1 >= bottom; });
     if (whole) {
         one_strip_ = true;
         strip(top, bottom, active_.data(), active_.size());
@@ -234,12 +219,9 @@ void Scanner::scan_row(int y) {
     ends_.clear();
     present_.clear();
     for (const std::size_t e : active_) {
-        if (edges_[e].y0 > top)
-            starts_.emplace_back(edges_[e].y0, e);
-        else
-            present_.push_back(e);
-        if (edges_[e].y1 < bottom)
-            ends_.emplace_back(edges_[e].y1, e);
+        if (edges_[e].y0 > top) starts_.emplace_back(edges_[e].y0, e);
+        else present_.push_back(e);
+        if (edges_[e].y1 < bottom) ends_.emplace_back(edges_[e].y1, e);
     }
     sort_small(starts_, std::less<>{});
     sort_small(ends_, std::less<>{});
@@ -248,17 +230,12 @@ void Scanner::scan_row(int y) {
         // Erased in place: the order left by the last strip makes the next one's sort short.
         for (; t < ends_.size() && ends_[t].first <= at; ++t)
             present_.erase(std::find(present_.begin(), present_.end(), ends_[t].second));
-        for (; s < starts_.size() && starts_[s].first <= at; ++s)
-            present_.push_back(starts_[s].second);
+        for (; s < starts_.size() && starts_[s].first <= at; ++s) present_.push_back(starts_[s].second);
         double next = bottom;
-        if (s < starts_.size())
-            next = std::min(next, starts_[s].first);
-        if (t < ends_.size())
-            next = std::min(next, ends_[t].first);
-        if (next > at && !present_.empty())
-            strip(at, next, present_.data(), present_.size());
-        if (next >= bottom)
-            return;
+        if (s < starts_.size()) next = std::min(next, starts_[s].first);
+        if (t < ends_.size()) next = std::min(next, ends_[t].first);
+        if (next > at && !present_.empty()) strip(at, next, present_.data(), present_.size());
+        if (next >= bottom) return;
         at = next;
     }
 }
@@ -272,12 +249,9 @@ void Scanner::strip(double ya, double yb, std::size_t* edges, std::size_t count)
         pieces_.push_back({xa + xb, xa, xb, static_cast<std::uint32_t>(edges[i]), e.dir});
     }
     const auto left_of = [](const Piece& a, const Piece& b) { return a.key < b.key; };
-    if (pieces_.size() < 32)
-        sort_small(pieces_, left_of);
-    else
-        std::sort(pieces_.begin(), pieces_.end(), left_of);
-    for (std::size_t i = 0; i < count; ++i)
-        edges[i] = pieces_[i].edge;
+    if (pieces_.size() < 32) sort_small(pieces_, left_of);
+    else std::sort(pieces_.begin(), pieces_.end(), left_of);
+    for (std::size_t i = 0; i < count; ++i) edges[i] = pieces_[i].edge;
 
     if (yb - ya > thinnest_strip) {
         // Neighbours in the middle whose order differs at the top or the bottom cross; any
@@ -287,18 +261,15 @@ void Scanner::strip(double ya, double yb, std::size_t* edges, std::size_t count)
         for (std::size_t i = 1; i < pieces_.size() && cut_count < 8; ++i) {
             const Piece& a = pieces_[i - 1];
             const Piece& b = pieces_[i];
-            if (a.xa <= b.xa + touching && a.xb <= b.xb + touching)
-                continue;
+            if (a.xa <= b.xa + touching && a.xb <= b.xb + touching) continue;
             const double gap_top = static_cast<double>(b.xa) - a.xa, gap_bottom = static_cast<double>(b.xb) - a.xb;
             double t = gap_top / (gap_top - gap_bottom);
-            if (!(t > 0.01 && t < 0.99))
-                t = 0.5;
+            if (!(t > 0.01 && t < 0.99)) t = 0.5;
             cuts[cut_count++] = ya + t * (yb - ya);
         }
         if (cut_count > 0) {
             for (int i = 1; i < cut_count; ++i)
-                for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j)
-                    std::swap(cuts[j], cuts[j - 1]);
+                for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
             double at = ya;
             for (int i = 0; i < cut_count; ++i) {
                 if (cuts[i] > at) {
@@ -315,10 +286,8 @@ void Scanner::strip(double ya, double yb, std::size_t* edges, std::size_t count)
     for (const Piece& p : pieces_) {
         const int before = winding;
         winding += p.dir;
-        if (before == 0 && winding != 0)
-            transition(p.edge, ya, yb, 1);
-        else if (before != 0 && winding == 0)
-            transition(p.edge, ya, yb, -1);
+        if (before == 0 && winding != 0) transition(p.edge, ya, yb, 1);
+        else if (before != 0 && winding == 0) transition(p.edge, ya, yb, -1);
     }
 }
 
@@ -365,8 +334,7 @@ void Scanner::accumulate(double xa, double xb, double height) {
     const int c0 = static_cast<int>(lo);
     // The column holding hi, taking a piece that ends exactly on a column edge as ending before it.
     int c1 = static_cast<int>(hi);
-    if (c1 > c0 && c1 == hi)
-        --c1;
+    if (c1 > c0 && c1 == hi) --c1;
     touched_.push_back({c0, c1 + 1});
     if (c1 == c0) {
         const double f = (lo + hi) / 2 - c0;  // mean position inside the column
@@ -382,8 +350,7 @@ void Scanner::accumulate(double xa, double xb, double height) {
     if (c1 > c0 + 1) {
         const float half = static_cast<float>(slope / 2);
         cells_[c0 + 1] += half;
-        for (int c = c0 + 2; c < c1; ++c)
-            cells_[c] += static_cast<float>(slope);
+        for (int c = c0 + 2; c < c1; ++c) cells_[c] += static_cast<float>(slope);
         cells_[c1] += half;
     }
     const double w1 = hi - c1;  // width of the piece in the last column

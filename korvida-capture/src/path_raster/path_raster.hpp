@@ -55,10 +55,10 @@ private:
         int dir;  // +1 where the contour runs downwards
     };
     struct Piece {
-        float key;      // xa + xb: twice the x in the middle of the strip
-        float xa, xb;   // x at the top and the bottom of the strip
+        float key;     // xa + xb: twice the x in the middle of the strip
+        float xa, xb;  // x at the top and the bottom of the strip
         std::uint32_t edge;
-        int dir;        // the edge's, at hand for the winding count
+        int dir;  // the edge's, at hand for the winding count
     };
     // Where an edge bounds the covered area within the current row: consecutive strips add up.
     struct Transition {
@@ -81,7 +81,7 @@ private:
     std::vector<Edge> edges_;  // sorted by y0
     std::size_t next_edge_ = 0;
     std::vector<std::size_t> active_;
-    std::vector<float> cells_;     // per column: signed area and cover, summed along the row
+    std::vector<float> cells_;           // per column: signed area and cover, summed along the row
     std::unique_ptr<float[]> coverage_;  // per column, inside the varying spans handed out
     struct Cells {
         int first, last;

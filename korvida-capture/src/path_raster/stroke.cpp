@@ -33,8 +33,8 @@ Vec operator*(double k, Vec v) { return {k * v.x, k * v.y}; }
 Point at(Point p, Vec v) { return {p.x + v.x, p.y + v.y}; }
 
 struct Segment {
-    Vec dir;        // unit direction
-    Vec normal;     // dir turned a quarter, (-dir.y, dir.x); side A is +normal, side B -normal
+    Vec dir;     // unit direction
+    Vec normal;  // dir turned a quarter, (-dir.y, dir.x); side A is +normal, side B -normal
     double length;
 };
 
@@ -69,8 +69,7 @@ private:
 };
 
 bool Stroker::covered_end(Point p) {
-    if (std::any_of(ends_.begin(), ends_.end(), [&](Point e) { return e.x == p.x && e.y == p.y; }))
-        return true;
+    if (std::any_of(ends_.begin(), ends_.end(), [&](Point e) { return e.x == p.x && e.y == p.y; })) return true;
     ends_.push_back(p);
     return false;
 }
@@ -86,8 +85,7 @@ void Stroker::arc(Contour& out, Point centre, Vec from, double sweep) const {
 void Stroker::join(Contour& c, Point vertex, const Segment& in, const Segment& out, bool side_a) const {
     const double cross = in.dir.x * out.dir.y - in.dir.y * out.dir.x;
     const double dot = in.dir.x * out.dir.x + in.dir.y * out.dir.y;
-    if (cross == 0 && dot > 0)
-        return;  // straight on: the offset segments meet
+    if (cross == 0 && dot > 0) return;  // straight on: the offset segments meet
     const double side = side_a ? half_ : -half_;
     const Vec from = side_a ? half_ * in.normal : -half_ * out.normal;
     const Vec to = side_a ? half_ * out.normal : -half_ * in.normal;
@@ -125,12 +123,10 @@ void Stroker::join(Contour& c, Point vertex, const Segment& in, const Segment& o
 void Stroker::add(const Polyline& line, std::vector<Contour>& out) {
     points_.clear();
     for (const Point& p : line.points)
-        if (points_.empty() || p.x != points_.back().x || p.y != points_.back().y)
-            points_.push_back(p);
+        if (points_.empty() || p.x != points_.back().x || p.y != points_.back().y) points_.push_back(p);
     if (line.closed && points_.size() > 1 && points_.back().x == points_[0].x && points_.back().y == points_[0].y)
         points_.pop_back();
-    if (points_.size() < 2)
-        return;
+    if (points_.size() < 2) return;
 
     const std::size_t n = points_.size();
     const std::size_t count = line.closed ? n : n - 1;
@@ -168,18 +164,14 @@ void Stroker::add(const Polyline& line, std::vector<Contour>& out) {
     for (std::size_t i = 0; i < count; ++i) {
         const Point v = points_[i + 1];
         c.push_back(at(v, half_ * segments_[i].normal));
-        if (i + 1 < count)
-            join(c, v, segments_[i], segments_[i + 1], true);
+        if (i + 1 < count) join(c, v, segments_[i], segments_[i + 1], true);
     }
-    if (end_cap)
-        arc(c, points_[n - 1], half_ * segments_[count - 1].normal, -pi);
-    else
-        c.push_back(at(points_[n - 1], -half_ * segments_[count - 1].normal));
+    if (end_cap) arc(c, points_[n - 1], half_ * segments_[count - 1].normal, -pi);
+    else c.push_back(at(points_[n - 1], -half_ * segments_[count - 1].normal));
     for (std::size_t k = count; k-- > 0;) {
         const Point v = points_[k];
         c.push_back(at(v, -half_ * segments_[k].normal));
-        if (k > 0)
-            join(c, v, segments_[k - 1], segments_[k], false);
+        if (k > 0) join(c, v, segments_[k - 1], segments_[k], false);
     }
     if (start_cap) {
         arc(c, points_[0], -half_ * segments_[0].normal, -pi);
@@ -192,11 +184,9 @@ void Stroker::add(const Polyline& line, std::vector<Contour>& out) {
 
 std::vector<Contour> stroke(const std::vector<Polyline>& lines, double width, double tolerance) {
     std::vector<Contour> contours;
-    if (!(width > 0))
-        return contours;
+    if (!(width > 0)) return contours;
     Stroker stroker(width / 2, tolerance);
-    for (const Polyline& line : lines)
-        stroker.add(line, contours);
+    for (const Polyline& line : lines) stroker.add(line, contours);
     return contours;
 }
 

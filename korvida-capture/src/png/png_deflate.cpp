@@ -54,8 +54,8 @@ constexpr std::array<std::uint16_t, 29> length_base = {3,  4,  5,  6,  7,  8,  9
                                                        31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<std::uint8_t, 29> length_extra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                        2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<std::uint16_t, 30> distance_base = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
-                                                         33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
+constexpr std::array<std::uint16_t, 30> distance_base = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                                         33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
                                                          1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr std::array<std::uint8_t, 30> distance_extra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                          6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
@@ -115,7 +115,8 @@ std::size_t common_length(const std::uint8_t* a, const std::uint8_t* b, std::siz
     for (; n + 8 <= limit; n += 8) {
         const std::uint64_t differ = load64(a + n) ^ load64(b + n);
         if (differ != 0) {
-            const int bit = std::endian::native == std::endian::little ? std::countr_zero(differ) : std::countl_zero(differ);
+            const int bit =
+                std::endian::native == std::endian::little ? std::countr_zero(differ) : std::countl_zero(differ);
             return n + static_cast<std::size_t>(bit / 8);
         }
     }
@@ -389,8 +390,10 @@ struct Deflater::State {
         std::size_t literal_count = literal_symbols, distance_count = distance_symbols;
         while (literal_count > 257 && literals.lengths[literal_count - 1] == 0) --literal_count;
         while (distance_count > 1 && distances.lengths[distance_count - 1] == 0) --distance_count;
-        std::vector<std::uint8_t> lengths(literals.lengths.begin(), literals.lengths.begin() + static_cast<std::ptrdiff_t>(literal_count));
-        lengths.insert(lengths.end(), distances.lengths.begin(), distances.lengths.begin() + static_cast<std::ptrdiff_t>(distance_count));
+        std::vector<std::uint8_t> lengths(literals.lengths.begin(),
+                                          literals.lengths.begin() + static_cast<std::ptrdiff_t>(literal_count));
+        lengths.insert(lengths.end(), distances.lengths.begin(),
+                       distances.lengths.begin() + static_cast<std::ptrdiff_t>(distance_count));
         const std::vector<LengthItem> items = run_lengths(lengths);
         std::array<std::uint32_t, code_length_symbols> item_counts{};
         for (const LengthItem& item : items) ++item_counts[item.symbol];
@@ -440,10 +443,12 @@ struct Deflater::State {
             }
             const std::size_t lc = length_codes[s.value];
             const std::size_t symbol = 257 + lc;
-            bits.put(literals.codes[symbol] | static_cast<std::uint32_t>(s.value - length_base[lc]) << literals.lengths[symbol],
+            bits.put(literals.codes[symbol] | static_cast<std::uint32_t>(s.value - length_base[lc])
+                                                  << literals.lengths[symbol],
                      literals.lengths[symbol] + length_extra[lc]);
             const std::size_t dc = distance_code(s.distance);
-            bits.put(distances.codes[dc] | static_cast<std::uint32_t>(s.distance - distance_base[dc]) << distances.lengths[dc],
+            bits.put(distances.codes[dc] | static_cast<std::uint32_t>(s.distance - distance_base[dc])
+                                               << distances.lengths[dc],
                      distances.lengths[dc] + distance_extra[dc]);
         }
         bits.put(literals.codes[end_of_block], literals.lengths[end_of_block]);
@@ -496,9 +501,7 @@ Deflater::Deflater() : state_(std::make_unique<State>()) {}
 
 Deflater::~Deflater() = default;
 
-std::vector<std::uint8_t>& Deflater::out() {
-    return state_->output;
-}
+std::vector<std::uint8_t>& Deflater::out() { return state_->output; }
 
 void Deflater::push(std::span<const std::uint8_t> bytes) {
     State& s = *state_;

@@ -10,9 +10,7 @@ namespace png {
 namespace {
 
 // |r| for a residual byte read as signed: the smaller of r and 256 - r.
-inline std::uint32_t magnitude(std::uint8_t r) {
-    return std::min(r, static_cast<std::uint8_t>(-r));
-}
+inline std::uint32_t magnitude(std::uint8_t r) { return std::min(r, static_cast<std::uint8_t>(-r)); }
 
 // The Paeth predictor (ISO/IEC 15948, 9.4), written without branches so that loops over it
 // vectorise: a is the byte to the left, b above, c above-left.
@@ -27,11 +25,16 @@ inline std::uint8_t paeth(int a, int b, int c) {
 
 inline std::uint8_t predict(Filter filter, int a, int b, int c) {
     switch (filter) {
-    case Filter::sub: return static_cast<std::uint8_t>(a);
-    case Filter::up: return static_cast<std::uint8_t>(b);
-    case Filter::average: return static_cast<std::uint8_t>((a + b) >> 1);
-    case Filter::paeth: return paeth(a, b, c);
-    case Filter::none: break;
+    case Filter::sub:
+        return static_cast<std::uint8_t>(a);
+    case Filter::up:
+        return static_cast<std::uint8_t>(b);
+    case Filter::average:
+        return static_cast<std::uint8_t>((a + b) >> 1);
+    case Filter::paeth:
+        return paeth(a, b, c);
+    case Filter::none:
+        break;
     }
     return 0;
 }
@@ -92,7 +95,8 @@ Filter choose(std::span<const std::uint8_t> row, std::span<const std::uint8_t> a
         sums[4] += magnitude(above_only);
     }
     const std::size_t stretch = n > sample_every ? sampled : sample_every;
-    for (std::size_t from = head; from < n; from += sample_every) add_sums(x, b, from, std::min(n, from + stretch), bpp, sums);
+    for (std::size_t from = head; from < n; from += sample_every)
+        add_sums(x, b, from, std::min(n, from + stretch), bpp, sums);
     // Ties go to the simpler filter, listed first.
     const auto best = std::min_element(sums.begin(), sums.end()) - sums.begin();
     return static_cast<Filter>(best);
@@ -105,11 +109,21 @@ void apply(Filter filter, std::span<const std::uint8_t> row, std::span<const std
     const std::size_t n = row.size();
     const auto bpp = static_cast<std::size_t>(channels);
     switch (filter) {
-    case Filter::none: std::memcpy(out.data(), x, n); break;
-    case Filter::sub: apply_as<Filter::sub>(x, b, n, bpp, out.data()); break;
-    case Filter::up: apply_as<Filter::up>(x, b, n, bpp, out.data()); break;
-    case Filter::average: apply_as<Filter::average>(x, b, n, bpp, out.data()); break;
-    case Filter::paeth: apply_as<Filter::paeth>(x, b, n, bpp, out.data()); break;
+    case Filter::none:
+        std::memcpy(out.data(), x, n);
+        break;
+    case Filter::sub:
+        apply_as<Filter::sub>(x, b, n, bpp, out.data());
+        break;
+    case Filter::up:
+        apply_as<Filter::up>(x, b, n, bpp, out.data());
+        break;
+    case Filter::average:
+        apply_as<Filter::average>(x, b, n, bpp, out.data());
+        break;
+    case Filter::paeth:
+        apply_as<Filter::paeth>(x, b, n, bpp, out.data());
+        break;
     }
 }
 

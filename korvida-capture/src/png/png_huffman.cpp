@@ -82,7 +82,8 @@ void code_lengths(std::span<const std::uint32_t> frequencies, int max_bits, std:
     // The rarest symbols take the longest codes.
     std::size_t next = 0;
     for (std::size_t bits = static_cast<std::size_t>(max_bits); bits > 0; --bits) {
-        for (std::uint32_t k = 0; k < count[bits]; ++k) lengths[leaves[next++].symbol] = static_cast<std::uint8_t>(bits);
+        for (std::uint32_t k = 0; k < count[bits]; ++k)
+            lengths[leaves[next++].symbol] = static_cast<std::uint8_t>(bits);
     }
 }
 

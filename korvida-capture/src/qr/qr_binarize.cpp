@@ -77,7 +77,8 @@ BlockStats block_stats(std::span<const std::uint8_t> grey, int width, int height
 template <typename Visit>
 void around(int bx, int by, int blocks_x, int blocks_y, Visit visit) {
     for (int ny = std::max(0, by - 2); ny <= std::min(blocks_y - 1, by + 2); ++ny)
-        for (int nx = std::max(0, bx - 2); nx <= std::min(blocks_x - 1, bx + 2); ++nx) visit(block_index(nx, ny, blocks_x));
+        for (int nx = std::max(0, bx - 2); nx <= std::min(blocks_x - 1, bx + 2); ++nx)
+            visit(block_index(nx, ny, blocks_x));
 }
 
 // Ordinary contrast: the level of a block is its mean where it has contrast, otherwise a guess
@@ -93,7 +94,8 @@ std::vector<std::uint8_t> ordinary_thresholds(const BlockStats& s, int blocks_x,
             if (s.hi[i] - s.lo[i] <= min_contrast) {
                 value = s.lo[i] / 2;
                 if (bx > 0 && by > 0) {
-                    const int neighbours = (level[index(bx, by - 1)] + 2 * level[index(bx - 1, by)] + level[index(bx - 1, by - 1)]) / 4;
+                    const int neighbours =
+                        (level[index(bx, by - 1)] + 2 * level[index(bx - 1, by)] + level[index(bx - 1, by - 1)]) / 4;
                     if (s.lo[i] < neighbours) value = neighbours;
                 }
             }
@@ -189,7 +191,8 @@ Binary binarize(std::span<const std::uint8_t> grey, int width, int height, Contr
     std::vector<std::uint8_t> spread(w);
     for (int y = 0; y < height; ++y) {
         if (y % block_size == 0) {
-            const std::uint8_t* band = b.thresholds.data() + static_cast<std::size_t>(y / block_size) * static_cast<std::size_t>(b.blocks_x);
+            const std::uint8_t* band =
+                b.thresholds.data() + static_cast<std::size_t>(y / block_size) * static_cast<std::size_t>(b.blocks_x);
             for (std::size_t x = 0; x < w; ++x) spread[x] = band[x / block_size];
         }
         const std::uint8_t* row = grey.data() + static_cast<std::size_t>(y) * w;

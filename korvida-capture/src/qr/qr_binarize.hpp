@@ -14,7 +14,7 @@ struct Binary {
     int height = 0;
     bool inverted = false;
     std::span<const std::uint8_t> grey;  // the caller's pixels; must outlive this
-    std::vector<std::uint8_t> dark;       // one byte per pixel, 1 where darker than its threshold
+    std::vector<std::uint8_t> dark;      // one byte per pixel, 1 where darker than its threshold
     int blocks_x = 0;
     int blocks_y = 0;
     std::vector<std::uint8_t> thresholds;  // one per 8 x 8 block
@@ -22,7 +22,8 @@ struct Binary {
     // Dark (after inversion) at a pixel; pixels outside the image read as light.
     bool at(int x, int y) const {
         if (x < 0 || y < 0 || x >= width || y >= height) return false;
-        return (dark[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] != 0) != inverted;
+        return (dark[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] !=
+                0) != inverted;
     }
 
     // Dark (after inversion) at a sub-pixel point, from the bilinearly interpolated grey value

@@ -10,14 +10,22 @@ namespace {
 
 bool mask_bit(int mask, int x, int y) {
     switch (mask) {
-        case 0: return (x + y) % 2 == 0;
-        case 1: return y % 2 == 0;
-        case 2: return x % 3 == 0;
-        case 3: return (x + y) % 3 == 0;
-        case 4: return (x / 3 + y / 2) % 2 == 0;
-        case 5: return (x * y) % 2 + (x * y) % 3 == 0;
-        case 6: return ((x * y) % 2 + (x * y) % 3) % 2 == 0;
-        default: return ((x + y) % 2 + (x * y) % 3) % 2 == 0;
+    case 0:
+        return (x + y) % 2 == 0;
+    case 1:
+        return y % 2 == 0;
+    case 2:
+        return x % 3 == 0;
+    case 3:
+        return (x + y) % 3 == 0;
+    case 4:
+        return (x / 3 + y / 2) % 2 == 0;
+    case 5:
+        return (x * y) % 2 + (x * y) % 3 == 0;
+    case 6:
+        return ((x * y) % 2 + (x * y) % 3) % 2 == 0;
+    default:
+        return ((x + y) % 2 + (x * y) % 3) % 2 == 0;
     }
 }
 
@@ -88,7 +96,8 @@ std::optional<Format> nearest_format(const FormatReadings& readings) {
         for (int mask = 0; mask < 8; ++mask) {
             const Format candidate{static_cast<Level>(level), mask};
             const std::uint32_t word = format_word(candidate);
-            const int distance = std::min(std::popcount(word ^ readings.near_top_left), std::popcount(word ^ readings.split));
+            const int distance =
+                std::min(std::popcount(word ^ readings.near_top_left), std::popcount(word ^ readings.split));
             if (distance < best_distance) {
                 best_distance = distance;
                 best = candidate;
@@ -121,7 +130,8 @@ std::optional<Codewords> read_codewords(const Grid& grid) {
             const int y = upward ? n - 1 - step : step;
             for (int j = 0; j < 2 && bit < bit_count; ++j) {
                 const int x = right - j;
-                if (function[static_cast<std::size_t>(y) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x)]) continue;
+                if (function[static_cast<std::size_t>(y) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x)])
+                    continue;
                 if (grid.at(x, y) != mask_bit(format->mask, x, y))
                     raw[bit >> 3] |= static_cast<std::uint8_t>(0x80u >> (bit & 7));
                 ++bit;

@@ -36,7 +36,8 @@ const Pairs* lead_range(const CodeTable& table, std::uint8_t lead) {
 std::uint16_t pair_code(const Pairs& p, std::uint8_t lead, std::uint8_t trail) {
     if (trail < p.first_trail || trail > p.last_trail) return 0;
     const std::size_t trails = static_cast<std::size_t>(p.last_trail - p.first_trail) + 1;
-    return p.codes[static_cast<std::size_t>(lead - p.first_lead) * trails + static_cast<std::size_t>(trail - p.first_trail)];
+    return p.codes[static_cast<std::size_t>(lead - p.first_lead) * trails +
+                   static_cast<std::size_t>(trail - p.first_trail)];
 }
 
 // A lead byte without a valid trail stands for one undefined character; the byte after it is
@@ -81,36 +82,63 @@ void append_utf16be(std::span<const std::uint8_t> text, std::vector<std::uint8_t
 
 std::optional<Encoding> eci_encoding(std::uint32_t eci) {
     switch (eci) {
-        case 0:
-        case 2: return Encoding::cp437;
-        case 1:
-        case 3: return Encoding::iso8859_1;
-        case 4: return Encoding::iso8859_2;
-        case 5: return Encoding::iso8859_3;
-        case 6: return Encoding::iso8859_4;
-        case 7: return Encoding::iso8859_5;
-        case 8: return Encoding::iso8859_6;
-        case 9: return Encoding::iso8859_7;
-        case 10: return Encoding::iso8859_8;
-        case 11: return Encoding::iso8859_9;
-        case 12: return Encoding::iso8859_10;
-        case 13: return Encoding::iso8859_11;
-        case 15: return Encoding::iso8859_13;
-        case 16: return Encoding::iso8859_14;
-        case 17: return Encoding::iso8859_15;
-        case 18: return Encoding::iso8859_16;
-        case 20: return Encoding::shift_jis;
-        case 21: return Encoding::windows_1250;
-        case 22: return Encoding::windows_1251;
-        case 23: return Encoding::windows_1252;
-        case 24: return Encoding::windows_1256;
-        case 25: return Encoding::utf16be;
-        case 27:
-        case 170: return Encoding::ascii;
-        case 28: return Encoding::big5;
-        case 29: return Encoding::gbk;
-        case 30: return Encoding::korean;
-        default: return std::nullopt;  // 26 UTF-8, 899 binary, and the rest
+    case 0:
+    case 2:
+        return Encoding::cp437;
+    case 1:
+    case 3:
+        return Encoding::iso8859_1;
+    case 4:
+        return Encoding::iso8859_2;
+    case 5:
+        return Encoding::iso8859_3;
+    case 6:
+        return Encoding::iso8859_4;
+    case 7:
+        return Encoding::iso8859_5;
+    case 8:
+        return Encoding::iso8859_6;
+    case 9:
+        return Encoding::iso8859_7;
+    case 10:
+        return Encoding::iso8859_8;
+    case 11:
+        return Encoding::iso8859_9;
+    case 12:
+        return Encoding::iso8859_10;
+    case 13:
+        return Encoding::iso8859_11;
+    case 15:
+        return Encoding::iso8859_13;
+    case 16:
+        return Encoding::iso8859_14;
+    case 17:
+        return Encoding::iso8859_15;
+    case 18:
+        return Encoding::iso8859_16;
+    case 20:
+        return Encoding::shift_jis;
+    case 21:
+        return Encoding::windows_1250;
+    case 22:
+        return Encoding::windows_1251;
+    case 23:
+        return Encoding::windows_1252;
+    case 24:
+        return Encoding::windows_1256;
+    case 25:
+        return Encoding::utf16be;
+    case 27:
+    case 170:
+        return Encoding::ascii;
+    case 28:
+        return Encoding::big5;
+    case 29:
+        return Encoding::gbk;
+    case 30:
+        return Encoding::korean;
+    default:
+        return std::nullopt;  // 26 UTF-8, 899 binary, and the rest
     }
 }
 

@@ -44,10 +44,14 @@ enum class Mode : std::uint32_t {
 int count_bits(Mode mode, int version) {
     const int range = version <= 9 ? 0 : version <= 26 ? 1 : 2;
     switch (mode) {
-        case Mode::numeric: return 10 + 2 * range;
-        case Mode::alphanumeric: return 9 + 2 * range;
-        case Mode::byte: return range == 0 ? 8 : 16;
-        default: return 8 + 2 * range;  // Kanji
+    case Mode::numeric:
+        return 10 + 2 * range;
+    case Mode::alphanumeric:
+        return 9 + 2 * range;
+    case Mode::byte:
+        return range == 0 ? 8 : 16;
+    default:
+        return 8 + 2 * range;  // Kanji
     }
 }
 
@@ -165,28 +169,33 @@ std::optional<std::vector<std::uint8_t>> decode_segments(std::span<const std::ui
     while (in.remaining() >= 4) {
         const auto mode = static_cast<Mode>(in.read(4));
         switch (mode) {
-            case Mode::terminator: return out;
-            case Mode::fnc1_first: fnc1 = true; continue;
-            case Mode::fnc1_second:
-                if (in.remaining() < 8) return std::nullopt;
-                in.read(8);  // application indicator
-                fnc1 = true;
-                continue;
-            case Mode::structured_append:
-                if (in.remaining() < 16) return std::nullopt;
-                in.read(16);  // position, total and parity: each symbol is read on its own
-                continue;
-            case Mode::eci: {
-                const std::optional<std::uint32_t> eci = read_eci(in);
-                if (!eci) return std::nullopt;
-                encoding = eci_encoding(*eci);
-                continue;
-            }
-            case Mode::numeric:
-            case Mode::alphanumeric:
-            case Mode::byte:
-            case Mode::kanji: break;
-            default: return std::nullopt;
+        case Mode::terminator:
+            return out;
+        case Mode::fnc1_first:
+            fnc1 = true;
+            continue;
+        case Mode::fnc1_second:
+            if (in.remaining() < 8) return std::nullopt;
+            in.read(8);  // application indicator
+            fnc1 = true;
+            continue;
+        case Mode::structured_append:
+            if (in.remaining() < 16) return std::nullopt;
+            in.read(16);  // position, total and parity: each symbol is read on its own
+            continue;
+        case Mode::eci: {
+            const std::optional<std::uint32_t> eci = read_eci(in);
+            if (!eci) return std::nullopt;
+            encoding = eci_encoding(*eci);
+            continue;
+        }
+        case Mode::numeric:
+        case Mode::alphanumeric:
+        case Mode::byte:
+        case Mode::kanji:
+            break;
+        default:
+            return std::nullopt;
         }
         const int length_bits = count_bits(mode, version);
         if (in.remaining() < static_cast<std::size_t>(length_bits)) return std::nullopt;

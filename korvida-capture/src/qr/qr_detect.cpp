@@ -142,7 +142,8 @@ std::optional<Symbol> try_version(const Binary& image, const Candidate& c, int v
     const Point along_y = (c.bottom_left.centre - tl) * (1.0 / (n - 7));
     auto affine = [&](double u, double v) { return tl + along_x * (u - 3.5) + along_y * (v - 3.5); };
 
-    const std::array<Point, 4> modules{Point{3.5, 3.5}, Point{n - 3.5, 3.5}, Point{n - 6.5, n - 6.5}, Point{3.5, n - 3.5}};
+    const std::array<Point, 4> modules{Point{3.5, 3.5}, Point{n - 3.5, 3.5}, Point{n - 6.5, n - 6.5},
+                                       Point{3.5, n - 3.5}};
     std::array<Point, 4> pixels{tl, c.top_right.centre, affine(n - 6.5, n - 6.5), c.bottom_left.centre};
     const Point guess = pixels[2];
 
@@ -212,13 +213,14 @@ std::vector<Candidate> group_finders(const std::vector<Finder>& finders, std::si
                 const Point x = candidate->top_right.centre - candidate->top_left.centre;
                 const Point y = candidate->bottom_left.centre - candidate->top_left.centre;
                 const double cosine = (x.x * y.x + x.y * y.y) / (length(x) * length(y));
-                const double irregularity =
-                    std::abs(length(x) - length(y)) / std::max(length(x), length(y)) + std::abs(cosine) + (hi - lo) / hi;
+                const double irregularity = std::abs(length(x) - length(y)) / std::max(length(x), length(y)) +
+                                            std::abs(cosine) + (hi - lo) / hi;
                 scored.push_back({*candidate, irregularity});
             }
         }
     }
-    std::stable_sort(scored.begin(), scored.end(), [](const Scored& x, const Scored& y) { return x.irregularity < y.irregularity; });
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const Scored& x, const Scored& y) { return x.irregularity < y.irregularity; });
     if (scored.size() > limit) scored.resize(limit);
     std::vector<Candidate> out;
     out.reserve(scored.size());
@@ -245,7 +247,7 @@ std::vector<Candidate> complete_pairs(const std::vector<Finder>& finders, std::s
             const Point mid = (p.centre + q.centre) * 0.5;
             // As a side, the third sits a side's length away square to it at either end; as the
             // diagonal, half of it away from the middle.
-            const Point thirds[] = {p.centre + normal, p.centre - normal, q.centre + normal,
+            const Point thirds[] = {p.centre + normal, p.centre - normal,  q.centre + normal,
                                     q.centre - normal, mid + normal * 0.5, mid - normal * 0.5};
             for (const Point& t : thirds) {
                 const Finder third{t, (p.module + q.module) / 2, 0};
@@ -282,7 +284,8 @@ std::optional<Symbol> decode_candidate(const Binary& image, const Candidate& c) 
 
     std::vector<int> versions;
     auto propose = [&](int v) {
-        if (v >= 1 && v <= 40 && std::find(versions.begin(), versions.end(), v) == versions.end()) versions.push_back(v);
+        if (v >= 1 && v <= 40 && std::find(versions.begin(), versions.end(), v) == versions.end())
+            versions.push_back(v);
     };
     // From version 7 on the version word names the version. It is read in the frame of each
     // plausible size, counted sizes first, and believed only where it names that very size:

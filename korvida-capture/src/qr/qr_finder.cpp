@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <memory>
-#include <cmath>
 
 namespace qr {
 namespace {
@@ -177,7 +177,8 @@ std::vector<Finder> find_finders(const Binary& image, std::size_t limit) {
     const auto starts_buffer = std::make_unique_for_overwrite<int[]>(static_cast<std::size_t>(image.width) + 1);
     int* const starts = starts_buffer.get();
     for (int y = 0; y < image.height; y += row_step) {
-        const std::uint8_t* row = image.dark.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
+        const std::uint8_t* row =
+            image.dark.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
         const int runs = run_starts(row, image.width, starts);
         const int first_dark = image.at(0, y) ? 0 : 1;
         for (int i = first_dark; i + 4 < runs; i += 2) {
@@ -207,7 +208,8 @@ std::optional<Point> find_alignment(const Binary& image, Point predicted, double
     std::vector<Hit> hits;
     // Clamped as doubles first: a wild prediction must not overflow the conversion to int.
     auto clamped = [](double v, int hi) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(hi))); };
-    if (!(radius > 0 && radius < 4096) || !std::isfinite(predicted.x) || !std::isfinite(predicted.y)) return std::nullopt;
+    if (!(radius > 0 && radius < 4096) || !std::isfinite(predicted.x) || !std::isfinite(predicted.y))
+        return std::nullopt;
     const int x0 = clamped(predicted.x - radius, image.width);
     const int x1 = clamped(predicted.x + radius + 1, image.width);
     const int y0 = clamped(predicted.y - radius, image.height);

@@ -38,9 +38,15 @@ std::optional<Matrix> square_to_quad(const std::array<Point, 4>& p) {
     if (std::abs(denominator) < 1e-12) return std::nullopt;
     const double g = (dx3 * dy2 - dx2 * dy3) / denominator;
     const double h = (dx1 * dy3 - dx3 * dy1) / denominator;
-    Matrix m{p[1].x - p[0].x + g * p[1].x, p[3].x - p[0].x + h * p[3].x, p[0].x,
-             p[1].y - p[0].y + g * p[1].y, p[3].y - p[0].y + h * p[3].y, p[0].y,
-             g, h, 1};
+    Matrix m{p[1].x - p[0].x + g * p[1].x,
+             p[3].x - p[0].x + h * p[3].x,
+             p[0].x,
+             p[1].y - p[0].y + g * p[1].y,
+             p[3].y - p[0].y + h * p[3].y,
+             p[0].y,
+             g,
+             h,
+             1};
     if (std::abs(determinant(m)) < 1e-12) return std::nullopt;
     return m;
 }

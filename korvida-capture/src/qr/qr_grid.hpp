@@ -5,8 +5,8 @@
 #include <array>
 #include <optional>
 
-#include "qr/qr_bits.hpp"
 #include "qr/qr_binarize.hpp"
+#include "qr/qr_bits.hpp"
 #include "qr/qr_finder.hpp"
 
 namespace qr {

@@ -20,8 +20,8 @@ struct Blocks {
     int ec_per_block = 0;
     int short_blocks = 0;
     int long_blocks = 0;
-    int short_data = 0;        // data codewords in a short block
-    int correctable = 0;       // errors per block the standard lets a reader correct
+    int short_data = 0;   // data codewords in a short block
+    int correctable = 0;  // errors per block the standard lets a reader correct
 };
 
 // The layout of a version 1..40 at a level; the caller keeps the version in range.

@@ -10,10 +10,18 @@ void replay(cairo_t* cr, const path_raster::Path& path) {
     for (const Verb verb : path.verbs) {
         const path_raster::Point* p = path.points.data() + k;
         switch (verb) {
-        case Verb::move: cairo_move_to(cr, p[0].x, p[0].y), k += 1; break;
-        case Verb::line: cairo_line_to(cr, p[0].x, p[0].y), k += 1; break;
-        case Verb::cubic: cairo_curve_to(cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y), k += 3; break;
-        case Verb::close: cairo_close_path(cr); break;
+        case Verb::move:
+            cairo_move_to(cr, p[0].x, p[0].y), k += 1;
+            break;
+        case Verb::line:
+            cairo_line_to(cr, p[0].x, p[0].y), k += 1;
+            break;
+        case Verb::cubic:
+            cairo_curve_to(cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y), k += 3;
+            break;
+        case Verb::close:
+            cairo_close_path(cr);
+            break;
         }
     }
 }

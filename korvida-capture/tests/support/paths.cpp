@@ -15,7 +15,8 @@ Path catmull_rom(const std::vector<Point>& points) {
     path.move_to(points.front());
     for (int i = 0; i + 1 < n; ++i) {
         const Point a = p(i - 1), b = p(i), c = p(i + 1), d = p(i + 2);
-        path.cubic_to({b.x + (c.x - a.x) / 6, b.y + (c.y - a.y) / 6}, {c.x - (d.x - b.x) / 6, c.y - (d.y - b.y) / 6}, c);
+        path.cubic_to({b.x + (c.x - a.x) / 6, b.y + (c.y - a.y) / 6}, {c.x - (d.x - b.x) / 6, c.y - (d.y - b.y) / 6},
+                      c);
     }
     return path;
 }

@@ -9,7 +9,8 @@ namespace png_oracle {
 std::expected<Decoded, std::string> decode(std::span<const std::uint8_t> file) {
     png_image reader{};
     reader.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&reader, file.data(), file.size())) return std::unexpected(std::string(reader.message));
+    if (!png_image_begin_read_from_memory(&reader, file.data(), file.size()))
+        return std::unexpected(std::string(reader.message));
     Decoded out;
     out.has_alpha = (reader.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     reader.format = PNG_FORMAT_RGBA;

@@ -40,7 +40,8 @@ inline Matrix encode(std::string_view data, int version, QRecLevel level, Mode m
     QRinput* input = QRinput_new2(version, level);
     if (input == nullptr) return {};
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-    if (QRinput_append(input, mode == Mode::kanji ? QR_MODE_KANJI : QR_MODE_8, static_cast<int>(data.size()), bytes) != 0) {
+    if (QRinput_append(input, mode == Mode::kanji ? QR_MODE_KANJI : QR_MODE_8, static_cast<int>(data.size()), bytes) !=
+        0) {
         QRinput_free(input);
         return {};
     }
@@ -54,7 +55,8 @@ inline Matrix encode_eci(std::string_view data, unsigned eci, int version, QRecL
     QRinput* input = QRinput_new2(version, level);
     if (input == nullptr) return {};
     QRinput_appendECIheader(input, eci);
-    QRinput_append(input, QR_MODE_8, static_cast<int>(data.size()), reinterpret_cast<const unsigned char*>(data.data()));
+    QRinput_append(input, QR_MODE_8, static_cast<int>(data.size()),
+                   reinterpret_cast<const unsigned char*>(data.data()));
     Matrix m = to_matrix(QRcode_encodeInput(input));
     QRinput_free(input);
     return m;

@@ -107,7 +107,8 @@ Grey resample(const Grey& image, double factor) {
     auto at = [&](int x, int y) {
         x = std::clamp(x, 0, static_cast<int>(image.width) - 1);
         y = std::clamp(y, 0, static_cast<int>(image.height) - 1);
-        return static_cast<double>(image.pixels[static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)]);
+        return static_cast<double>(
+            image.pixels[static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)]);
     };
     for (std::uint32_t y = 0; y < out.height; ++y) {
         for (std::uint32_t x = 0; x < out.width; ++x) {
@@ -136,7 +137,8 @@ Grey resample(const Grey& image, double factor) {
                 }
                 value = sum / weight;
             }
-            out.pixels[std::size_t{y} * out.width + x] = static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+            out.pixels[std::size_t{y} * out.width + x] =
+                static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
         }
     }
     return out;
@@ -146,7 +148,8 @@ void blur(Grey& image, double sigma) {
     const int radius = std::max(1, static_cast<int>(std::ceil(sigma * 3)));
     std::vector<double> kernel(static_cast<std::size_t>(2 * radius + 1));
     double total = 0;
-    for (int i = -radius; i <= radius; ++i) total += kernel[static_cast<std::size_t>(i + radius)] = std::exp(-i * i / (2 * sigma * sigma));
+    for (int i = -radius; i <= radius; ++i)
+        total += kernel[static_cast<std::size_t>(i + radius)] = std::exp(-i * i / (2 * sigma * sigma));
     for (double& k : kernel) k /= total;
     const int w = static_cast<int>(image.width);
     const int h = static_cast<int>(image.height);
@@ -155,15 +158,18 @@ void blur(Grey& image, double sigma) {
         for (int x = 0; x < w; ++x) {
             double v = 0;
             for (int i = -radius; i <= radius; ++i)
-                v += kernel[static_cast<std::size_t>(i + radius)] * image.pixels[static_cast<std::size_t>(y * w + std::clamp(x + i, 0, w - 1))];
+                v += kernel[static_cast<std::size_t>(i + radius)] *
+                     image.pixels[static_cast<std::size_t>(y * w + std::clamp(x + i, 0, w - 1))];
             pass[static_cast<std::size_t>(y * w + x)] = v;
         }
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             double v = 0;
             for (int i = -radius; i <= radius; ++i)
-                v += kernel[static_cast<std::size_t>(i + radius)] * pass[static_cast<std::size_t>(std::clamp(y + i, 0, h - 1) * w + x)];
-            image.pixels[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+                v += kernel[static_cast<std::size_t>(i + radius)] *
+                     pass[static_cast<std::size_t>(std::clamp(y + i, 0, h - 1) * w + x)];
+            image.pixels[static_cast<std::size_t>(y * w + x)] =
+                static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
         }
 }
 
@@ -177,7 +183,8 @@ void clutter(Grey& image, std::mt19937& random) {
     const int h = static_cast<int>(image.height);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            image.pixels[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>(150 + 80 * (x + 2 * y) / (w + 2 * h));
+            image.pixels[static_cast<std::size_t>(y * w + x)] =
+                static_cast<std::uint8_t>(150 + 80 * (x + 2 * y) / (w + 2 * h));
     // Lines of "glyphs": short dark strokes of text height with letter and word gaps.
     std::uniform_int_distribution<int> glyph(0, 7);
     for (int line = 6; line + 12 < h; line += 18) {

@@ -35,10 +35,10 @@ Grey decoys(std::mt19937& random, std::uint32_t width, std::uint32_t height, int
 struct Placement {
     double centre_x = 0;  // where the symbol's centre lands, in pixels
     double centre_y = 0;
-    double module = 4;    // pixels per module
-    double degrees = 0;   // clockwise rotation on screen
-    int quiet = 4;        // light modules around the symbol
-    bool smooth = true;   // area-averaged edges; false gives nearest-neighbour pixels
+    double module = 4;   // pixels per module
+    double degrees = 0;  // clockwise rotation on screen
+    int quiet = 4;       // light modules around the symbol
+    bool smooth = true;  // area-averaged edges; false gives nearest-neighbour pixels
     std::uint8_t dark = 0;
     std::uint8_t light = 255;
 };

@@ -12,8 +12,7 @@ namespace {
 
 constexpr std::uint8_t paper[3] = {250, 248, 245};
 
-void fill(std::uint8_t* pixel, std::uint32_t count, std::uint8_t r, std::uint8_t g,
-          std::uint8_t b) {
+void fill(std::uint8_t* pixel, std::uint32_t count, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     for (std::uint32_t i = 0; i < count; ++i, pixel += 4) {
         pixel[0] = r;
         pixel[1] = g;
@@ -28,8 +27,7 @@ void text_row(std::uint8_t* row, std::uint32_t width, std::uint64_t seed) {
     std::uint32_t x = 0;
     while (x < width) {
         state = mix(state, x);
-        const auto run =
-            std::min<std::uint32_t>(width - x, 1 + static_cast<std::uint32_t>(state % 7));
+        const auto run = std::min<std::uint32_t>(width - x, 1 + static_cast<std::uint32_t>(state % 7));
         if ((state >> 8) % 100 < 45) {
             fill(row + std::size_t{x} * 4, run, static_cast<std::uint8_t>(10 + (state >> 16) % 120),
                  static_cast<std::uint8_t>(10 + (state >> 24) % 120),
@@ -58,8 +56,7 @@ image::Image text(std::uint32_t width, std::uint32_t height, std::uint64_t seed)
     return result;
 }
 
-image::Image plain(std::uint32_t width, std::uint32_t height, std::uint8_t r, std::uint8_t g,
-                   std::uint8_t b) {
+image::Image plain(std::uint32_t width, std::uint32_t height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     image::Image result = image::blank(width, height);
     fill(result.pixels.data(), width * height, r, g, b);
     return result;
@@ -83,8 +80,8 @@ Page make(const Layout& layout) {
     }
     for (const Blank& blank : layout.blanks) {
         assert(blank.first + blank.count <= layout.body);
-        fill(page.body.pixels.data() + image::offset(page.body, 0, blank.first),
-             blank.count * layout.width, paper[0], paper[1], paper[2]);
+        fill(page.body.pixels.data() + image::offset(page.body, 0, blank.first), blank.count * layout.width, paper[0],
+             paper[1], paper[2]);
     }
     return page;
 }
@@ -92,10 +89,8 @@ Page make(const Layout& layout) {
 image::Image rows(const image::Image& source, std::uint32_t first, std::uint32_t count) {
     assert(first + count <= source.height);
     image::Image result{source.width, count, {}};
-    const auto begin =
-        source.pixels.begin() + static_cast<std::ptrdiff_t>(image::offset(source, 0, first));
-    result.pixels.assign(
-        begin, begin + static_cast<std::ptrdiff_t>(image::byte_size(source.width, count)));
+    const auto begin = source.pixels.begin() + static_cast<std::ptrdiff_t>(image::offset(source, 0, first));
+    result.pixels.assign(begin, begin + static_cast<std::ptrdiff_t>(image::byte_size(source.width, count)));
     return result;
 }
 
@@ -136,15 +131,14 @@ image::Image stitched(const Page& page, std::uint32_t height, std::uint32_t last
 
 std::string difference(const image::Image& a, const image::Image& b) {
     if (a.width != b.width || a.height != b.height) {
-        return "size " + std::to_string(a.width) + "x" + std::to_string(a.height) + " vs " +
-               std::to_string(b.width) + "x" + std::to_string(b.height);
+        return "size " + std::to_string(a.width) + "x" + std::to_string(a.height) + " vs " + std::to_string(b.width) +
+               "x" + std::to_string(b.height);
     }
     if (a.pixels.size() != b.pixels.size()) return "pixel buffers of different length";
     const auto at = std::mismatch(a.pixels.begin(), a.pixels.end(), b.pixels.begin()).first;
     if (at == a.pixels.end()) return {};
     const auto index = static_cast<std::size_t>(at - a.pixels.begin()) / 4;
-    return "pixel (" + std::to_string(index % a.width) + ", " + std::to_string(index / a.width) +
-           ")";
+    return "pixel (" + std::to_string(index % a.width) + ", " + std::to_string(index / a.width) + ")";
 }
 
 void add_noise(image::Image& target, int amplitude, std::uint64_t seed) {

@@ -62,8 +62,7 @@ void disturb_odd_samples(image::Image& target);
 image::Image text(std::uint32_t width, std::uint32_t height, std::uint64_t seed);
 
 // Every pixel of one opaque colour.
-image::Image plain(std::uint32_t width, std::uint32_t height, std::uint8_t r, std::uint8_t g,
-                   std::uint8_t b);
+image::Image plain(std::uint32_t width, std::uint32_t height, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
 // Empty when a and b are equal, otherwise where they first differ (size, or row and column).
 std::string difference(const image::Image& a, const image::Image& b);
