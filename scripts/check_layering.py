@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""Checks the include structure of both source trees; exits 1 with one line per fault.
+"""Checks the include structure of both source trees against the declared order of rooms; exits 1
+with one line per fault.
 
-- The portable core includes no operating-system header: it must build anywhere.
-- Folders include each other in one direction only (a subfolder counts as a folder of its own): an
-  include cycle between folders (a -> b -> a, or longer) means two rooms that can no longer be understood, built or tested apart.
+A room is a top folder of a tree's src/ ("." for the files at its root). Each tree lists its rooms
+from the bottom up, in layers: a file includes headers of its own room and of rooms in lower layers
+only, never of a room beside it or above it. A room missing from the order is a fault too, so a new
+folder gets a place before it gets includes.
+- The Windows program may include any room of the portable core; the core includes nothing of the
+  program and no operating-system header: it must build anywhere.
 - No relative path names a header in both trees: both src/ folders are public include roots, so
   one would silently shadow the other.
 """
@@ -11,6 +15,24 @@
 import pathlib
 import re
 import sys
+
+# Bottom first. Rooms in one layer are peers: neither includes the other.
+CORE_ORDER = [
+    ["image"],
+    ["path_raster", "png", "qr", "capture"],
+    ["editor"],
+]
+WINDOWS_ORDER = [
+    ["native"],
+    ["files"],
+    ["raster"],
+    ["desktop"],
+    ["shell"],
+    ["storage"],
+    ["capture", "editor"],
+    ["app"],
+    ["."],
+]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
 # Headers of the Windows SDK and of the Windows runtime; none may appear in the core.
@@ -32,11 +54,14 @@ def includes(path):
     return INCLUDE.findall(path.read_text(encoding="utf-8", errors="replace"))
 
 
-def room(tree_name, relative):
-    """The folder a file belongs to, named with its tree: 'core:editor', 'windows:app/shell'. A
-    subfolder is a room of its own, so a room can keep a lower layer that the rooms below it use."""
-    folder = pathlib.PurePosixPath(relative).parent.as_posix()
-    return f"{tree_name}:{folder}"
+def room(relative):
+    """The top folder of a path under src/, or '.' for a file at its root."""
+    parts = pathlib.PurePosixPath(relative).parts
+    return parts[0] if len(parts) > 1 else "."
+
+
+def ranks(order):
+    return {name: level for level, layer in enumerate(order) for name in layer}
 
 
 def windows_headers_in(core_root):
@@ -48,70 +73,48 @@ def windows_headers_in(core_root):
     return faults
 
 
-def folder_graph(trees):
-    """Edges between rooms from every quoted include that resolves inside one of the src roots."""
-    graph = {}
-    for tree_name, src in trees:
+def undeclared_rooms(trees):
+    faults = []
+    for tree_name, src, order in trees:
+        declared = ranks(order)
+        found = sorted({room(p.relative_to(src).as_posix()) for p in sources(src)})
+        faults += [f"{tree_name}:{name} is not in the declared order of rooms" for name in found if name not in declared]
+    return faults
+
+
+def include_faults(trees):
+    """Each quoted include that reaches a header of a higher room, of a room beside its own, or
+    from the core into the Windows program."""
+    faults = []
+    for index, (tree_name, src, order) in enumerate(trees):
+        rank = ranks(order)
         for path in sources(src):
-            here = room(tree_name, path.relative_to(src).as_posix())
-            graph.setdefault(here, {})
+            here = room(path.relative_to(src).as_posix())
             for kind, name in includes(path):
                 if kind != '"':
                     continue
-                for target_tree, target_src in trees:
-                    if (target_src / name).is_file():
-                        there = room(target_tree, name)
-                        if there != here:
-                            graph[here].setdefault(there, path)
-                        break
-    return graph
-
-
-def cycles(graph):
-    """Each strongly connected group of two or more rooms (Tarjan), as a sorted list."""
-    index, low, stack, on_stack, found = {}, {}, [], set(), []
-
-    def visit(node):
-        index[node] = low[node] = len(index)
-        stack.append(node)
-        on_stack.add(node)
-        for nxt in graph.get(node, {}):
-            if nxt not in index:
-                visit(nxt)
-                low[node] = min(low[node], low[nxt])
-            elif nxt in on_stack:
-                low[node] = min(low[node], index[nxt])
-        if low[node] == index[node]:
-            group = []
-            while True:
-                member = stack.pop()
-                on_stack.discard(member)
-                group.append(member)
-                if member == node:
-                    break
-            if len(group) > 1:
-                found.append(sorted(group))
-
-    for node in sorted(graph):
-        if node not in index:
-            visit(node)
-    return found
-
-
-def cycle_faults(graph):
-    faults = []
-    for group in cycles(graph):
-        members = set(group)
-        edges = [
-            f"{a} -> {b} ({graph[a][b]})" for a in group for b in sorted(graph.get(a, {})) if b in members
-        ]
-        faults.append("folders include each other: " + "; ".join(edges))
+                target = next(((i, t) for i, t in enumerate(trees) if (t[1] / name).is_file()), None)
+                if target is None:
+                    continue
+                target_index, (target_tree, _, _) = target
+                there = room(name)
+                where = f"{path}: includes {name}"
+                if target_index != index:
+                    if tree_name == "core":
+                        faults.append(f"{where}: the portable core includes the Windows program")
+                    continue
+                if there == here or here not in rank or there not in rank:
+                    continue
+                if rank[there] > rank[here]:
+                    faults.append(f"{where}: {tree_name}:{here} is below {there} in the declared order")
+                elif rank[there] == rank[here]:
+                    faults.append(f"{where}: {tree_name}:{here} and {there} are peers in the declared order")
     return faults
 
 
 def shadowed_headers(trees):
     seen = {}
-    for tree_name, src in trees:
+    for tree_name, src, _ in trees:
         for path in sources(src):
             if path.suffix in {".hpp", ".h", ".inl"}:
                 seen.setdefault(path.relative_to(src).as_posix(), []).append(tree_name)
@@ -119,9 +122,9 @@ def shadowed_headers(trees):
             if len(names) > 1]
 
 
-def check(core_src, windows_src):
-    trees = [("core", core_src), ("windows", windows_src)]
-    return windows_headers_in(core_src) + cycle_faults(folder_graph(trees)) + shadowed_headers(trees)
+def check(core_src, windows_src, core_order=CORE_ORDER, windows_order=WINDOWS_ORDER):
+    trees = [("core", core_src, core_order), ("windows", windows_src, windows_order)]
+    return windows_headers_in(core_src) + undeclared_rooms(trees) + include_faults(trees) + shadowed_headers(trees)
 
 
 def main():
@@ -131,7 +134,8 @@ def main():
         print(fault)
     if faults:
         return 1
-    print("layering: no Windows header in the core, no folder include cycle, no shadowed header")
+    print("layering: every include follows the declared order of rooms; no Windows header in the core, "
+          "no shadowed header")
     return 0
 
 
