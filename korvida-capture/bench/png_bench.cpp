@@ -1,8 +1,9 @@
 // Our PNG encoder on screenshots (the corpus png_corpus.py renders: text, UI, photo, gradient,
-// desktop, at 1920x1080 and 3840x2160), beside libpng with its default settings on the same
-// pixels and beside one memcpy of the image, the floor of anything that reads every pixel.
-// Each benchmark reports the file size in `bytes`. Run through png_bench.sh, which makes the
-// corpus and prints the ratios; by hand: KORVIDA_PNG_CORPUS=<folder> png_bench.
+// desktop, at 1920x1080 and 3840x2160) on two threads (the 2-core machine the program is sized
+// for) and on one, beside libpng with its default settings at zlib levels 6 (its default) and 1
+// on the same pixels, and beside one memcpy of the image, the floor of anything that reads every
+// pixel. Each benchmark reports the file size in `bytes`. Run through png_bench.sh, which makes
+// the corpus and prints the ratios; by hand: KORVIDA_PNG_CORPUS=<folder> png_bench.
 
 #include <benchmark/benchmark.h>
 
@@ -43,10 +44,10 @@ std::vector<Screen> load_corpus(const std::filesystem::path& folder) {
     return screens;
 }
 
-void ours(benchmark::State& state, const image::Image* image) {
+void ours(benchmark::State& state, const image::Image* image, unsigned threads) {
     std::size_t bytes = 0;
     for (auto _ : state) {
-        auto file = png::encode(*image);
+        auto file = png::encode(*image, threads);
         if (!file) {
             state.SkipWithError(file.error().c_str());
             return;
@@ -57,10 +58,10 @@ void ours(benchmark::State& state, const image::Image* image) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-void libpng(benchmark::State& state, const image::Image* image) {
+void libpng(benchmark::State& state, const image::Image* image, int level) {
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const auto file = png_oracle::encode_default(*image);
+        const auto file = png_oracle::encode_default(*image, level);
         bytes = file.size();
         benchmark::DoNotOptimize(file.data());
     }
@@ -89,9 +90,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const Screen& screen : screens) {
-        benchmark::RegisterBenchmark(("ours/" + screen.name).c_str(), ours, &screen.image)
+        benchmark::RegisterBenchmark(("ours/" + screen.name).c_str(), ours, &screen.image, 2u)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("ours1/" + screen.name).c_str(), ours, &screen.image, 1u)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("libpng/" + screen.name).c_str(), libpng, &screen.image)
+        benchmark::RegisterBenchmark(("libpng/" + screen.name).c_str(), libpng, &screen.image, 6)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("libpng1/" + screen.name).c_str(), libpng, &screen.image, 1)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("memcpy/" + screen.name).c_str(), copy, &screen.image)
             ->Unit(benchmark::kMillisecond);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Our PNG encoder natively beside libpng's defaults and a memcpy, on the rendered screenshots of
-# png_corpus.py (kept in build/png-corpus-<seed>): Google Benchmark medians of 5 repetitions, then
-# per screen and per size the time and size ratios. Usage: png_bench.sh [seed]
-# KORVIDA_BENCH_BUILD picks another build folder configured like the bench preset.
+# Our PNG encoder natively (on two threads, and on one) beside libpng at zlib levels 6 (its
+# default) and 1 and a memcpy, on the rendered screenshots of png_corpus.py (kept in
+# build/png-corpus-<seed>): Google Benchmark medians of 5 repetitions of the wall time, then per
+# screen and per size the time and size ratios. Usage: png_bench.sh [seed]
+# KORVIDA_BENCH_BUILD picks another build folder configured like the bench preset;
+# KORVIDA_BENCH_CPUS (such as 2,3) pins the run to those processors with taskset.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 seed=${1:-1}
@@ -15,7 +17,9 @@ if [ ! -f "$corpus/photo-3840x2160.rgba" ]; then
   echo "rendering the screenshots into $corpus"
   /usr/bin/python3 korvida-capture/bench/png_corpus.py "$corpus" "$seed"
 fi
-KORVIDA_PNG_CORPUS="$corpus" "$build/korvida-capture/bench/png_bench" --benchmark_repetitions=5 \
+pin=()
+if [ -n "${KORVIDA_BENCH_CPUS:-}" ]; then pin=(taskset -c "$KORVIDA_BENCH_CPUS"); fi
+KORVIDA_PNG_CORPUS="$corpus" "${pin[@]}" "$build/korvida-capture/bench/png_bench" --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true --benchmark_out="$corpus/native.json" --benchmark_out_format=json
 
 /usr/bin/python3 - "$corpus/native.json" <<'EOF'
@@ -27,16 +31,28 @@ rows = defaultdict(dict)
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if b.get("aggregate_name") != "median":
         continue
-    coder, screen = b["run_name"].split("/", 1)
-    rows[screen][coder] = (b["cpu_time"], b.get("bytes", 0))
-print(f"\n{'screen':20} {'ours ms':>8} {'libpng ms':>9} {'x':>6} {'ours B':>10} {'libpng B':>10} {'x':>6} {'ours/memcpy':>11}")
-sets = defaultdict(lambda: [0.0, 0.0, 0.0, 0.0])
+    coder, screen = b["run_name"].removesuffix("/real_time").split("/", 1)
+    rows[screen][coder] = (b["real_time"], b.get("bytes", 0))
+coders = ("ours", "ours1", "libpng", "libpng1")
+print(f"\n{'screen':20} {'ours ms':>8} {'1 thread':>8} {'libpng':>8} {'level 1':>8} {'ours KB':>8} {'libpng':>8} {'level 1':>8}"
+      f" {'t/lib':>6} {'t/lib1':>6} {'B/lib':>6} {'B/lib1':>6} {'/memcpy':>7}")
+sets = defaultdict(lambda: defaultdict(float))
 for screen in sorted(rows, key=lambda s: (int(s.split("-")[1].split("x")[0]), s)):
-    (ours, ours_b), (lib, lib_b), (cpy, _) = rows[screen]["ours"], rows[screen]["libpng"], rows[screen]["memcpy"]
-    print(f"{screen:20} {ours:8.1f} {lib:9.1f} {ours / lib:6.3f} {ours_b:10.0f} {lib_b:10.0f} {ours_b / lib_b:6.3f} {ours / cpy:11.0f}")
+    r = rows[screen]
+    t = {c: r[c][0] for c in coders}
+    kb = {c: r[c][1] / 1000 for c in ("ours", "libpng", "libpng1")}
+    print(f"{screen:20} {t['ours']:8.1f} {t['ours1']:8.1f} {t['libpng']:8.1f} {t['libpng1']:8.1f}"
+          f" {kb['ours']:8.0f} {kb['libpng']:8.0f} {kb['libpng1']:8.0f}"
+          f" {t['ours'] / t['libpng']:6.3f} {t['ours'] / t['libpng1']:6.3f} {kb['ours'] / kb['libpng']:6.3f}"
+          f" {kb['ours'] / kb['libpng1']:6.3f} {t['ours'] / r['memcpy'][0]:7.0f}")
     totals = sets[screen.split("-")[1]]
-    for i, v in enumerate((ours, lib, ours_b, lib_b)):
-        totals[i] += v
-for size, (ours, lib, ours_b, lib_b) in sets.items():
-    print(f"{'  set ' + size:20} {ours:8.1f} {lib:9.1f} {ours / lib:6.3f} {ours_b:10.0f} {lib_b:10.0f} {ours_b / lib_b:6.3f}")
+    for c in coders:
+        totals[c] += t[c]
+    for c in kb:
+        totals[c + " KB"] += kb[c]
+for size, s in sets.items():
+    print(f"{'  set ' + size:20} {s['ours']:8.1f} {s['ours1']:8.1f} {s['libpng']:8.1f} {s['libpng1']:8.1f}"
+          f" {s['ours KB']:8.0f} {s['libpng KB']:8.0f} {s['libpng1 KB']:8.0f}"
+          f" {s['ours'] / s['libpng']:6.3f} {s['ours'] / s['libpng1']:6.3f} {s['ours KB'] / s['libpng KB']:6.3f}"
+          f" {s['ours KB'] / s['libpng1 KB']:6.3f}")
 EOF

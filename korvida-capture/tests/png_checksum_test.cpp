@@ -1,6 +1,7 @@
 // CRC-32 and Adler-32 against zlib's (a test-only oracle) and the published check values, over
 // the lengths where the fast paths change: the 8-byte CRC steps, Adler-32's 32-byte steps and
-// its reduction every 5536 bytes, and sums continued across arbitrary split points.
+// its reduction every 5536 bytes, and sums continued across arbitrary split points or summed
+// apart and joined.
 #include "png/png_checksum.hpp"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,21 @@ TEST(PngChecksum, SumsContinueAcrossPieces) {
         }
         EXPECT_EQ(crc, png::crc32(all)) << "round " << round;
         EXPECT_EQ(adler, png::adler32(all)) << "round " << round;
+    }
+}
+
+// Pieces summed on their own and joined give the sum of the whole, also where the sums wrap at
+// the modulus (long pieces of 255) and where a piece is empty.
+TEST(PngChecksum, AdlerOfPiecesSummedApartJoins) {
+    const auto noise = random_bytes(300'000, 11);
+    const std::vector<std::uint8_t> ones(300'000, 0xFF);
+    for (const auto* data : {&noise, &ones}) {
+        const std::span<const std::uint8_t> all(*data);
+        for (const std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{65'521}, std::size_t{150'000}, all.size()}) {
+            const std::uint32_t joined =
+                png::adler32_combine(png::adler32(all.first(cut)), png::adler32(all.subspan(cut)), all.size() - cut);
+            EXPECT_EQ(joined, png::adler32(all)) << "cut at " << cut;
+        }
     }
 }
 

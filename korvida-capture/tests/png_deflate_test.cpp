@@ -4,6 +4,8 @@
 // wherever the caller takes the output away.
 #include "png/png_deflate.hpp"
 
+#include "png/png_checksum.hpp"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -86,9 +88,14 @@ Bytes screen_like(std::size_t n, unsigned seed) {
     return out;
 }
 
+// 4,000 bytes of noise, then a kilobyte of other noise repeated up to `distance`, then the first
+// 4,000 bytes again: the repeat can only be found at `distance`. The filler's repeats keep the
+// search on (noise alone is coded as literals and runs, without one).
 Bytes repeated_at(std::size_t distance) {
-    Bytes out = noise(distance, 3);
-    out.insert(out.end(), out.begin(), out.begin() + 4000);
+    const Bytes first = noise(4000, 3), filler = noise(1000, 5);
+    Bytes out = first;
+    while (out.size() < distance) out.push_back(filler[out.size() % filler.size()]);
+    out.insert(out.end(), first.begin(), first.end());
     return out;
 }
 
@@ -113,8 +120,8 @@ TEST(PngDeflate, StreamsInflateToTheInput) {
              }(),
              2'000},
             {"noise in stored blocks", noise(300'000, 1), 300'000 + 300'000 / 1'000 + 64},
-            {"a repeat at the window's full distance", repeated_at(32'768), 32'768 + 1'000},
-            {"a repeat one byte beyond the window", repeated_at(32'769), 32'769 + 4'000 + 1'000},
+            {"a repeat at the window's full distance", repeated_at(32'768), 4'000 + 1'000 + 1'000},
+            {"a repeat one byte beyond the window", repeated_at(32'769), 2 * 4'000 + 1'000 + 1'000},
             {"screen-like rows across several slides", screen_like(2'000'000, 4), 1'000'000},
     };
     for (const Case& c : cases) {
@@ -136,6 +143,45 @@ TEST(PngDeflate, PiecesOfAnySizeGiveTheSameStream) {
     const auto back = inflate_all(whole, input.size());
     ASSERT_TRUE(back.has_value()) << back.error();
     EXPECT_EQ(*back, input);
+}
+
+// A stream cut into parts compressed apart (as the PNG writer's threads do): the parts simply
+// follow each other and, with the checksums joined at the end, inflate to the whole input,
+// wherever the cuts fall (also with an empty part and with parts of noise).
+TEST(PngDeflate, PartsCompressedApartJoinIntoOneStream) {
+    const Bytes screen = screen_like(1'000'000, 6), random = noise(200'000, 7);
+    const struct {
+        const char* name;
+        const Bytes& input;
+        std::vector<std::size_t> cuts;
+    } cases[] = {
+        {"two halves", screen, {500'000}},
+        {"four parts, one of them empty", screen, {1, 400'000, 400'000}},
+        {"noise in three parts", random, {65'535, 131'072}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::size_t> bounds = {0};
+        bounds.insert(bounds.end(), c.cuts.begin(), c.cuts.end());
+        bounds.push_back(c.input.size());
+        Bytes stream;
+        std::uint32_t adler = 1;
+        for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
+            const png::Part part = i == 0                   ? png::Part::first
+                                   : i + 2 == bounds.size() ? png::Part::last
+                                                            : png::Part::middle;
+            png::Deflater deflater(part);
+            const auto piece = std::span(c.input).subspan(bounds[i], bounds[i + 1] - bounds[i]);
+            deflater.push(piece);
+            deflater.finish();
+            stream.insert(stream.end(), deflater.out().begin(), deflater.out().end());
+            adler = i == 0 ? deflater.adler() : png::adler32_combine(adler, deflater.adler(), piece.size());
+        }
+        for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(static_cast<std::uint8_t>(adler >> shift));
+        const auto back = inflate_all(stream, c.input.size());
+        ASSERT_TRUE(back.has_value()) << back.error();
+        EXPECT_EQ(*back, c.input);
+    }
 }
 
 // The chains count stream positions in 32 bits and renumber them as a stream grows; matches that

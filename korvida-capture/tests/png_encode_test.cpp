@@ -122,21 +122,27 @@ std::vector<Case> cases() {
     return out;
 }
 
-std::vector<std::uint8_t> encoded(const image::Image& image) {
-    auto file = png::encode(image);
+std::vector<std::uint8_t> encoded(const image::Image& image, unsigned threads) {
+    auto file = png::encode(image, threads);
     EXPECT_TRUE(file.has_value()) << file.error();
     return file ? *file : std::vector<std::uint8_t>{};
 }
 
+// One thread writes one zlib stream; four cut the taller images into bands compressed apart
+// (the translucent pixel is then found by the last band, after the others dropped alpha).
+constexpr unsigned thread_counts[] = {1, 4};
+
 TEST(PngEncode, LibpngDecodesEveryPixelAndAlphaExactly) {
+    for (const unsigned threads : thread_counts) {
     for (const Case& c : cases()) {
-        SCOPED_TRACE(c.name);
-        const auto decoded = png_oracle::decode(encoded(c.image));
+        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(threads) + " threads");
+        const auto decoded = png_oracle::decode(encoded(c.image, threads));
         ASSERT_TRUE(decoded.has_value()) << decoded.error();
         EXPECT_EQ(decoded->has_alpha, c.has_alpha);
         EXPECT_EQ(decoded->image.width, c.image.width);
         EXPECT_EQ(decoded->image.height, c.image.height);
         EXPECT_TRUE(decoded->image.pixels == c.image.pixels) << "pixels differ";
+    }
     }
 }
 
@@ -157,11 +163,12 @@ void write_file(const std::filesystem::path& path, std::span<const std::uint8_t>
 TEST(PngEncode, PillowDecodesEveryPixelAndAlphaExactly) {
     ScratchFolder folder;
     const auto all = cases();
-    for (std::size_t i = 0; i < all.size(); ++i) {
+    for (std::size_t i = 0; i < 2 * all.size(); ++i) {
+        const Case& c = all[i % all.size()];
         const auto stem = folder.path / ("case-" + std::to_string(i));
-        write_file(stem.string() + ".png", encoded(all[i].image));
-        write_file(stem.string() + ".rgba", all[i].image.pixels);
-        const std::string mode = all[i].has_alpha ? "RGBA" : "RGB";
+        write_file(stem.string() + ".png", encoded(c.image, thread_counts[i / all.size()]));
+        write_file(stem.string() + ".rgba", c.image.pixels);
+        const std::string mode = c.has_alpha ? "RGBA" : "RGB";
         write_file(stem.string() + ".mode", std::span(reinterpret_cast<const std::uint8_t*>(mode.data()), mode.size()));
     }
     const std::string command =
@@ -169,8 +176,8 @@ TEST(PngEncode, PillowDecodesEveryPixelAndAlphaExactly) {
     EXPECT_EQ(std::system(command.c_str()), 0) << "Pillow's findings are printed above";
 }
 
-// The sink is called for the signature, each chunk's head, data and checksum; refusing any of
-// them ends the encoding at once with the encoder's message.
+// The sink is called for the signature, the header's head, data and checksum, and every later
+// chunk whole; refusing any of them ends the encoding at once with the encoder's message.
 TEST(PngEncode, ARefusingSinkStopsTheEncoder) {
     const image::Image image = painted(1200, 900, [](auto x, auto y) {
         return Pixel{scramble(x, y, 0), byte(x), byte(y), 255};

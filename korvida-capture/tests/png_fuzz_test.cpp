@@ -1,7 +1,7 @@
 // A bounded random driver for the PNG encoder: images of random sizes (one pixel up to very wide
 // or very tall), random content (flat areas, noise, gradients, repeated rows and columns, text-like
-// strokes) and random alpha, each encoded and decoded again by libpng, which must give back every
-// byte. Fixed seeds, so a failure names the image that shows it; run under the sanitizers.
+// strokes) and random alpha, each encoded on one to eight threads and decoded again by libpng
+// (whose inflate is zlib's), which must give back every byte. Fixed seeds, so a failure names the image that shows it; run under the sanitizers.
 #include "png/png_encode.hpp"
 #include "png_oracle.hpp"
 
@@ -107,9 +107,11 @@ TEST(PngFuzz, EveryRandomImageComesBackExactly) {
         set_alpha(input, alpha, rng);
         pixels += std::uint64_t{shape.width} * shape.height;
 
+        const unsigned threads = 1 + rng() % 8;
         const std::string name = "round " + std::to_string(round) + ": " + std::to_string(shape.width) + " x " +
-                                 std::to_string(shape.height) + ", alpha kind " + std::to_string(int(alpha));
-        const auto file = png::encode(input);
+                                 std::to_string(shape.height) + ", alpha kind " + std::to_string(int(alpha)) + ", " +
+                                 std::to_string(threads) + " threads";
+        const auto file = png::encode(input, threads);
         ASSERT_TRUE(file.has_value()) << name << ": " << file.error();
         const auto decoded = png_oracle::decode(*file);
         ASSERT_TRUE(decoded.has_value()) << name << ": " << decoded.error();

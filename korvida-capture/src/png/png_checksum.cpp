@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "png/simd.hpp"
+
 namespace png {
 
 namespace {
@@ -56,8 +58,9 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
 }
 
 // Within a 32-byte step, s2 gains 32 times the s1 it started with plus each byte weighted by
-// how many running sums it still enters (32 for the first, 1 for the last); both sums are plain
-// loops over the step that the compiler can vectorise, unlike the byte-by-byte recurrence.
+// how many running sums it still enters (32 for the first, 1 for the last). With SSE2 both sums
+// of a 16-byte step are vector instructions (psadbw for the plain sum, pmaddwd for the weighted
+// one); without, they are plain loops the compiler may vectorise.
 std::uint32_t adler32(std::span<const std::uint8_t> bytes, std::uint32_t adler) {
     std::uint32_t s1 = adler & 0xFFFF;
     std::uint32_t s2 = adler >> 16;
@@ -66,6 +69,26 @@ std::uint32_t adler32(std::span<const std::uint8_t> bytes, std::uint32_t adler) 
     while (n > 0) {
         std::size_t run = n < adler_run ? n : adler_run;
         n -= run;
+#if KORVIDA_PNG_SSE2
+        if (run >= adler_step) {
+            const std::size_t steps = run / 16;
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i weights_low = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+            const __m128i weights_high = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+            __m128i sum = zero, earlier = zero, weighted = zero;
+            for (std::size_t i = 0; i < steps; ++i, p += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                earlier = _mm_add_epi32(earlier, sum);
+                sum = _mm_add_epi32(sum, _mm_sad_epu8(v, zero));
+                weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), weights_low));
+                weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), weights_high));
+            }
+            // Sums wrap modulo 2^32, but the true s2 of a run this short never reaches it.
+            s2 += s1 * static_cast<std::uint32_t>(steps * 16) + 16 * horizontal_sum(earlier) + horizontal_sum(weighted);
+            s1 += horizontal_sum(sum);
+            run -= steps * 16;
+        }
+#else
         for (; run >= adler_step; run -= adler_step, p += adler_step) {
             std::uint32_t sum = 0;
             std::uint32_t weighted = 0;
@@ -76,6 +99,7 @@ std::uint32_t adler32(std::span<const std::uint8_t> bytes, std::uint32_t adler) 
             s2 += s1 * static_cast<std::uint32_t>(adler_step) + weighted;
             s1 += sum;
         }
+#endif
         for (; run > 0; --run, ++p) {
             s1 += *p;
             s2 += s1;
@@ -84,6 +108,16 @@ std::uint32_t adler32(std::span<const std::uint8_t> bytes, std::uint32_t adler) 
         s2 %= adler_base;
     }
     return s2 << 16 | s1;
+}
+
+// zlib's adler32_combine: the second piece's sums, shifted by what the first piece had summed.
+std::uint32_t adler32_combine(std::uint32_t first, std::uint32_t second, std::uint64_t second_length) {
+    const std::uint64_t length = second_length % adler_base;
+    const std::uint64_t a1 = first & 0xFFFF, b1 = first >> 16;
+    const std::uint64_t a2 = second & 0xFFFF, b2 = second >> 16;
+    const std::uint64_t s1 = (a1 + a2 + adler_base - 1) % adler_base;
+    const std::uint64_t s2 = (b1 + b2 + length * a1 + adler_base - length) % adler_base;
+    return static_cast<std::uint32_t>(s2 << 16 | s1);
 }
 
 }  // namespace png

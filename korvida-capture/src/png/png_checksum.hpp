@@ -14,4 +14,8 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
 // Adler-32 of bytes, continuing from adler (1 for a fresh sum).
 std::uint32_t adler32(std::span<const std::uint8_t> bytes, std::uint32_t adler = 1);
 
+// The Adler-32 of two pieces one after the other, from the sum of each (both fresh) and the
+// length of the second: what lets pieces of one stream be summed on different threads.
+std::uint32_t adler32_combine(std::uint32_t first, std::uint32_t second, std::uint64_t second_length);
+
 }  // namespace png

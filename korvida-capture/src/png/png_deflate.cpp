@@ -2,11 +2,15 @@
 
 #include "png/png_checksum.hpp"
 #include "png/png_huffman.hpp"
+#include "png/simd.hpp"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace png {
 
@@ -23,17 +27,18 @@ constexpr std::size_t buffer_size = window_size + chunk_size;
 // Room behind the buffer for the 8-byte loads of the match comparison.
 constexpr std::size_t buffer_padding = 16;
 
-// Search effort, set on screenshots (text, UI, photos, gradients): twice the chain buys about
-// 0.3 % of size for a tenth more time; matching only the first candidate costs several percent.
+// Search effort, set on screenshots (text, UI, photos, gradients) by the instructions an encode
+// takes: chains of 8 and lazy matching up to 32 bytes bought under 1 % of size on the screens
+// where the search runs at all, for a fifth more work (most of it cache misses in the tables).
 constexpr int hash_bits = 15;
-constexpr int max_chain = 8;
+constexpr int max_chain = 4;
 constexpr std::size_t nice_length = 160;  // a match this long ends the search
 constexpr std::size_t good_length = 32;   // a match this long cuts the rest of the search to
 constexpr int good_chain = 2;             // this many candidates
-constexpr std::size_t lazy_below = 32;    // shorter matches are checked against the next position's
+constexpr std::size_t lazy_below = 8;     // shorter matches are checked against the next position's
 // Every position inside a match this short goes into the hash chains; of longer matches (runs,
 // repeated rows) only the last few, which keep every phase of a 3- or 4-byte pixel run findable.
-constexpr std::size_t insert_all_up_to = 64;
+constexpr std::size_t insert_all_up_to = 16;
 constexpr std::size_t tail_inserts = 4;
 // Noise: after every 32 positions in a row without a match, one more position goes unsearched
 // between searches (still entered in the chains, so that a later repeat of it is found). Noise
@@ -41,6 +46,18 @@ constexpr std::size_t tail_inserts = 4;
 constexpr unsigned skip_shift = 5;
 constexpr std::size_t max_skip = 16;
 constexpr std::size_t block_symbols = 1 << 14;
+// Segments that decide between searching and runs only. On a photograph or sensor noise the
+// search finds almost only matches of 4 to 7 bytes, chance repeats of small residuals whose
+// length and distance codes cost as much as the literals they replace (the 1080p photo of the
+// benchmark came out 2 % smaller without them, at a fifth of the time). So a segment in which
+// matches of long_match bytes or more (runs aside) covered under 1/64 of its bytes is followed by
+// probe_every segments of runs only, then one that searches again.
+constexpr std::size_t segment_size = 16 * 1024;
+constexpr std::size_t min_gain_share = 64;
+constexpr std::size_t probe_every = 8;
+constexpr std::size_t long_match = 8;
+// Runs of one byte at least this long are taken without a search.
+constexpr std::size_t long_run = 16;
 // Stream positions are renumbered long before they could pass 32 bits; often enough that the
 // tests reach it, rarely enough that it costs nothing.
 constexpr std::size_t renumber_at = std::size_t{1} << 28;
@@ -192,11 +209,18 @@ struct BitWriter {
     unsigned count = 0;
     std::uint8_t* at = nullptr;
 
+    // n <= 32. Four bytes leave at once; on little-endian machines as one store, which may write
+    // four bytes more than it keeps (the caller's room covers them).
     void put(std::uint32_t bits, unsigned n) {
         pending |= std::uint64_t{bits} << count;
         count += n;
         if (count >= 32) {
-            for (int i = 0; i < 4; ++i) *at++ = static_cast<std::uint8_t>(pending >> (8 * i));
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(at, &pending, 8);
+                at += 4;
+            } else {
+                for (int i = 0; i < 4; ++i) *at++ = static_cast<std::uint8_t>(pending >> (8 * i));
+            }
             pending >>= 32;
             count -= 32;
         }
@@ -219,23 +243,78 @@ struct BlockCosts {
 
 constexpr std::size_t stored_piece = 65535;
 
+// The large tables of a deflater, kept for the next one: on a machine where first touching a
+// page of memory is slow (this project's build machines, about 22 us a page), faulting in half a
+// megabyte for every band costs more than compressing a small screen. A few stay allocated
+// between encodes, one per thread that used them.
+struct Memory {
+    // The buffer and the symbols are written before they are read, so they are never cleared.
+    std::unique_ptr<std::uint8_t[]> buffer =
+        std::make_unique_for_overwrite<std::uint8_t[]>(buffer_size + buffer_padding);
+    std::unique_ptr<std::uint32_t[]> head = std::make_unique<std::uint32_t[]>(std::size_t{1} << hash_bits);
+    std::unique_ptr<std::uint32_t[]> chain = std::make_unique<std::uint32_t[]>(window_size);
+    std::unique_ptr<Symbol[]> symbols = std::make_unique_for_overwrite<Symbol[]>(block_symbols + max_skip + 2);
+    std::vector<std::uint8_t> output;
+};
+
+constexpr std::size_t kept_memories = 8;
+
+struct MemoryPool {
+    std::mutex lock;
+    std::vector<std::unique_ptr<Memory>> free;
+};
+
+MemoryPool& memory_pool() {
+    static MemoryPool pool;
+    return pool;
+}
+
+// A memory whose chains are empty (the head table cleared) and whose output holds nothing.
+std::unique_ptr<Memory> take_memory() {
+    MemoryPool& pool = memory_pool();
+    std::unique_ptr<Memory> memory;
+    {
+        const std::lock_guard hold(pool.lock);
+        if (!pool.free.empty()) {
+            memory = std::move(pool.free.back());
+            pool.free.pop_back();
+        }
+    }
+    if (!memory) return std::make_unique<Memory>();
+    std::fill_n(memory->head.get(), std::size_t{1} << hash_bits, 0u);
+    std::fill_n(memory->chain.get(), window_size, 0u);
+    memory->output.clear();
+    return memory;
+}
+
+void give_back(std::unique_ptr<Memory> memory) {
+    MemoryPool& pool = memory_pool();
+    const std::lock_guard hold(pool.lock);
+    if (pool.free.size() < kept_memories) pool.free.push_back(std::move(memory));
+}
+
 }  // namespace
 
 struct Deflater::State {
-    std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(buffer_size + buffer_padding);
+    std::unique_ptr<Memory> memory = take_memory();
+    std::uint8_t* const buffer = memory->buffer.get();
     std::size_t filled = 0;       // bytes in buffer
     std::size_t parsed = 0;       // first position not yet turned into symbols
     std::size_t block_start = 0;  // first position the current block covers
     bool block_kept = true;       // whether all of its bytes are still in the buffer
     std::size_t origin = 0;       // stream position of buffer[0]
     // Chains of earlier positions with the same hash; entries are position + 1, 0 for none.
-    std::vector<std::uint32_t> head = std::vector<std::uint32_t>(std::size_t{1} << hash_bits);
-    std::vector<std::uint32_t> chain = std::vector<std::uint32_t>(window_size);
-    std::vector<Symbol> symbols = std::vector<Symbol>(block_symbols + max_skip + 2);
+    std::uint32_t* const head = memory->head.get();
+    std::uint32_t* const chain = memory->chain.get();
+    Symbol* const symbols = memory->symbols.get();
     std::size_t symbol_count = 0;
     std::array<std::uint32_t, literal_symbols> literal_counts{};
     std::array<std::uint32_t, distance_symbols> distance_counts{};
-    std::size_t misses = 0;  // positions in a row without a match
+    std::size_t misses = 0;        // positions in a row without a match
+    bool searching = true;         // whether this segment searches for matches or takes runs only
+    std::size_t segment_done = 0;  // positions parsed in this segment
+    std::size_t gain = 0;          // bytes its matches beyond runs saved, roughly
+    std::size_t runs_left = 0;     // segments of runs only before the next search
     BitWriter bits;
     std::uint32_t adler = 1;
     Code<literal_symbols> fixed_literals;
@@ -243,7 +322,9 @@ struct Deflater::State {
 
     // The fixed codes (RFC 1951, 3.2.6) are defined over 288 literal/length and 32 distance
     // symbols; the two unused ones of each still take their places in the canonical order.
-    State() {
+    explicit State(Part kind) : part(kind) {
+        output.swap(memory->output);
+        if (part == Part::whole || part == Part::first) output = {0x78, 0x5E};
         std::array<std::uint8_t, 288> literal_lengths{};
         std::array<std::uint16_t, 288> literal_codes{};
         for (std::size_t s = 0; s < literal_lengths.size(); ++s) {
@@ -327,11 +408,51 @@ struct Deflater::State {
     void parse(std::size_t end, bool final) {
         std::size_t p = parsed;
         while (p < end) {
+            const std::size_t from = p;
+            p = searching ? parse_matches(p, std::min(end, p + segment_size - segment_done))
+                          : parse_runs(p, std::min(end, p + segment_size - segment_done));
+            segment_done += p - from;
+            if (segment_done >= segment_size) next_segment();
+        }
+        parsed = p;
+        if (final) end_block(p, true);
+    }
+
+    // The search pays where it finds what runs alone do not: after a segment in which matches
+    // beyond runs saved almost nothing, the next segments take runs only, and every so many a
+    // segment searches again to see whether the content has changed.
+    void next_segment() {
+        if (searching) {
+            if (gain < segment_size / min_gain_share) {
+                searching = false;
+                runs_left = probe_every;
+            }
+        } else if (--runs_left == 0) {
+            searching = true;
+        }
+        gain = 0;
+        segment_done = 0;
+    }
+
+    std::size_t parse_matches(std::size_t p, std::size_t end) {
+        while (p < end) {
             if (symbol_count >= block_symbols) end_block(p, false);
             const std::size_t available = filled - p;
             if (available < min_match) {
                 literal(p++);
                 continue;
+            }
+            // A long run of one byte (on screens, mostly zeros left by the filters) is taken as
+            // it is: the search would only find the same run again, after walking its chain.
+            if (p > 0 && buffer[p] == buffer[p - 1] && load32(&buffer[p]) == load32(&buffer[p - 1])) {
+                const std::size_t run = common_length(&buffer[p], &buffer[p - 1], std::min(max_match, available));
+                if (run >= long_run) {
+                    match({run, 1});
+                    insert_inside(p + run - tail_inserts, p + run);
+                    p += run;
+                    misses = 0;
+                    continue;
+                }
             }
             Match m = find(p, std::min(max_match, available));
             if (m.length == 0) {
@@ -353,12 +474,44 @@ struct Deflater::State {
                     m = next;
                 }
             }
+            if (m.distance > 1 && m.length >= long_match) gain += m.length;
             match(m);
             insert_inside(inserted + 1, p + m.length);
             p += m.length;
         }
-        parsed = p;
-        if (final) end_block(p, true);
+        return p;
+    }
+
+    // Literals and runs of one byte (matches at distance 1): no table is touched. Sixteen bytes
+    // are compared with their left neighbours at once; where no four in a row equal theirs, the
+    // first thirteen cannot start a run and leave as literals.
+    std::size_t parse_runs(std::size_t p, std::size_t end) {
+        while (p < end) {
+            if (symbol_count >= block_symbols) end_block(p, false);
+            const std::size_t available = filled - p;
+#if KORVIDA_PNG_SSE2
+            if (p > 0 && p + 16 <= end && symbol_count + 16 <= block_symbols) {
+                const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&buffer[p]));
+                const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&buffer[p - 1]));
+                const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, left)));
+                const unsigned starts = same & same >> 1 & same >> 2 & same >> 3 & 0x1FFFu;
+                const std::size_t literals = starts == 0 ? 13 : static_cast<std::size_t>(std::countr_zero(starts));
+                for (std::size_t k = 0; k < literals; ++k) literal(p + k);
+                p += literals;
+                if (starts == 0) continue;
+            }
+#endif
+            if (p > 0 && available >= min_match && buffer[p] == buffer[p - 1]) {
+                const std::size_t length = common_length(&buffer[p], &buffer[p - 1], std::min(max_match, available));
+                if (length >= min_match) {
+                    match({length, 1});
+                    p += length;
+                    continue;
+                }
+            }
+            literal(p++);
+        }
+        return p;
     }
 
     BlockCosts costs(const Code<literal_symbols>& literals, const Code<distance_symbols>& distances,
@@ -406,7 +559,7 @@ struct Deflater::State {
         const BlockCosts cost = costs(literals, distances, header_bits, end);
         const std::uint64_t cheapest = std::min({cost.dynamic, cost.fixed, cost.stored});
         const std::size_t used = output.size();
-        output.resize(used + static_cast<std::size_t>(cheapest / 8) + 16);
+        output.resize(used + static_cast<std::size_t>(cheapest / 8) + 32);
         bits.at = output.data() + used;
         if (cheapest == cost.stored) {
             write_stored(end, final);
@@ -434,24 +587,36 @@ struct Deflater::State {
         block_kept = true;
     }
 
+    // The writer works on a copy: stores through its byte pointer could otherwise alias every
+    // member and keep them out of registers.
     void write_symbols(const Code<literal_symbols>& literals, const Code<distance_symbols>& distances) {
+        BitWriter out = bits;
         for (std::size_t i = 0; i < symbol_count; ++i) {
             const Symbol s = symbols[i];
             if (s.distance == 0) {
-                bits.put(literals.codes[s.value], literals.lengths[s.value]);
+                // Two literals in a row (at most 30 bits) take one put.
+                if (i + 1 < symbol_count && symbols[i + 1].distance == 0) {
+                    const std::uint16_t next = symbols[++i].value;
+                    out.put(literals.codes[s.value] | static_cast<std::uint32_t>(literals.codes[next])
+                                                          << literals.lengths[s.value],
+                            literals.lengths[s.value] + literals.lengths[next]);
+                    continue;
+                }
+                out.put(literals.codes[s.value], literals.lengths[s.value]);
                 continue;
             }
             const std::size_t lc = length_codes[s.value];
             const std::size_t symbol = 257 + lc;
-            bits.put(literals.codes[symbol] | static_cast<std::uint32_t>(s.value - length_base[lc])
-                                                  << literals.lengths[symbol],
-                     literals.lengths[symbol] + length_extra[lc]);
+            out.put(literals.codes[symbol] | static_cast<std::uint32_t>(s.value - length_base[lc])
+                                                 << literals.lengths[symbol],
+                    literals.lengths[symbol] + length_extra[lc]);
             const std::size_t dc = distance_code(s.distance);
-            bits.put(distances.codes[dc] | static_cast<std::uint32_t>(s.distance - distance_base[dc])
-                                               << distances.lengths[dc],
-                     distances.lengths[dc] + distance_extra[dc]);
+            out.put(distances.codes[dc] | static_cast<std::uint32_t>(s.distance - distance_base[dc])
+                                              << distances.lengths[dc],
+                    distances.lengths[dc] + distance_extra[dc]);
         }
-        bits.put(literals.codes[end_of_block], literals.lengths[end_of_block]);
+        out.put(literals.codes[end_of_block], literals.lengths[end_of_block]);
+        bits = out;
     }
 
     // The block's bytes as they are, in pieces of at most 65535 bytes.
@@ -478,7 +643,7 @@ struct Deflater::State {
     void slide() {
         const std::size_t shift = parsed - window_size;
         if (block_start < shift) block_kept = false;
-        std::memmove(buffer.data(), buffer.data() + shift, filled - shift);
+        std::memmove(buffer, buffer + shift, filled - shift);
         filled -= shift;
         parsed -= shift;
         block_start = block_start > shift ? block_start - shift : 0;
@@ -486,20 +651,27 @@ struct Deflater::State {
         if (origin > renumber_at) {
             const std::size_t by = origin & ~window_mask;  // keeps every position's slot
             const auto renumber = [by](std::uint32_t& v) { v = v > by ? static_cast<std::uint32_t>(v - by) : 0; };
-            std::for_each(head.begin(), head.end(), renumber);
-            std::for_each(chain.begin(), chain.end(), renumber);
+            std::for_each(head, head + (std::size_t{1} << hash_bits), renumber);
+            std::for_each(chain, chain + window_size, renumber);
             origin -= by;
         }
     }
 
-    // CMF: deflate with a 32 KiB window; FLG: the "fast" level, with check bits that make
-    // 0x785E a multiple of 31.
-    std::vector<std::uint8_t> output = {0x78, 0x5E};
+    Part part;
+    // The zlib header, for a whole stream and its first piece. CMF: deflate with a 32 KiB window;
+    // FLG: the "fast" level, with check bits that make 0x785E a multiple of 31.
+    std::vector<std::uint8_t> output;
 };
 
-Deflater::Deflater() : state_(std::make_unique<State>()) {}
+Deflater::Deflater(Part part) : state_(std::make_unique<State>(part)) {}
 
-Deflater::~Deflater() = default;
+std::uint32_t Deflater::adler() const { return state_->adler; }
+
+Deflater::~Deflater() {
+    state_->output.clear();
+    state_->memory->output.swap(state_->output);
+    give_back(std::move(state_->memory));
+}
 
 std::vector<std::uint8_t>& Deflater::out() { return state_->output; }
 
@@ -520,13 +692,25 @@ void Deflater::push(std::span<const std::uint8_t> bytes) {
 
 void Deflater::finish() {
     State& s = *state_;
-    s.parse(s.filled, true);
+    const bool ends_stream = s.part == Part::whole || s.part == Part::last;
+    s.parse(s.filled, ends_stream);
     std::vector<std::uint8_t>& out = s.output;
+    if (!ends_stream) s.end_block(s.filled, false);
     const std::size_t used = out.size();
-    out.resize(used + 8);
+    out.resize(used + 16);
     s.bits.at = out.data() + used;
-    s.bits.align();
-    for (int shift = 24; shift >= 0; shift -= 8) *s.bits.at++ = static_cast<std::uint8_t>(s.adler >> shift);
+    if (!ends_stream) {
+        // An empty stored block: three header bits, then the byte boundary and LEN 0, NLEN 0xFFFF.
+        s.bits.put(0, 3);
+        s.bits.align();
+        for (const std::uint8_t byte : {std::uint8_t{0x00}, std::uint8_t{0x00}, std::uint8_t{0xFF}, std::uint8_t{0xFF}})
+            *s.bits.at++ = byte;
+    } else {
+        s.bits.align();
+    }
+    if (s.part == Part::whole) {
+        for (int shift = 24; shift >= 0; shift -= 8) *s.bits.at++ = static_cast<std::uint8_t>(s.adler >> shift);
+    }
     out.resize(static_cast<std::size_t>(s.bits.at - out.data()));
 }
 

@@ -4,9 +4,12 @@
 #include "png/png_deflate.hpp"
 #include "png/png_filter.hpp"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
+#include <thread>
 
 namespace png {
 
@@ -33,38 +36,27 @@ bool write_chunk(const Sink& sink, const char (&type)[5], std::span<const std::u
     return sink(head) && sink(data) && sink(tail);
 }
 
-// Whether every alpha byte is 255, read a pixel at a time.
-bool opaque(const image::Image& image) {
-    const std::uint8_t* p = image.pixels.data();
-    const std::size_t row = std::size_t{image.width} * 4;
-    for (std::uint32_t y = 0; y < image.height; ++y, p += row) {
-        std::uint32_t all = 0xFFFFFFFFu;
-        for (std::size_t x = 0; x < row; x += 4) {
-            std::uint32_t pixel;
-            std::memcpy(&pixel, p + x, 4);
-            all &= pixel;
-        }
-        // The alpha byte is the fourth in memory, whatever the machine's byte order.
-        std::uint8_t bytes[4];
-        std::memcpy(bytes, &all, 4);
-        if (bytes[3] != 255) return false;
-    }
-    return true;
-}
-
 // Two pixels at a time on little-endian machines: one 8-byte load, the alpha bytes masked out,
-// one 8-byte store whose last two bytes the next pair overwrites.
-void drop_alpha(const std::uint8_t* rgba, std::size_t pixels, std::uint8_t* rgb) {
+// one 8-byte store whose last two bytes the next pair overwrites. Returns the AND of every alpha
+// byte, 255 exactly when the row is opaque.
+std::uint8_t drop_alpha(const std::uint8_t* rgba, std::size_t pixels, std::uint8_t* rgb) {
     std::size_t i = 0;
+    std::uint64_t alphas = ~std::uint64_t{0};
     if constexpr (std::endian::native == std::endian::little) {
         for (; i + 3 <= pixels; i += 2) {
             std::uint64_t pair;
             std::memcpy(&pair, rgba + 4 * i, 8);
+            alphas &= pair;
             const std::uint64_t packed = (pair & 0xFFFFFFu) | ((pair >> 8) & 0xFFFFFF000000u);
             std::memcpy(rgb + 3 * i, &packed, 8);
         }
     }
-    for (; i < pixels; ++i) std::memcpy(rgb + 3 * i, rgba + 4 * i, 3);
+    std::uint8_t alpha = static_cast<std::uint8_t>((alphas >> 24) & (alphas >> 56));
+    for (; i < pixels; ++i) {
+        std::memcpy(rgb + 3 * i, rgba + 4 * i, 3);
+        alpha &= rgba[4 * i + 3];
+    }
+    return alpha;
 }
 
 std::expected<void, std::string> refusal(const image::Image& image) {
@@ -78,33 +70,50 @@ std::expected<void, std::string> refusal(const image::Image& image) {
 
 const std::string stopped = "The PNG writer stopped.";
 
-}  // namespace
+// One band of rows compressed into one piece of the zlib stream, as finished IDAT chunks.
+struct Band {
+    std::uint32_t first = 0, end = 0;  // rows
+    Part part = Part::whole;
+    std::vector<std::uint8_t> chunks;
+    std::vector<std::size_t> chunk_ends;  // where each chunk in `chunks` ends
+    std::uint32_t adler = 1;
+};
 
-std::expected<void, std::string> encode(const image::Image& image, const Sink& sink) {
-    if (auto refused = refusal(image); !refused) return refused;
-    const bool drop = opaque(image);
-    const int channels = drop ? 3 : 4;
+void append_chunk(Band& band, std::span<const std::uint8_t> data) {
+    write_chunk([&band](std::span<const std::uint8_t> bytes) {
+        band.chunks.insert(band.chunks.end(), bytes.begin(), bytes.end());
+        return true;
+    }, "IDAT", data);
+    band.chunk_ends.push_back(band.chunks.size());
+}
 
-    std::array<std::uint8_t, 13> header{};
-    put_be32(header.data(), image.width);
-    put_be32(header.data() + 4, image.height);
-    header[8] = 8;  // bits per sample
-    header[9] = drop ? truecolour : truecolour_alpha;
-    if (!sink(signature) || !write_chunk(sink, "IHDR", header)) return std::unexpected(stopped);
-
+// Filters and compresses the band's rows with channels bytes a pixel. With 3, the rows lose
+// their alpha on the way; a row that turns out not to be opaque sets `translucent` and ends the
+// band, and every band stops at its next row once it is set.
+void encode_band(const image::Image& image, Band& band, int channels, std::atomic<bool>& translucent) {
     const std::size_t width = image.width;
     const std::size_t row_bytes = width * static_cast<std::size_t>(channels);
+    const bool drop = channels == 3;
     std::vector<std::uint8_t> line(1 + row_bytes);
     // Rows without alpha are made here; rows with it are read from the image in place. The row
-    // above the first is all zeros.
+    // above the image's first is all zeros.
     std::vector<std::uint8_t> above(row_bytes, 0), current(drop ? row_bytes : 0);
+    const auto source_row = [&](std::uint32_t y) { return &image.pixels[y * width * 4]; };
     const std::uint8_t* above_row = above.data();
-    Deflater deflater;
-    for (std::uint32_t y = 0; y < image.height; ++y) {
-        const std::uint8_t* source = &image.pixels[y * width * 4];
+    if (band.first > 0) {
+        if (drop) drop_alpha(source_row(band.first - 1), width, above.data());
+        else above_row = source_row(band.first - 1);
+    }
+    Deflater deflater(band.part);
+    for (std::uint32_t y = band.first; y < band.end; ++y) {
+        if (translucent.load(std::memory_order_relaxed)) return;
+        const std::uint8_t* source = source_row(y);
         const std::uint8_t* row = source;
         if (drop) {
-            drop_alpha(source, width, current.data());
+            if (drop_alpha(source, width, current.data()) != 255) {
+                translucent.store(true, std::memory_order_relaxed);
+                return;
+            }
             row = current.data();
         }
         const std::span<const std::uint8_t> row_span(row, row_bytes), above_span(above_row, row_bytes);
@@ -113,7 +122,7 @@ std::expected<void, std::string> encode(const image::Image& image, const Sink& s
         apply(filter, row_span, above_span, channels, std::span(line).subspan(1));
         deflater.push(line);
         if (deflater.out().size() >= idat_bytes) {
-            if (!write_chunk(sink, "IDAT", deflater.out())) return std::unexpected(stopped);
+            append_chunk(band, deflater.out());
             deflater.out().clear();
         }
         if (drop) {
@@ -124,16 +133,89 @@ std::expected<void, std::string> encode(const image::Image& image, const Sink& s
         }
     }
     deflater.finish();
-    if (!write_chunk(sink, "IDAT", deflater.out()) || !write_chunk(sink, "IEND", {})) return std::unexpected(stopped);
+    if (!deflater.out().empty()) append_chunk(band, deflater.out());
+    band.adler = deflater.adler();
+}
+
+// Bands: one per thread, more where the rows allow, so that a thread finished with an easy band
+// takes another instead of waiting for one slowed by noise. A band of fewer rows than this loses
+// more to its empty window than a thread gains.
+constexpr std::uint32_t min_band_rows = 128;
+constexpr unsigned bands_per_thread = 1;
+constexpr unsigned max_threads = 8;
+
+std::vector<Band> plan_bands(std::uint32_t height, unsigned threads) {
+    const std::uint32_t wanted = threads * bands_per_thread;
+    const std::uint32_t count = std::max(1u, std::min(wanted, height / min_band_rows));
+    std::vector<Band> bands(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        bands[i].first = static_cast<std::uint32_t>(std::uint64_t{height} * i / count);
+        bands[i].end = static_cast<std::uint32_t>(std::uint64_t{height} * (i + 1) / count);
+        bands[i].part = count == 1 ? Part::whole : i == 0 ? Part::first : i + 1 == count ? Part::last : Part::middle;
+    }
+    return bands;
+}
+
+// Encodes every band, the calling thread taking part; false when a band found alpha.
+bool encode_bands(const image::Image& image, std::vector<Band>& bands, int channels, unsigned threads) {
+    std::atomic<bool> translucent = false;
+    std::atomic<std::size_t> next = 0;
+    const auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < bands.size();) encode_band(image, bands[i], channels, translucent);
+    };
+    std::vector<std::jthread> helpers;
+    for (std::size_t i = 1; i < std::min<std::size_t>(bands.size(), threads); ++i) helpers.emplace_back(work);
+    work();
+    helpers.clear();
+    return !translucent.load();
+}
+
+}  // namespace
+
+// Captures are opaque, so every band first drops alpha; should one find a translucent row, the
+// image is encoded again with it.
+std::expected<void, std::string> encode(const image::Image& image, const Sink& sink, unsigned threads) {
+    if (auto refused = refusal(image); !refused) return refused;
+    threads = std::clamp(threads == 0 ? std::thread::hardware_concurrency() : threads, 1u, max_threads);
+    std::vector<Band> bands = plan_bands(image.height, threads);
+    int channels = 3;
+    if (!encode_bands(image, bands, channels, threads)) {
+        bands = plan_bands(image.height, threads);
+        channels = 4;
+        encode_bands(image, bands, channels, threads);
+    }
+
+    std::array<std::uint8_t, 13> header{};
+    put_be32(header.data(), image.width);
+    put_be32(header.data() + 4, image.height);
+    header[8] = 8;  // bits per sample
+    header[9] = channels == 3 ? truecolour : truecolour_alpha;
+    if (!sink(signature) || !write_chunk(sink, "IHDR", header)) return std::unexpected(stopped);
+    std::uint32_t adler = bands.front().adler;
+    const std::uint64_t band_bytes = (1 + std::uint64_t{image.width} * static_cast<std::uint64_t>(channels));
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        std::size_t from = 0;
+        for (const std::size_t end : bands[i].chunk_ends) {
+            if (!sink(std::span(bands[i].chunks).subspan(from, end - from))) return std::unexpected(stopped);
+            from = end;
+        }
+        if (i > 0) adler = adler32_combine(adler, bands[i].adler, band_bytes * (bands[i].end - bands[i].first));
+    }
+    if (bands.size() > 1) {
+        std::array<std::uint8_t, 4> trailer{};
+        put_be32(trailer.data(), adler);
+        if (!write_chunk(sink, "IDAT", trailer)) return std::unexpected(stopped);
+    }
+    if (!write_chunk(sink, "IEND", {})) return std::unexpected(stopped);
     return {};
 }
 
-std::expected<std::vector<std::uint8_t>, std::string> encode(const image::Image& image) {
+std::expected<std::vector<std::uint8_t>, std::string> encode(const image::Image& image, unsigned threads) {
     std::vector<std::uint8_t> file;
     const auto written = encode(image, [&file](std::span<const std::uint8_t> bytes) {
         file.insert(file.end(), bytes.begin(), bytes.end());
         return true;
-    });
+    }, threads);
     if (!written) return std::unexpected(written.error());
     return file;
 }

@@ -20,10 +20,12 @@ using Sink = std::function<bool(std::span<const std::uint8_t>)>;
 
 // Writes image as a PNG file into sink. Fails with a message for an image with no pixels, a
 // buffer that does not match its size or a side longer than PNG allows (2^31 - 1), and when the
-// sink refused a piece ("The PNG writer stopped."; the sink knows why).
-std::expected<void, std::string> encode(const image::Image& image, const Sink& sink);
+// sink refused a piece ("The PNG writer stopped."; the sink knows why). Bands of rows are
+// compressed on up to `threads` threads (0: one per processor, at most 8), the calling one
+// included; the sink is only ever called from the calling thread, once every band is done.
+std::expected<void, std::string> encode(const image::Image& image, const Sink& sink, unsigned threads = 0);
 
 // The whole file in memory.
-std::expected<std::vector<std::uint8_t>, std::string> encode(const image::Image& image);
+std::expected<std::vector<std::uint8_t>, std::string> encode(const image::Image& image, unsigned threads = 0);
 
 }  // namespace png

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "png/simd.hpp"
+
 namespace png {
 
 namespace {
@@ -39,13 +41,58 @@ inline std::uint8_t predict(Filter filter, int a, int b, int c) {
     return 0;
 }
 
+#if KORVIDA_PNG_SSE2
+// Sixteen bytes at p.
+inline __m128i load16(const std::uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// The average predictor, (a + b) >> 1: pavgb rounds up, so take back the carried half.
+inline __m128i average16(__m128i a, __m128i b) {
+    return _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
+}
+
+// The Paeth predictor of eight bytes widened to 16 bits, as paeth() above.
+inline __m128i paeth8(__m128i a, __m128i b, __m128i c) {
+    const __m128i zero = _mm_setzero_si128();
+    const auto abs16 = [zero](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
+    const __m128i pa = abs16(_mm_sub_epi16(b, c));
+    const __m128i pb = abs16(_mm_sub_epi16(a, c));
+    const __m128i pc = abs16(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+    const __m128i take_b = _mm_cmpgt_epi16(pa, pb);
+    const __m128i ab = _mm_or_si128(_mm_andnot_si128(take_b, a), _mm_and_si128(take_b, b));
+    const __m128i take_c = _mm_cmpgt_epi16(_mm_min_epi16(pa, pb), pc);
+    return _mm_or_si128(_mm_andnot_si128(take_c, ab), _mm_and_si128(take_c, c));
+}
+
+inline __m128i paeth16(__m128i a, __m128i b, __m128i c) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = paeth8(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
+    const __m128i high = paeth8(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
+    return _mm_packus_epi16(low, high);
+}
+
+// Sum of |r| over sixteen residual bytes read as signed, in the two 64-bit halves.
+inline __m128i magnitudes16(__m128i r) {
+    return _mm_sad_epu8(_mm_min_epu8(r, _mm_sub_epi8(_mm_setzero_si128(), r)), _mm_setzero_si128());
+}
+#endif
+
 template <Filter filter>
 void apply_as(const std::uint8_t* x, const std::uint8_t* b, std::size_t n, std::size_t bpp, std::uint8_t* out) {
     const std::size_t head = std::min(n, bpp);
     for (std::size_t i = 0; i < head; ++i) out[i] = static_cast<std::uint8_t>(x[i] - predict(filter, 0, b[i], 0));
-    for (std::size_t i = head; i < n; ++i) {
-        out[i] = static_cast<std::uint8_t>(x[i] - predict(filter, x[i - bpp], b[i], b[i - bpp]));
+    std::size_t i = head;
+#if KORVIDA_PNG_SSE2
+    if constexpr (filter == Filter::average || filter == Filter::paeth) {
+        for (; i + 16 <= n; i += 16) {
+            const __m128i av = load16(x + i - bpp), bv = load16(b + i);
+            const __m128i predicted = filter == Filter::average ? average16(av, bv) : paeth16(av, bv, load16(b + i - bpp));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(load16(x + i), predicted));
+        }
     }
+#endif
+    for (; i < n; ++i) out[i] = static_cast<std::uint8_t>(x[i] - predict(filter, x[i - bpp], b[i], b[i - bpp]));
 }
 
 // Sums of |residual| over a row, indexed by Filter.
@@ -55,6 +102,20 @@ using Sums = std::array<std::uint64_t, 5>;
 // sums are 32-bit (the lanes that vectorise best) and cannot overflow.
 void add_sums(const std::uint8_t* x, const std::uint8_t* b, std::size_t from, std::size_t to, std::size_t bpp,
               Sums& sums) {
+#if KORVIDA_PNG_SSE2
+    __m128i none16 = _mm_setzero_si128(), sub16 = none16, up16 = none16, average16_sum = none16, paeth16_sum = none16;
+    for (; from + 16 <= to; from += 16) {
+        const __m128i xv = load16(x + from), av = load16(x + from - bpp), bv = load16(b + from),
+                      cv = load16(b + from - bpp);
+        none16 = _mm_add_epi64(none16, magnitudes16(xv));
+        sub16 = _mm_add_epi64(sub16, magnitudes16(_mm_sub_epi8(xv, av)));
+        up16 = _mm_add_epi64(up16, magnitudes16(_mm_sub_epi8(xv, bv)));
+        average16_sum = _mm_add_epi64(average16_sum, magnitudes16(_mm_sub_epi8(xv, average16(av, bv))));
+        paeth16_sum = _mm_add_epi64(paeth16_sum, magnitudes16(_mm_sub_epi8(xv, paeth16(av, bv, cv))));
+    }
+    const __m128i vectors[] = {none16, sub16, up16, average16_sum, paeth16_sum};
+    for (std::size_t f = 0; f < 5; ++f) sums[f] += horizontal_sum(vectors[f]);
+#endif
     std::uint32_t none = 0, sub = 0, up = 0, average = 0, paeth_sum = 0;
     for (std::size_t i = from; i < to; ++i) {
         const int a = x[i - bpp], c = b[i - bpp];

@@ -34,7 +34,7 @@ void no_flush(png_structp) {}
 
 }  // namespace
 
-std::vector<std::uint8_t> encode_default(const image::Image& image) {
+std::vector<std::uint8_t> encode_default(const image::Image& image, int level) {
     std::vector<std::uint8_t> out;
     png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(writer);
@@ -43,6 +43,7 @@ std::vector<std::uint8_t> encode_default(const image::Image& image) {
         return {};
     }
     png_set_write_fn(writer, &out, append, no_flush);
+    png_set_compression_level(writer, level);
     png_set_IHDR(writer, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(writer, info);

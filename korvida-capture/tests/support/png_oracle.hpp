@@ -21,8 +21,8 @@ struct Decoded {
 // Decodes a whole PNG file (checksums included) to RGBA, or gives libpng's complaint.
 std::expected<Decoded, std::string> decode(std::span<const std::uint8_t> file);
 
-// The file libpng writes for image with its defaults: RGBA, every filter tried per row, zlib
-// level 6.
-std::vector<std::uint8_t> encode_default(const image::Image& image);
+// The file libpng writes for image with its defaults (RGBA, every filter tried per row) at a zlib
+// level: 6 is libpng's default, 1 zlib's fastest.
+std::vector<std::uint8_t> encode_default(const image::Image& image, int level = 6);
 
 }  // namespace png_oracle
