@@ -226,8 +226,9 @@ TEST(ImageResizeTriangle, QuartersTheSidesOfAGreyImage) {
 // --- Gaussian blur ----------------------------------------------------------------------------
 
 // Straightforward reference: a sampled Gaussian over every pixel of the patch, renormalised over
-// the pixels that exist, with premultiplied alpha, in double precision.
-image::Image reference_blur(const image::Image& patch, double sigma) {
+// the pixels that exist, with premultiplied alpha, in double precision: the premultiplied
+// channels before rounding.
+std::vector<double> exact_blur(const image::Image& patch, double sigma) {
     const std::uint32_t w = patch.width, h = patch.height;
     std::vector<double> pm(patch.pixels.size());
     for (std::size_t i = 0; i < pm.size(); i += 4) {
@@ -253,8 +254,12 @@ image::Image reference_blur(const image::Image& patch, double sigma) {
         return out;
     };
     pm = pass(pm, h, w, 4, std::size_t{w} * 4);  // along rows
-    pm = pass(pm, w, h, std::size_t{w} * 4, 4);  // down columns
-    image::Image out = image::blank(w, h);
+    return pass(pm, w, h, std::size_t{w} * 4, 4);  // down columns
+}
+
+image::Image reference_blur(const image::Image& patch, double sigma) {
+    const std::vector<double> pm = exact_blur(patch, sigma);
+    image::Image out = image::blank(patch.width, patch.height);
     const auto byte = [](double v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5, 0.0, 255.0)); };
     for (std::size_t i = 0; i < pm.size(); i += 4) {
         out.pixels[i + 3] = byte(pm[i + 3]);
@@ -297,6 +302,52 @@ TEST(ImageGaussianBlur, MatchesASampledGaussianWithinOneLevel) {
             worst = std::max(worst, std::abs(got.pixels[i] - want.pixels[i]));
         }
         EXPECT_LE(worst, 1);
+    }
+}
+
+// Small strengths on opaque regions take the short kernel: every byte lies within 0.6 levels of
+// the exact Gaussian's unrounded value (rounding alone accounts for 0.5), near the edges as well,
+// on noise (every weight's rounding shows) and on a hard black-and-white step.
+TEST(ImageGaussianBlur, ShortKernelStaysWithinSixTenthsOfALevel) {
+    const struct {
+        const char* name;
+        image::Image patch;
+        float sigma;
+    } cases[] = {
+        {"sigma 0.5 on noise", random_image(41, 23, 90, true), 0.5f},
+        {"sigma 1 on noise", random_image(40, 30, 91, true), 1.0f},
+        {"sigma 1.9 on noise", random_image(37, 29, 92, true), 1.9f},
+        {"sigma 1.9 on noise, taller than wide", random_image(9, 60, 93, true), 1.9f},
+        {"sigma 1.9, patch narrower than the kernel", random_image(5, 7, 94, true), 1.9f},
+        {"single row at sigma 1.5", random_image(50, 1, 95, true), 1.5f},
+        {"single pixel at sigma 1.5", random_image(1, 1, 96, true), 1.5f},
+        {"a black-and-white step at sigma 1.2", [] {
+             image::Image step = image::blank(32, 16);
+             for (std::size_t i = 0; i < step.pixels.size(); i += 4) {
+                 const std::uint8_t v = (i / 4) % 32 < 16 ? 0 : 255;
+                 step.pixels[i] = step.pixels[i + 1] = step.pixels[i + 2] = v;
+                 step.pixels[i + 3] = 255;
+             }
+             return step;
+         }(), 1.2f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        image::Image got = c.patch;
+        image::blur::opaque(got, {0, 0, c.patch.width, c.patch.height}, c.sigma);
+        const std::vector<double> want = exact_blur(c.patch, c.sigma);
+        double worst = 0;
+        for (std::size_t i = 0; i < got.pixels.size(); ++i) {
+            if (i % 4 == 3) {
+                ASSERT_EQ(got.pixels[i], 255);
+                continue;
+            }
+            worst = std::max(worst, std::abs(got.pixels[i] - want[i]));
+        }
+        EXPECT_LE(worst, 0.6);
+        if (c.patch.pixels.size() > 4) {
+            EXPECT_NE(got.pixels, c.patch.pixels);
+        }
     }
 }
 

@@ -51,11 +51,31 @@ struct Job {
     float* row;           // width * 4
 };
 
+// The short exact kernel for small strengths on an opaque region: a sampled Gaussian of
+// 2 * radius + 1 taps in fixed point, along the rows into a ring of 2 * radius + 1 rows, then down
+// the columns from the ring. Weights have 14 fractional bits (a lone pixel's weight of 1 must fit
+// 16 bits) and sum to exactly 1 for every position, renormalised over the taps inside the region
+// near its edges; the rows in between keep 7 fractional bits, so every sum fits 31 bits.
+inline constexpr int weight_bits = 14;
+inline constexpr int between_bits = 7;
+
+struct ShortJob {
+    std::uint8_t* pixels;   // the region's top left pixel
+    std::size_t row_bytes;  // from one row of the region to the next, in the image
+    std::size_t width, height;
+    std::size_t radius;
+    const std::int16_t* across;  // width * (2 radius + 1) weights: tap k of column x at x * taps + k
+    const std::int16_t* down;    // height * (2 radius + 1) weights, the same for the rows
+    std::int16_t* ring;          // (2 radius + 1) * width * 4
+    std::int32_t* sums;          // width * 4
+};
+
 // The AVX2 build (image_blur_wide.cpp). `wide_built` tells whether that file was compiled for
 // AVX2 at all; its functions must only run where the processor has AVX2.
 extern const bool wide_built;
 void wide_opaque(const Job& job);
 void wide_weighted(const Job& job);
+void wide_short(const ShortJob& job);
 
 namespace {
 
@@ -199,6 +219,97 @@ void run(const Job& job) {
             for (std::size_t x = 0; x < w; ++x) Pixels::unload(job.res + x * lanes + r * channels, job.row + x * 4);
             to_bytes(job.row, w * 4, job.pixels + (b * pixels_per_strip + r) * job.row_bytes);
         }
+    }
+}
+
+// One row along its length into ring row `to`: interior pixels with the one kernel (the weights
+// of the middle column), so that the loop over the row's bytes vectorises; the radius pixels at
+// each end with their own renormalised weights.
+void short_row(const ShortJob& job, const std::uint8_t* in, std::int16_t* to) {
+    const std::size_t w = job.width, r = job.radius, taps = 2 * r + 1;
+    std::int32_t* sums = job.sums;
+    const auto edge = [&](std::size_t x) {
+        const std::int16_t* weights = job.across + x * taps;
+        for (std::size_t c = 0; c < 4; ++c) {
+            std::int32_t sum = 0;
+            for (std::size_t k = 0; k < taps; ++k)
+                if (x + k >= r && x + k - r < w)
+                    sum += std::int32_t{weights[k]} * in[(x + k - r) * 4 + c];
+            sums[x * 4 + c] = sum;
+        }
+    };
+    if (w > 2 * r) {
+        const std::int16_t* kernel = job.across + r * taps;
+        const std::size_t first = r * 4, last = (w - r) * 4;
+        // The kernel is symmetric: each pair of taps at the same distance takes one multiply.
+        const std::uint8_t* centre = in - first;
+        for (std::size_t i = first; i < last; ++i)
+            sums[i] = std::int32_t{kernel[r]} * centre[i + r * 4];
+        for (std::size_t k = 0; k < r; ++k) {
+            const std::int32_t weight = kernel[k];
+            const std::uint8_t* left = in + k * 4 - first;
+            const std::uint8_t* right = in + (taps - 1 - k) * 4 - first;
+            for (std::size_t i = first; i < last; ++i)
+                sums[i] += weight * (std::int32_t{left[i]} + std::int32_t{right[i]});
+        }
+        for (std::size_t x = 0; x < r; ++x) {
+            edge(x);
+            edge(w - 1 - x);
+        }
+    } else {
+        for (std::size_t x = 0; x < w; ++x)
+            edge(x);
+    }
+    constexpr std::int32_t half = 1 << (weight_bits - between_bits - 1);
+    for (std::size_t i = 0; i < w * 4; ++i)
+        to[i] = static_cast<std::int16_t>((sums[i] + half) >> (weight_bits - between_bits));
+}
+
+void run_short(const ShortJob& job) {
+    const std::size_t w = job.width, h = job.height, r = job.radius, taps = 2 * r + 1, n = w * 4;
+    std::size_t made = 0;  // rows already in the ring
+    for (std::size_t y = 0; y < h; ++y) {
+        // The ring holds rows y - r .. y + r; a row is made only after the one it replaces
+        // (y - r - 1) has been used for the last time, and only read from the image before the
+        // output row of the same index is written, so the region may be blurred in place.
+        for (; made < h && made <= y + r; ++made)
+            short_row(job, job.pixels + made * job.row_bytes, job.ring + (made % taps) * n);
+        const std::int16_t* weights = job.down + y * taps;
+        constexpr int shift = weight_bits + between_bits;
+        constexpr std::int32_t half = std::int32_t{1} << (shift - 1);
+        std::uint8_t* out = job.pixels + y * job.row_bytes;
+        std::int32_t* sums = job.sums;
+        const auto row = [&](std::size_t k) { return job.ring + ((y + k - r) % taps) * n; };
+        if (y >= r && y + r < h) {
+            // Away from the top and bottom the weights are the kernel's, in symmetric pairs.
+            const std::int16_t* centre = row(r);
+            for (std::size_t i = 0; i < n; ++i)
+                sums[i] = half + std::int32_t{weights[r]} * centre[i];
+            for (std::size_t k = 0; k < r; ++k) {
+                const std::int32_t weight = weights[k];
+                const std::int16_t* above = row(k);
+                const std::int16_t* below = row(taps - 1 - k);
+                for (std::size_t i = 0; i < n; ++i)
+                    sums[i] += weight * (std::int32_t{above[i]} + std::int32_t{below[i]});
+            }
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                sums[i] = half;
+            for (std::size_t k = 0; k < taps; ++k) {
+                if (y + k < r || y + k - r >= h)
+                    continue;
+                const std::int32_t weight = weights[k];
+                const std::int16_t* from = row(k);
+                for (std::size_t i = 0; i < n; ++i)
+                    sums[i] += weight * std::int32_t{from[i]};
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::int32_t v = sums[i] >> shift;
+            out[i] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
+        }
+        for (std::size_t x = 0; x < w; ++x)
+            out[x * 4 + 3] = 255;
     }
 }
 

@@ -21,6 +21,9 @@
 // pixels near an edge are averages of patch pixels only. The indicator is separable, so each pass
 // divides by its own one-dimensional profile.
 //
+// Small strengths. On an opaque region below sigma 2 a short sampled kernel in fixed point is
+// both cheaper and closer to the exact Gaussian than the recursive filter (see blur_short).
+//
 // The per-pixel work and the layout it runs in are in blur_kernel.hpp.
 
 #include <algorithm>
@@ -147,6 +150,66 @@ void blur_region(Image& image, blur::Region region, float sigma, blur::Loops loo
     else blur_kernel::wide_weighted(job);
 }
 
+// Weights of the sampled Gaussian for every position of a line of n pixels, taps = 2 radius + 1
+// a position, in fixed point, each position's taps inside the line renormalised to sum to exactly
+// 1 (the rounding remainder goes to the middle tap); taps outside the line are 0.
+std::vector<std::int16_t> short_weights(float sigma, std::size_t radius, std::size_t n) {
+    const std::size_t taps = 2 * radius + 1;
+    std::vector<double> g(taps);
+    for (std::size_t k = 0; k < taps; ++k) {
+        const double d = static_cast<double>(k) - static_cast<double>(radius);
+        g[k] = std::exp(-d * d / (2.0 * static_cast<double>(sigma) * sigma));
+    }
+    constexpr std::int32_t one = std::int32_t{1} << blur_kernel::weight_bits;
+    std::vector<std::int16_t> weights(n * taps, 0);
+    for (std::size_t x = 0; x < n; ++x) {
+        const auto inside = [&](std::size_t k) { return x + k >= radius && x + k - radius < n; };
+        double total = 0;
+        for (std::size_t k = 0; k < taps; ++k)
+            if (inside(k)) total += g[k];
+        std::int32_t given = 0;
+        for (std::size_t k = 0; k < taps; ++k) {
+            if (!inside(k)) continue;
+            const auto weight = static_cast<std::int32_t>(std::lround(g[k] / total * one));
+            weights[x * taps + k] = static_cast<std::int16_t>(weight);
+            given += weight;
+        }
+        weights[x * taps + radius] = static_cast<std::int16_t>(weights[x * taps + radius] + (one - given));
+    }
+    return weights;
+}
+
+// Below this strength an opaque region takes the short exact kernel: its 2 * ceil(4 sigma) + 1
+// taps (in symmetric pairs) cost less than the recursive filter's fixed work, and it is exact up
+// to its fixed point. Measured at 1920 x 1080: 0.45 x the recursive filter's time at sigma 0.5,
+// 0.65 x at 1, the same at 2, so above 2 the recursive filter stays. The kernel is cut at 4 sigma,
+// where the Gaussian's tail holds 6e-5 of it.
+constexpr float short_below = 2.0f;
+
+void blur_short(Image& image, blur::Region region, float sigma, blur::Loops loops) {
+    const std::size_t w = region.width, h = region.height;
+    const auto radius = static_cast<std::size_t>(std::ceil(4.0f * sigma));
+    const std::size_t taps = 2 * radius + 1;
+    const std::vector<std::int16_t> across = short_weights(sigma, radius, w), down = short_weights(sigma, radius, h);
+    std::vector<std::int16_t> ring(taps * w * 4);
+    std::vector<std::int32_t> sums(w * 4);
+    const blur_kernel::ShortJob job{
+        .pixels = image.pixels.data() + offset(image, region.x, region.y),
+        .row_bytes = std::size_t{image.width} * 4,
+        .width = w,
+        .height = h,
+        .radius = radius,
+        .across = across.data(),
+        .down = down.data(),
+        .ring = ring.data(),
+        .sums = sums.data(),
+    };
+    if (loops == blur::Loops::wide && blur::fastest_loops() == blur::Loops::wide)
+        blur_kernel::wide_short(job);
+    else
+        blur_kernel::run_short(job);
+}
+
 bool all_opaque(const Image& image, blur::Region r) {
     for (std::uint32_t y = 0; y < r.height; ++y) {
         const std::uint8_t* p = image.pixels.data() + offset(image, r.x, r.y + y);
@@ -170,7 +233,12 @@ void weighted(Image& image, Region region, float sigma, Loops loops) {
 }
 
 void opaque(Image& image, Region region, float sigma, Loops loops) {
-    blur_region<blur_kernel::Opaque>(image, region, sigma, loops);
+    if (region.width == 0 || region.height == 0)
+        return;
+    if (sigma < short_below)
+        blur_short(image, region, sigma, loops);
+    else
+        blur_region<blur_kernel::Opaque>(image, region, sigma, loops);
 }
 
 }  // namespace blur

@@ -26,7 +26,9 @@ Loops fastest_loops();
 void weighted(Image& image, Region region, float sigma, Loops loops = fastest_loops());
 
 // The three colours filtered as they are and alpha written as 255: what weighted gives on a region
-// whose alpha is 255 throughout, without the weighting. sigma must already lie in 1..80.
+// whose alpha is 255 throughout, without the weighting. sigma must lie in 0.5..80; below 2 it is
+// a short sampled kernel in fixed point (exact but for its rounding), so below 2 the two may
+// differ by the recursive filter's error.
 void opaque(Image& image, Region region, float sigma, Loops loops = fastest_loops());
 
 }  // namespace image::blur

@@ -16,4 +16,6 @@ void wide_opaque(const Job& job) { run<Opaque>(job); }
 
 void wide_weighted(const Job& job) { run<Weighted>(job); }
 
+void wide_short(const ShortJob& job) { run_short(job); }
+
 }  // namespace image::blur_kernel
