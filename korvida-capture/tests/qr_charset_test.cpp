@@ -1,6 +1,7 @@
 // Character sets of QR data: the ECI numbers that name them and their conversion to UTF-8,
 // checked against characters that the published code tables fix (first, last and typical codes of
-// each set, so that a table shifted by a row or column shows).
+// each set, so that a table shifted by a row or column shows), and the set guessed for bytes that
+// no designator explains.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -109,6 +110,31 @@ TEST(QrCharset, EciNumbersNameTheirSets) {
         {999999, std::nullopt},
     };
     for (const auto& [eci, expected] : cases) EXPECT_EQ(qr::eci_encoding(eci), expected) << "ECI " << eci;
+}
+
+TEST(QrCharset, GuessesTheSetOfBytesWithoutADesignator) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::optional<Encoding> expected;
+    } cases[] = {
+        {"plain ASCII", "https://example.com/?q=1", std::nullopt},
+        {"UTF-8 Korean", "\xED\x95\x9C\xEA\xB8\x80", std::nullopt},
+        {"UTF-8 accented Latin", "caf\xC3\xA9", std::nullopt},
+        {"Shift JIS hiragana and kanji", "\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD\x90\xA2\x8A\x45", Encoding::shift_jis},
+        {"Shift JIS with ASCII around it", "ID: \x93\xFA\x96\x7B 2024", Encoding::shift_jis},
+        {"Shift JIS half-width katakana, three in a row", "\xB1\xB2\xB3", Encoding::shift_jis},
+        {"ISO-8859-1 word at the end", "caf\xE9", Encoding::iso8859_1},
+        {"ISO-8859-1 that is also valid Shift JIS", "D\xE9j\xE0 vu \xE9t\xE9", Encoding::iso8859_1},
+        {"ISO-8859-1 with line breaks", "Gr\xFC\xDF" "e\r\nM\xFC" "nchen\t1", Encoding::iso8859_1},
+        {"binary with a NUL", std::string("\xFF\xFE\x00" "binary", 9), std::nullopt},
+        {"C1 bytes that are no Shift JIS", "\x80\x85\xA0", std::nullopt},
+        {"a Shift JIS lead byte cut off", "\x82", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+        EXPECT_EQ(qr::guess_encoding({bytes, c.bytes.size()}), c.expected) << c.name;
+    }
 }
 
 }  // namespace

@@ -140,7 +140,8 @@ struct Charset {
 class QrCharsets : public testing::TestWithParam<Charset> {};
 
 // Kanji segments and byte segments under a character set's ECI read as UTF-8 text; bytes that no
-// designator explains keep their values, so that only real UTF-8 counts as text.
+// designator explains are read in the set they look like (UTF-8, Shift JIS or ISO-8859-1), and
+// keep their values where they are no text (binary data) or a designator names binary data.
 TEST_P(QrCharsets, ReadAsUtf8WhereTheCodeNamesTheSet) {
     const Charset& c = GetParam();
     ASSERT_GT(c.symbol.size, 0);
@@ -169,7 +170,15 @@ INSTANTIATE_TEST_SUITE_P(
         Charset{"korean_eci", qr_fixture::encode_eci("\xC7\xD1\xB1\xDB", 30, 0, QR_ECLEVEL_M),
                 "\xED\x95\x9C\xEA\xB8\x80", true},
         Charset{"latin1_without_eci", qr_fixture::encode("caf\xE9", 0, QR_ECLEVEL_M, qr_fixture::Mode::bytes),
-                "caf\xE9", false},
+                "caf\xC3\xA9", true},
+        // "こんにちは世界" in Shift JIS as one byte segment, as encoders that know no Kanji mode write it.
+        Charset{"shift_jis_without_eci",
+                qr_fixture::encode("\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD\x90\xA2\x8A\x45", 0, QR_ECLEVEL_M,
+                                   qr_fixture::Mode::bytes),
+                "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF\xE4\xB8\x96\xE7\x95\x8C", true},
+        Charset{"binary_without_eci",
+                qr_fixture::encode(std::string("\xFF\xFE\x00\x01", 4), 0, QR_ECLEVEL_M, qr_fixture::Mode::bytes),
+                std::string("\xFF\xFE\x00\x01", 4), false},
         Charset{"binary_eci", qr_fixture::encode_eci("\xFF\xFE", 899, 0, QR_ECLEVEL_M), "\xFF\xFE", false}),
     [](const testing::TestParamInfo<Charset>& instance) { return std::string(instance.param.name); });
 
@@ -424,14 +433,18 @@ TEST(QrReader, AnUnreadableFirstCodeGivesTheSecond) {
 }
 
 TEST(QrReader, ANonUtf8FirstCodeEndsTheSearch) {
-    const Matrix binary =
-        qr_fixture::encode(std::string("\xFF\xFE binary", 9), 2, QR_ECLEVEL_M, qr_fixture::Mode::bytes);
+    const Matrix binary = qr_fixture::encode(std::string("\xFF\xFE\x00"
+                                                         "binary",
+                                                         9),
+                                             2, QR_ECLEVEL_M, qr_fixture::Mode::bytes);
     const Matrix text = qr_fixture::encode("plain text", 2, QR_ECLEVEL_M);
     const Grey image = several({binary, text}, 3);
     const auto code = qr::read(image.pixels, image.width, image.height);
     ASSERT_TRUE(code.has_value());
     EXPECT_FALSE(code->utf8);
-    EXPECT_EQ(as_text(code->bytes), std::string("\xFF\xFE binary", 9));
+    EXPECT_EQ(as_text(code->bytes), std::string("\xFF\xFE\x00"
+                                                "binary",
+                                                9));
 }
 
 TEST(QrReader, DarkOnLightCodesComeBeforeLightOnDarkOnes) {

@@ -210,10 +210,30 @@ INSTANTIATE_TEST_SUITE_P(
         SegmentCase{"eci_then_bytes", bits({{7, 4}, {26, 8}, {4, 4}, {2, 8}, {0xCE, 8}, {0xA9, 8}}), 1,
                     Bytes{0xCE, 0xA9}},
         SegmentCase{"three_byte_eci", bits({{7, 4}, {0xC0, 8}, {0x1234, 16}, {4, 4}, {1, 8}, {'x', 8}}), 1, text("x")},
-        // Byte segments follow the last designator; bytes without one are left alone.
+        // Byte segments follow the last designator; bytes before any are read in the set they look
+        // like, all such segments together, and binary data keeps its bytes.
         SegmentCase{"latin1_eci_converts_bytes", bits({{7, 4}, {3, 8}, {4, 4}, {2, 8}, {'e', 8}, {0xE9, 8}, {0, 4}}), 1,
                     text("e\xC3\xA9")},
-        SegmentCase{"no_eci_keeps_bytes", bits({{4, 4}, {2, 8}, {'e', 8}, {0xE9, 8}, {0, 4}}), 1, Bytes{'e', 0xE9}},
+        SegmentCase{"no_eci_reads_latin1", bits({{4, 4}, {2, 8}, {'e', 8}, {0xE9, 8}, {0, 4}}), 1, text("e\xC3\xA9")},
+        SegmentCase{"no_eci_shift_jis_across_segments",
+                    bits({{4, 4},
+                          {2, 8},
+                          {0x82, 8},
+                          {0xA0, 8},
+                          {1, 4},
+                          {1, 10},
+                          {7, 4},
+                          {4, 4},
+                          {2, 8},
+                          {0x82, 8},
+                          {0xA2, 8},
+                          {0, 4}}),
+                    1,
+                    text("\xE3\x81\x82"
+                         "7"
+                         "\xE3\x81\x84")},
+        SegmentCase{"no_eci_binary_keeps_bytes", bits({{4, 4}, {2, 8}, {0x00, 8}, {0xE9, 8}, {0, 4}}), 1,
+                    Bytes{0x00, 0xE9}},
         SegmentCase{"utf8_eci_keeps_invalid_bytes", bits({{7, 4}, {26, 8}, {4, 4}, {1, 8}, {0xE9, 8}, {0, 4}}), 1,
                     Bytes{0xE9}},
         SegmentCase{"shift_jis_eci_converts_pairs",

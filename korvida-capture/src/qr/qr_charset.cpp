@@ -78,7 +78,84 @@ void append_utf16be(std::span<const std::uint8_t> text, std::vector<std::uint8_t
     if (i < text.size()) put(replacement, out);
 }
 
+bool control(std::uint8_t b) {
+    return (b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F;
+}
+
+// Whether the bytes are Shift JIS text: no control characters, and every other byte ASCII, a
+// half-width katakana (0xA1-0xDF) or part of a pair code page 932 defines. The single bytes 0x80,
+// 0xA0 and 0xFD-0xFF, which code page 932 maps to control and private-use characters, are no text.
+bool shift_jis_text(std::span<const std::uint8_t> text) {
+    const CodeTable table = code_table(Encoding::shift_jis);
+    for (std::size_t i = 0; i < text.size();) {
+        const std::uint8_t b = text[i];
+        if (b < 0x80) {
+            if (control(b)) return false;
+            ++i;
+        } else if (const Pairs* range = lead_range(table, b)) {
+            if (i + 1 >= text.size() || pair_code(*range, b, text[i + 1]) == 0) return false;
+            i += 2;
+        } else if (b >= 0xA1 && b <= 0xDF) {
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool looks_like_latin1(std::span<const std::uint8_t> text) {
+    std::size_t high_run = 0;
+    for (const std::uint8_t b : text) {
+        if (b >= 0x80 && b < 0xA0) return false;
+        high_run = b >= 0xA0 ? high_run + 1 : 0;
+        if (high_run >= 3) return false;
+    }
+    return true;
+}
+
+bool latin1_text(std::span<const std::uint8_t> text) {
+    for (const std::uint8_t b : text)
+        if (control(b) || (b >= 0x80 && b < 0xA0)) return false;
+    return true;
+}
+
 }  // namespace
+
+bool valid_utf8(std::span<const std::uint8_t> bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::uint8_t lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        std::uint32_t code = 0;
+        std::uint32_t minimum = 0;
+        if ((lead & 0xE0) == 0xC0) extra = 1, code = lead & 0x1Fu, minimum = 0x80;
+        else if ((lead & 0xF0) == 0xE0) extra = 2, code = lead & 0x0Fu, minimum = 0x800;
+        else if ((lead & 0xF8) == 0xF0) extra = 3, code = lead & 0x07u, minimum = 0x10000;
+        else return false;
+        if (bytes.size() - i <= static_cast<std::size_t>(extra)) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const std::uint8_t next = bytes[i + static_cast<std::size_t>(k)];
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+
+std::optional<Encoding> guess_encoding(std::span<const std::uint8_t> bytes) {
+    if (valid_utf8(bytes)) return std::nullopt;
+    if (shift_jis_text(bytes) && !looks_like_latin1(bytes)) return Encoding::shift_jis;
+    if (latin1_text(bytes)) return Encoding::iso8859_1;
+    return std::nullopt;
+}
 
 std::optional<Encoding> eci_encoding(std::uint32_t eci) {
     switch (eci) {

@@ -45,6 +45,18 @@ enum class Encoding : std::uint8_t {
 // not known here: those bytes are kept as they are, and whether they are text is decided later.
 std::optional<Encoding> eci_encoding(std::uint32_t eci);
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool valid_utf8(std::span<const std::uint8_t> bytes);
+
+// The set a byte segment that no ECI designator explains is read in, guessed from its bytes as
+// other readers do: empty (the bytes stay as they are) for valid UTF-8; Shift JIS for text that
+// is valid Shift JIS (no control characters either) and does not look like ISO-8859-1 (it has a byte of 0x80-0x9F, which
+// ISO-8859-1 text never has and most Shift JIS lead bytes are, or three bytes of 0xA0 and up in
+// a row, which accented Latin words rarely have); ISO-8859-1 for other text with no control
+// character but tab, line feed and carriage return; empty again for anything else, which is no
+// text in any of them (binary data keeps its bytes).
+std::optional<Encoding> guess_encoding(std::span<const std::uint8_t> bytes);
+
 // Appends text, encoded in `encoding`, as UTF-8. A byte or byte pair that the set leaves
 // undefined, an unpaired UTF-16 surrogate and a lone final UTF-16 byte each become U+FFFD.
 void append_utf8(Encoding encoding, std::span<const std::uint8_t> text, std::vector<std::uint8_t>& out);

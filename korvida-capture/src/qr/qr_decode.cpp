@@ -4,6 +4,8 @@
 
 #include "qr/qr_charset.hpp"
 
+#include <utility>
+
 namespace qr {
 namespace {
 
@@ -158,6 +160,29 @@ std::optional<std::uint32_t> read_eci(BitReader& in) {
     return std::nullopt;
 }
 
+// The byte segments that no ECI designator explains (out[from, to) each, in order) read in the set
+// guessed from all of them together: one symbol's text is in one set, and a guess from more bytes
+// is a better one.
+std::vector<std::uint8_t> with_guessed_set(std::vector<std::uint8_t> out,
+                                           std::span<const std::pair<std::size_t, std::size_t>> unexplained) {
+    std::vector<std::uint8_t> raw;
+    for (const auto& [from, to] : unexplained)
+        raw.insert(raw.end(), out.begin() + static_cast<std::ptrdiff_t>(from),
+                   out.begin() + static_cast<std::ptrdiff_t>(to));
+    const std::optional<Encoding> encoding = guess_encoding(raw);
+    if (!encoding) return out;
+    std::vector<std::uint8_t> text;
+    std::size_t done = 0;
+    for (const auto& [from, to] : unexplained) {
+        text.insert(text.end(), out.begin() + static_cast<std::ptrdiff_t>(done),
+                    out.begin() + static_cast<std::ptrdiff_t>(from));
+        append_utf8(*encoding, std::span(out).subspan(from, to - from), text);
+        done = to;
+    }
+    text.insert(text.end(), out.begin() + static_cast<std::ptrdiff_t>(done), out.end());
+    return text;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> decode_segments(std::span<const std::uint8_t> data, int version) {
@@ -165,12 +190,14 @@ std::optional<std::vector<std::uint8_t>> decode_segments(std::span<const std::ui
     std::vector<std::uint8_t> out;
     bool fnc1 = false;
     std::optional<Encoding> encoding;  // of the byte segments, from the last ECI designator
+    bool designated = false;           // whether any ECI designator came yet
+    std::vector<std::pair<std::size_t, std::size_t>> unexplained;
     // A stream may end without a terminator when the data fills the symbol exactly.
     while (in.remaining() >= 4) {
         const auto mode = static_cast<Mode>(in.read(4));
         switch (mode) {
         case Mode::terminator:
-            return out;
+            return with_guessed_set(std::move(out), unexplained);
         case Mode::fnc1_first:
             fnc1 = true;
             continue;
@@ -187,6 +214,7 @@ std::optional<std::vector<std::uint8_t>> decode_segments(std::span<const std::ui
             const std::optional<std::uint32_t> eci = read_eci(in);
             if (!eci) return std::nullopt;
             encoding = eci_encoding(*eci);
+            designated = true;
             continue;
         }
         case Mode::numeric:
@@ -203,11 +231,15 @@ std::optional<std::vector<std::uint8_t>> decode_segments(std::span<const std::ui
         bool ok = false;
         if (mode == Mode::numeric) ok = numeric(in, count, out);
         if (mode == Mode::alphanumeric) ok = alphanumeric(in, count, fnc1, out);
-        if (mode == Mode::byte) ok = byte_segment(in, count, encoding, out);
+        if (mode == Mode::byte) {
+            const std::size_t from = out.size();
+            ok = byte_segment(in, count, encoding, out);
+            if (!designated) unexplained.emplace_back(from, out.size());
+        }
         if (mode == Mode::kanji) ok = kanji(in, count, out);
         if (!ok) return std::nullopt;
     }
-    return out;
+    return with_guessed_set(std::move(out), unexplained);
 }
 
 }  // namespace qr

@@ -89,31 +89,4 @@ std::vector<Code> read_all(std::span<const std::uint8_t> grey, std::uint32_t wid
     return all;
 }
 
-bool valid_utf8(std::span<const std::uint8_t> bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const std::uint8_t lead = bytes[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra = 0;
-        std::uint32_t code = 0;
-        std::uint32_t minimum = 0;
-        if ((lead & 0xE0) == 0xC0) extra = 1, code = lead & 0x1Fu, minimum = 0x80;
-        else if ((lead & 0xF0) == 0xE0) extra = 2, code = lead & 0x0Fu, minimum = 0x800;
-        else if ((lead & 0xF8) == 0xF0) extra = 3, code = lead & 0x07u, minimum = 0x10000;
-        else return false;
-        if (bytes.size() - i <= static_cast<std::size_t>(extra)) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const std::uint8_t next = bytes[i + static_cast<std::size_t>(k)];
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
-}
-
 }  // namespace qr

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "qr/qr_charset.hpp"
+
 namespace qr {
 
 struct Code {
@@ -20,8 +22,5 @@ std::optional<Code> read(std::span<const std::uint8_t> grey, std::uint32_t width
 
 // Every distinct code that decodes, in the same order.
 std::vector<Code> read_all(std::span<const std::uint8_t> grey, std::uint32_t width, std::uint32_t height);
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool valid_utf8(std::span<const std::uint8_t> bytes);
 
 }  // namespace qr
