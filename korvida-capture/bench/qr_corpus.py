@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Builds a corpus of screenshot-like 1920x1080 images holding QR codes, for comparing QR readers.
+"""Builds a corpus of screenshot-like 1920x1080 images holding QR codes, for comparing QR readers,
+with camera-like kinds beside them (strong perspective, shear, curved paper, uneven light, codes
+of version 7 and up at small module sizes).
 
 Each image is written as a binary PGM (what both readers are given) and listed in manifest.tsv
 with its category and the texts of the codes it holds. Codes come from the qrencode tool, JPEG
@@ -7,6 +9,7 @@ artefacts from ImageMagick's convert, everything else from Pillow. Deterministic
 """
 import html
 import io
+import math
 import os
 import random
 import re
@@ -20,6 +23,9 @@ W, H = 1920, 1080
 # Grey-on-grey codes at these contrast ratios (light over dark relative luminance, with the usual
 # 0.05 flare added to both).
 LOW_CONTRAST = {"grey1.5": 1.5, "grey1.3": 1.3, "grey1.2": 1.2}
+# Camera-like kinds and the warp each draws its code with; cam-uneven's light comes afterwards.
+CAMERA_WARPS = {"cam-perspective": "perspective", "cam-shear": "shear", "cam-curved": "curved",
+                "cam-uneven": "small", "cam-small": "small"}
 WORDS = ["alpha", "bravo", "Charlie", "delta", "ECHO", "foxtrot", "golf", "hotel", "India", "juliet",
          "kilo", "lima", "mike", "November", "oscar", "papa", "quebec", "romeo", "sierra", "tango"]
 
@@ -111,6 +117,92 @@ def place(img, sym, module, rng, x, y, quiet=4, degrees=0.0, smooth=True, invert
     else:
         img.paste(scaled, (int(x), int(y)))
     return scaled.size
+
+
+def solve(a, b):
+    """Gaussian elimination with partial pivoting for a small dense system a x = b."""
+    n = len(b)
+    m = [row[:] + [b[i]] for i, row in enumerate(a)]
+    for c in range(n):
+        p = max(range(c, n), key=lambda r: abs(m[r][c]))
+        m[c], m[p] = m[p], m[c]
+        for r in range(n):
+            if r != c:
+                f = m[r][c] / m[c][c]
+                m[r] = [x - f * y for x, y in zip(m[r], m[c])]
+    return [m[i][n] / m[i][i] for i in range(n)]
+
+
+def perspective_coefficients(source, target):
+    """Pillow's PERSPECTIVE data, which maps each target point back to its source point."""
+    a, b = [], []
+    for (x, y), (u, v) in zip(target, source):
+        a.append([x, y, 1, 0, 0, 0, -u * x, -u * y])
+        a.append([0, 0, 0, x, y, 1, -v * x, -v * y])
+        b += [u, v]
+    return solve(a, b)
+
+
+def camera(img, sym, module, rng, x, y, kind):
+    """Draws the symbol the way a camera sees printed paper: `perspective` (corners pulled in by up
+    to a quarter of the side), `shear` (a parallelogram of 15 to 30 degrees), `curved` (paper bent
+    round a cylinder, rows bowing by 2 to 5 % of the side) or `small` (a slight perspective at a
+    small module size). Returns the size drawn."""
+    quiet = 4
+    n = sym.size[0]
+    framed = Image.new("L", (n + 2 * quiet, n + 2 * quiet), 255)
+    framed.paste(sym, (quiet, quiet))
+    side = int(round(framed.size[0] * module))
+    flat = framed.resize((side * 4,) * 2, Image.NEAREST).resize((side,) * 2, Image.BOX)
+    pad = side // 2
+    out = (side + 2 * pad,) * 2
+    corners = [(0, 0), (side, 0), (side, side), (0, side)]
+    if kind == "curved":
+        bow = rng.uniform(0.02, 0.05) * side
+        strips = 24
+        mesh = []
+        for i in range(strips):
+            x0, x1 = side * i // strips, side * (i + 1) // strips
+            d0 = bow * math.sin(math.pi * x0 / side)
+            d1 = bow * math.sin(math.pi * x1 / side)
+            # The strip's target box, and the source quad (corners clockwise from top left)
+            # it samples: columns nearer the middle are pushed down.
+            box = (x0 + pad, pad, x1 + pad, side + pad)
+            quad = (x0, -d0, x0, side - d0, x1, side - d1, x1, -d1)
+            mesh.append((box, quad))
+        warped = flat.transform(out, Image.MESH, mesh, Image.BICUBIC, fillcolor=255)
+        mask = Image.new("L", flat.size, 255).transform(out, Image.MESH, mesh, Image.BICUBIC, fillcolor=0)
+    else:
+        if kind == "shear":
+            k = math.tan(math.radians(rng.uniform(15, 30))) * rng.choice([-1, 1])
+            shift = abs(k) * side / 2
+            target = [(cx + k * (cy - side / 2) + pad, cy + pad) for cx, cy in corners]
+            del shift
+        else:
+            pull = rng.uniform(0.12, 0.25) if kind == "perspective" else rng.uniform(0.03, 0.08)
+            target = [(cx + pad, cy + pad) for cx, cy in corners]
+            # Pull one side's two corners towards each other: that side is further from the lens.
+            edge = rng.randrange(4)
+            a, b = edge, (edge + 1) % 4
+            (ax, ay), (bx, by) = target[a], target[b]
+            mx, my = (ax + bx) / 2, (ay + by) / 2
+            target[a] = (ax + (mx - ax) * pull * 2, ay + (my - ay) * pull * 2)
+            target[b] = (bx + (mx - bx) * pull * 2, by + (my - by) * pull * 2)
+        data = perspective_coefficients(corners, target)
+        warped = flat.transform(out, Image.PERSPECTIVE, data, Image.BICUBIC, fillcolor=255)
+        mask = Image.new("L", flat.size, 255).transform(out, Image.PERSPECTIVE, data, Image.BICUBIC, fillcolor=0)
+    img.paste(warped, (int(x), int(y)), mask)
+    return out
+
+
+def uneven(rng, img):
+    """Light falling unevenly on paper: a gradient from one side (down to 40 to 60 %) and a
+    vignette, multiplied in."""
+    low = rng.uniform(0.4, 0.6)
+    ramp = Image.linear_gradient("L").rotate(rng.choice([0, 90, 180, 270])).resize((W, H))
+    ramp = ramp.point(lambda v: int(255 * (low + (1 - low) * v / 255)))
+    vignette = Image.radial_gradient("L").resize((W, H)).point(lambda v: int(255 - 0.35 * v))
+    return ImageChops.multiply(ImageChops.multiply(img, ramp), vignette)
 
 
 def luminance(v):
@@ -214,6 +306,12 @@ def make(rng, category):
         elif category == "small":
             version = rng.randrange(5, 26)
             module = rng.choice([2, 2, 2.2, 2.4])
+        elif category == "cam-small":
+            version = rng.randrange(7, 21)
+            module = rng.choice([2.2, 2.5, 2.8])
+        elif category.startswith("cam-"):
+            version = rng.randrange(2, 11)
+            module = rng.choice([3, 4, 5, 6])
         else:
             version = rng.randrange(1, 16)
             module = rng.choice([2, 2.5, 3, 3.3, 4, 5, 6]) if category != "multi" else rng.choice([2, 3, 4])
@@ -242,10 +340,13 @@ def make(rng, category):
         degrees = 0.0
         if category == "tilted":
             degrees = rng.choice([90, 180, 270, rng.uniform(-15, 15), rng.uniform(-6, 6)])
-        place(img, sym, module, rng, x, y,
-              quiet=rng.choice([1, 2]) if category == "busy" else 4,
-              degrees=degrees, smooth=category != "clean" or rng.random() < 0.5,
-              inverted=category == "inverted", tones=tones)
+        if category in CAMERA_WARPS:
+            camera(img, sym, module, rng, x, y, CAMERA_WARPS[category])
+        else:
+            place(img, sym, module, rng, x, y,
+                  quiet=rng.choice([1, 2]) if category == "busy" else 4,
+                  degrees=degrees, smooth=category != "clean" or rng.random() < 0.5,
+                  inverted=category == "inverted", tones=tones)
         texts.append(text)
     if category == "blurred":
         img = img.filter(ImageFilter.GaussianBlur(rng.uniform(0.6, 1.4)))
@@ -259,6 +360,11 @@ def make(rng, category):
         img = screen_softening(rng, img)
     if category == "washed":
         img = washed(rng, screen_softening(rng, img))
+    if category.startswith("cam-"):
+        # A camera's softness, and for the uneven kind its light.
+        img = img.filter(ImageFilter.GaussianBlur(rng.uniform(0.5, 1.0)))
+        if category == "cam-uneven":
+            img = uneven(rng, img)
     return img, texts
 
 
@@ -268,6 +374,8 @@ def generate(out, seed):
     plan = [("clean", 40), ("small", 20), ("scaled", 20), ("blurred", 20), ("jpeg", 25),
             ("tilted", 25), ("busy", 20), ("multi", 15), ("inverted", 10), ("large", 10),
             ("grey1.5", 15), ("grey1.3", 15), ("grey1.2", 15), ("washed", 15),
+            ("cam-perspective", 15), ("cam-shear", 15), ("cam-curved", 15), ("cam-uneven", 15),
+            ("cam-small", 15),
             ("neg-text", 10), ("neg-grid", 10), ("neg-checker", 10), ("neg-finders", 10)]
     with open(os.path.join(out, "manifest.tsv"), "w", encoding="utf-8") as manifest:
         for category, count in plan:
@@ -329,8 +437,49 @@ def compare(out, results_path):
     row("all", list(categories))
 
 
+def check(out, results_path, minimums_path):
+    """Fails unless our reader reads at least each kind's minimum number of codes, gives no wrong
+    text and reads nothing from the negatives. The minimums only ever go up: raise one when a
+    change reads more."""
+    expected, categories = {}, {}
+    with open(os.path.join(out, "manifest.tsv"), encoding="utf-8") as manifest:
+        for line in manifest:
+            parts = line.rstrip("\n").split("\t")
+            expected[parts[0]] = parts[2:]
+            categories[parts[0]] = parts[1]
+    found = {}
+    with open(results_path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            name, reader, _ms, *texts = line.rstrip("\n").split("\t")
+            if reader == "ours":
+                found[name] = texts
+    minimums = {}
+    with open(minimums_path, encoding="utf-8") as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                category, minimum = line.split()
+                minimums[category] = int(minimum)
+    failed = False
+    for category in sorted(set(categories.values())):
+        names = [n for n in categories if categories[n] == category]
+        hits = sum(sum(1 for t in expected[n] if t in found[n]) for n in names)
+        wrong = sum(sum(1 for g in found[n] if g not in expected[n]) for n in names)
+        codes = sum(len(expected[n]) for n in names)
+        minimum = minimums.get(category, 0)
+        verdict = "ok" if hits >= minimum and wrong == 0 else "FEWER THAN BEFORE" if hits < minimum else "WRONG TEXT"
+        failed |= verdict != "ok"
+        print(f"{category:<16} {hits:>3} of {codes:<3} read (at least {minimum}), {wrong} wrong  {verdict}")
+    missing = set(minimums) - set(categories.values())
+    if missing:
+        print("kinds in the minimums but not in the corpus:", " ".join(sorted(missing)))
+        failed = True
+    return 1 if failed else 0
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "generate":
         generate(sys.argv[2], int(sys.argv[3]))
+    elif sys.argv[1] == "check":
+        sys.exit(check(sys.argv[2], sys.argv[3], sys.argv[4]))
     else:
         compare(sys.argv[2], sys.argv[3])
