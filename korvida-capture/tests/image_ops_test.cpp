@@ -253,7 +253,7 @@ std::vector<double> exact_blur(const image::Image& patch, double sigma) {
         }
         return out;
     };
-    pm = pass(pm, h, w, 4, std::size_t{w} * 4);  // along rows
+    pm = pass(pm, h, w, 4, std::size_t{w} * 4);    // along rows
     return pass(pm, w, h, std::size_t{w} * 4, 4);  // down columns
 }
 
@@ -313,23 +313,26 @@ TEST(ImageGaussianBlur, ShortKernelStaysWithinSixTenthsOfALevel) {
         const char* name;
         image::Image patch;
         float sigma;
-    } cases[] = {
-        {"sigma 0.5 on noise", random_image(41, 23, 90, true), 0.5f},
-        {"sigma 1 on noise", random_image(40, 30, 91, true), 1.0f},
-        {"sigma 1.9 on noise", random_image(37, 29, 92, true), 1.9f},
-        {"sigma 1.9 on noise, taller than wide", random_image(9, 60, 93, true), 1.9f},
-        {"sigma 1.9, patch narrower than the kernel", random_image(5, 7, 94, true), 1.9f},
-        {"single row at sigma 1.5", random_image(50, 1, 95, true), 1.5f},
-        {"single pixel at sigma 1.5", random_image(1, 1, 96, true), 1.5f},
-        {"a black-and-white step at sigma 1.2", [] {
-             image::Image step = image::blank(32, 16);
-             for (std::size_t i = 0; i < step.pixels.size(); i += 4) {
-                 const std::uint8_t v = (i / 4) % 32 < 16 ? 0 : 255;
-                 step.pixels[i] = step.pixels[i + 1] = step.pixels[i + 2] = v;
-                 step.pixels[i + 3] = 255;
-             }
-             return step;
-         }(), 1.2f},
+    } cases[] =
+        {
+            {"sigma 0.5 on noise", random_image(41, 23, 90, true), 0.5f},
+            {"sigma 1 on noise", random_image(40, 30, 91, true), 1.0f},
+            {"sigma 1.9 on noise", random_image(37, 29, 92, true), 1.9f},
+            {"sigma 1.9 on noise, taller than wide", random_image(9, 60, 93, true), 1.9f},
+            {"sigma 1.9, patch narrower than the kernel", random_image(5, 7, 94, true), 1.9f},
+            {"single row at sigma 1.5", random_image(50, 1, 95, true), 1.5f},
+            {"single pixel at sigma 1.5", random_image(1, 1, 96, true), 1.5f},
+            {"a black-and-white step at sigma 1.2",
+             [] {
+        image::Image step = image::blank(32, 16);
+        for (std::size_t i = 0; i < step.pixels.size(); i += 4) {
+            const std::uint8_t v = (i / 4) % 32 < 16 ? 0 : 255;
+            step.pixels[i] = step.pixels[i + 1] = step.pixels[i + 2] = v;
+            step.pixels[i + 3] = 255;
+        }
+        return step;
+             }(),
+             1.2f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

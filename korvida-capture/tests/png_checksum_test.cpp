@@ -72,7 +72,8 @@ TEST(PngChecksum, AdlerOfPiecesSummedApartJoins) {
     const std::vector<std::uint8_t> ones(300'000, 0xFF);
     for (const auto* data : {&noise, &ones}) {
         const std::span<const std::uint8_t> all(*data);
-        for (const std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{65'521}, std::size_t{150'000}, all.size()}) {
+        for (const std::size_t cut :
+             {std::size_t{0}, std::size_t{1}, std::size_t{65'521}, std::size_t{150'000}, all.size()}) {
             const std::uint32_t joined =
                 png::adler32_combine(png::adler32(all.first(cut)), png::adler32(all.subspan(cut)), all.size() - cut);
             EXPECT_EQ(joined, png::adler32(all)) << "cut at " << cut;

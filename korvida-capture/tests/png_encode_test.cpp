@@ -134,15 +134,15 @@ constexpr unsigned thread_counts[] = {1, 4};
 
 TEST(PngEncode, LibpngDecodesEveryPixelAndAlphaExactly) {
     for (const unsigned threads : thread_counts) {
-    for (const Case& c : cases()) {
-        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(threads) + " threads");
-        const auto decoded = png_oracle::decode(encoded(c.image, threads));
-        ASSERT_TRUE(decoded.has_value()) << decoded.error();
-        EXPECT_EQ(decoded->has_alpha, c.has_alpha);
-        EXPECT_EQ(decoded->image.width, c.image.width);
-        EXPECT_EQ(decoded->image.height, c.image.height);
-        EXPECT_TRUE(decoded->image.pixels == c.image.pixels) << "pixels differ";
-    }
+        for (const Case& c : cases()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(threads) + " threads");
+            const auto decoded = png_oracle::decode(encoded(c.image, threads));
+            ASSERT_TRUE(decoded.has_value()) << decoded.error();
+            EXPECT_EQ(decoded->has_alpha, c.has_alpha);
+            EXPECT_EQ(decoded->image.width, c.image.width);
+            EXPECT_EQ(decoded->image.height, c.image.height);
+            EXPECT_TRUE(decoded->image.pixels == c.image.pixels) << "pixels differ";
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 // A bounded random driver for the PNG encoder: images of random sizes (one pixel up to very wide
 // or very tall), random content (flat areas, noise, gradients, repeated rows and columns, text-like
 // strokes) and random alpha, each encoded on one to eight threads and decoded again by libpng
-// (whose inflate is zlib's), which must give back every byte. Fixed seeds, so a failure names the image that shows it; run under the sanitizers.
+// (whose inflate is zlib's), which must give back every byte. Fixed seeds, so a failure names the image that shows it;
+// run under the sanitizers.
 #include "png/png_encode.hpp"
 #include "png_oracle.hpp"
 

@@ -121,13 +121,22 @@ TEST(QrCharset, GuessesTheSetOfBytesWithoutADesignator) {
         {"plain ASCII", "https://example.com/?q=1", std::nullopt},
         {"UTF-8 Korean", "\xED\x95\x9C\xEA\xB8\x80", std::nullopt},
         {"UTF-8 accented Latin", "caf\xC3\xA9", std::nullopt},
-        {"Shift JIS hiragana and kanji", "\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD\x90\xA2\x8A\x45", Encoding::shift_jis},
+        {"Shift JIS hiragana and kanji", "\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD\x90\xA2\x8A\x45",
+         Encoding::shift_jis},
         {"Shift JIS with ASCII around it", "ID: \x93\xFA\x96\x7B 2024", Encoding::shift_jis},
         {"Shift JIS half-width katakana, three in a row", "\xB1\xB2\xB3", Encoding::shift_jis},
         {"ISO-8859-1 word at the end", "caf\xE9", Encoding::iso8859_1},
         {"ISO-8859-1 that is also valid Shift JIS", "D\xE9j\xE0 vu \xE9t\xE9", Encoding::iso8859_1},
-        {"ISO-8859-1 with line breaks", "Gr\xFC\xDF" "e\r\nM\xFC" "nchen\t1", Encoding::iso8859_1},
-        {"binary with a NUL", std::string("\xFF\xFE\x00" "binary", 9), std::nullopt},
+        {"ISO-8859-1 with line breaks",
+         "Gr\xFC\xDF"
+         "e\r\nM\xFC"
+         "nchen\t1",
+         Encoding::iso8859_1},
+        {"binary with a NUL",
+         std::string("\xFF\xFE\x00"
+                     "binary",
+                     9),
+         std::nullopt},
         {"C1 bytes that are no Shift JIS", "\x80\x85\xA0", std::nullopt},
         {"a Shift JIS lead byte cut off", "\x82", std::nullopt},
     };

@@ -233,8 +233,7 @@ void short_row(const ShortJob& job, const std::uint8_t* in, std::int16_t* to) {
         for (std::size_t c = 0; c < 4; ++c) {
             std::int32_t sum = 0;
             for (std::size_t k = 0; k < taps; ++k)
-                if (x + k >= r && x + k - r < w)
-                    sum += std::int32_t{weights[k]} * in[(x + k - r) * 4 + c];
+                if (x + k >= r && x + k - r < w) sum += std::int32_t{weights[k]} * in[(x + k - r) * 4 + c];
             sums[x * 4 + c] = sum;
         }
     };
@@ -243,8 +242,7 @@ void short_row(const ShortJob& job, const std::uint8_t* in, std::int16_t* to) {
         const std::size_t first = r * 4, last = (w - r) * 4;
         // The kernel is symmetric: each pair of taps at the same distance takes one multiply.
         const std::uint8_t* centre = in - first;
-        for (std::size_t i = first; i < last; ++i)
-            sums[i] = std::int32_t{kernel[r]} * centre[i + r * 4];
+        for (std::size_t i = first; i < last; ++i) sums[i] = std::int32_t{kernel[r]} * centre[i + r * 4];
         for (std::size_t k = 0; k < r; ++k) {
             const std::int32_t weight = kernel[k];
             const std::uint8_t* left = in + k * 4 - first;
@@ -257,8 +255,7 @@ void short_row(const ShortJob& job, const std::uint8_t* in, std::int16_t* to) {
             edge(w - 1 - x);
         }
     } else {
-        for (std::size_t x = 0; x < w; ++x)
-            edge(x);
+        for (std::size_t x = 0; x < w; ++x) edge(x);
     }
     constexpr std::int32_t half = 1 << (weight_bits - between_bits - 1);
     for (std::size_t i = 0; i < w * 4; ++i)
@@ -283,8 +280,7 @@ void run_short(const ShortJob& job) {
         if (y >= r && y + r < h) {
             // Away from the top and bottom the weights are the kernel's, in symmetric pairs.
             const std::int16_t* centre = row(r);
-            for (std::size_t i = 0; i < n; ++i)
-                sums[i] = half + std::int32_t{weights[r]} * centre[i];
+            for (std::size_t i = 0; i < n; ++i) sums[i] = half + std::int32_t{weights[r]} * centre[i];
             for (std::size_t k = 0; k < r; ++k) {
                 const std::int32_t weight = weights[k];
                 const std::int16_t* above = row(k);
@@ -293,23 +289,19 @@ void run_short(const ShortJob& job) {
                     sums[i] += weight * (std::int32_t{above[i]} + std::int32_t{below[i]});
             }
         } else {
-            for (std::size_t i = 0; i < n; ++i)
-                sums[i] = half;
+            for (std::size_t i = 0; i < n; ++i) sums[i] = half;
             for (std::size_t k = 0; k < taps; ++k) {
-                if (y + k < r || y + k - r >= h)
-                    continue;
+                if (y + k < r || y + k - r >= h) continue;
                 const std::int32_t weight = weights[k];
                 const std::int16_t* from = row(k);
-                for (std::size_t i = 0; i < n; ++i)
-                    sums[i] += weight * std::int32_t{from[i]};
+                for (std::size_t i = 0; i < n; ++i) sums[i] += weight * std::int32_t{from[i]};
             }
         }
         for (std::size_t i = 0; i < n; ++i) {
             const std::int32_t v = sums[i] >> shift;
             out[i] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
         }
-        for (std::size_t x = 0; x < w; ++x)
-            out[x * 4 + 3] = 255;
+        for (std::size_t x = 0; x < w; ++x) out[x * 4 + 3] = 255;
     }
 }
 

@@ -204,10 +204,8 @@ void blur_short(Image& image, blur::Region region, float sigma, blur::Loops loop
         .ring = ring.data(),
         .sums = sums.data(),
     };
-    if (loops == blur::Loops::wide && blur::fastest_loops() == blur::Loops::wide)
-        blur_kernel::wide_short(job);
-    else
-        blur_kernel::run_short(job);
+    if (loops == blur::Loops::wide && blur::fastest_loops() == blur::Loops::wide) blur_kernel::wide_short(job);
+    else blur_kernel::run_short(job);
 }
 
 bool all_opaque(const Image& image, blur::Region r) {
@@ -233,12 +231,9 @@ void weighted(Image& image, Region region, float sigma, Loops loops) {
 }
 
 void opaque(Image& image, Region region, float sigma, Loops loops) {
-    if (region.width == 0 || region.height == 0)
-        return;
-    if (sigma < short_below)
-        blur_short(image, region, sigma, loops);
-    else
-        blur_region<blur_kernel::Opaque>(image, region, sigma, loops);
+    if (region.width == 0 || region.height == 0) return;
+    if (sigma < short_below) blur_short(image, region, sigma, loops);
+    else blur_region<blur_kernel::Opaque>(image, region, sigma, loops);
 }
 
 }  // namespace blur

@@ -80,10 +80,12 @@ struct Band {
 };
 
 void append_chunk(Band& band, std::span<const std::uint8_t> data) {
-    write_chunk([&band](std::span<const std::uint8_t> bytes) {
+    write_chunk(
+        [&band](std::span<const std::uint8_t> bytes) {
         band.chunks.insert(band.chunks.end(), bytes.begin(), bytes.end());
         return true;
-    }, "IDAT", data);
+        },
+        "IDAT", data);
     band.chunk_ends.push_back(band.chunks.size());
 }
 
@@ -161,7 +163,8 @@ bool encode_bands(const image::Image& image, std::vector<Band>& bands, int chann
     std::atomic<bool> translucent = false;
     std::atomic<std::size_t> next = 0;
     const auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < bands.size();) encode_band(image, bands[i], channels, translucent);
+        for (std::size_t i; (i = next.fetch_add(1)) < bands.size();)
+            encode_band(image, bands[i], channels, translucent);
     };
     std::vector<std::jthread> helpers;
     for (std::size_t i = 1; i < std::min<std::size_t>(bands.size(), threads); ++i) helpers.emplace_back(work);
@@ -212,10 +215,13 @@ std::expected<void, std::string> encode(const image::Image& image, const Sink& s
 
 std::expected<std::vector<std::uint8_t>, std::string> encode(const image::Image& image, unsigned threads) {
     std::vector<std::uint8_t> file;
-    const auto written = encode(image, [&file](std::span<const std::uint8_t> bytes) {
+    const auto written = encode(
+        image,
+        [&file](std::span<const std::uint8_t> bytes) {
         file.insert(file.end(), bytes.begin(), bytes.end());
         return true;
-    }, threads);
+        },
+        threads);
     if (!written) return std::unexpected(written.error());
     return file;
 }

@@ -43,9 +43,7 @@ inline std::uint8_t predict(Filter filter, int a, int b, int c) {
 
 #if KORVIDA_PNG_SSE2
 // Sixteen bytes at p.
-inline __m128i load16(const std::uint8_t* p) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
+inline __m128i load16(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
 // The average predictor, (a + b) >> 1: pavgb rounds up, so take back the carried half.
 inline __m128i average16(__m128i a, __m128i b) {
@@ -87,7 +85,8 @@ void apply_as(const std::uint8_t* x, const std::uint8_t* b, std::size_t n, std::
     if constexpr (filter == Filter::average || filter == Filter::paeth) {
         for (; i + 16 <= n; i += 16) {
             const __m128i av = load16(x + i - bpp), bv = load16(b + i);
-            const __m128i predicted = filter == Filter::average ? average16(av, bv) : paeth16(av, bv, load16(b + i - bpp));
+            const __m128i predicted =
+                filter == Filter::average ? average16(av, bv) : paeth16(av, bv, load16(b + i - bpp));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(load16(x + i), predicted));
         }
     }

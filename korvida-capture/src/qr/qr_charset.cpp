@@ -78,9 +78,7 @@ void append_utf16be(std::span<const std::uint8_t> text, std::vector<std::uint8_t
     if (i < text.size()) put(replacement, out);
 }
 
-bool control(std::uint8_t b) {
-    return (b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F;
-}
+bool control(std::uint8_t b) { return (b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F; }
 
 // Whether the bytes are Shift JIS text: no control characters, and every other byte ASCII, a
 // half-width katakana (0xA1-0xDF) or part of a pair code page 932 defines. The single bytes 0x80,
@@ -148,7 +146,6 @@ bool valid_utf8(std::span<const std::uint8_t> bytes) {
     }
     return true;
 }
-
 
 std::optional<Encoding> guess_encoding(std::span<const std::uint8_t> bytes) {
     if (valid_utf8(bytes)) return std::nullopt;

@@ -50,11 +50,10 @@ bool valid_utf8(std::span<const std::uint8_t> bytes);
 
 // The set a byte segment that no ECI designator explains is read in, guessed from its bytes as
 // other readers do: empty (the bytes stay as they are) for valid UTF-8; Shift JIS for text that
-// is valid Shift JIS (no control characters either) and does not look like ISO-8859-1 (it has a byte of 0x80-0x9F, which
-// ISO-8859-1 text never has and most Shift JIS lead bytes are, or three bytes of 0xA0 and up in
-// a row, which accented Latin words rarely have); ISO-8859-1 for other text with no control
-// character but tab, line feed and carriage return; empty again for anything else, which is no
-// text in any of them (binary data keeps its bytes).
+// is valid Shift JIS (no control characters either) and does not look like ISO-8859-1 (it has a byte of 0x80-0x9F,
+// which ISO-8859-1 text never has and most Shift JIS lead bytes are, or three bytes of 0xA0 and up in a row, which
+// accented Latin words rarely have); ISO-8859-1 for other text with no control character but tab, line feed and
+// carriage return; empty again for anything else, which is no text in any of them (binary data keeps its bytes).
 std::optional<Encoding> guess_encoding(std::span<const std::uint8_t> bytes);
 
 // Appends text, encoded in `encoding`, as UTF-8. A byte or byte pair that the set leaves
