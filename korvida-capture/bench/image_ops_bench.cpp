@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "image_blur.hpp"
-#include "image_ops.hpp"
+#include "image/image_blur.hpp"
+#include "image/image_ops.hpp"
 #include "images.hpp"
 
 namespace {
