@@ -5,6 +5,7 @@
 
 #include "app/real_services.hpp"
 #include "capture/begin.hpp"
+#include "capture/loupe.hpp"
 #include "capture/overlay.hpp"
 #include "capture/overlay_geometry.hpp"
 #include "capture/overlay_paint.hpp"
@@ -14,7 +15,10 @@
 #include "files.hpp"
 #include "image_window.hpp"
 #include "message_boxes.hpp"
+#include "native/dib.hpp"
 #include "native/dpi.hpp"
+#include "native/handles.hpp"
+#include "native/text.hpp"
 #include "process.hpp"
 #include "pump.hpp"
 #include "raster/read.hpp"
@@ -149,6 +153,55 @@ void drag(HWND overlay, POINT from, POINT to) {
 
 image::Image frozen_part(const RECT& rect) { return *desktop::crop(frozen(), rect, screen_rect()); }
 
+// Where the overlay paints what for its selection now.
+capture::Scene scene_now(HWND overlay) {
+    const native::WindowDc dc(overlay);
+    const UINT dpi = native::dpi(overlay);
+    return *capture::SEL.with([&](const std::optional<capture::Selection>& s) {
+        return s ? std::optional<capture::Scene>(capture::scene(dc, *s, dpi)) : std::nullopt;
+    });
+}
+
+void point_at(HWND overlay, POINT p, WPARAM buttons = 0) {
+    SetCursorPos(p.x, p.y);
+    SendMessageW(overlay, WM_MOUSEMOVE, buttons, at(p.x, p.y));
+}
+
+// What the overlay's paint draws now, painted into a bitmap of the overlay's size: exactly the
+// pixels its WM_PAINT puts on the window, without waiting for Wine to copy them to the screen.
+image::Image painted(HWND overlay) {
+    const UINT dpi = native::dpi(overlay);
+    const native::WindowDc screen(overlay);
+    const native::MemoryDc memory(screen);
+    const LONG width = screen_width(), height = screen_height();
+    const BITMAPINFO header = native::top_down_dib(width, height);
+    void* bits = nullptr;
+    const native::GdiObject<HBITMAP> bitmap(CreateDIBSection(screen, &header, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap || !bits) return {};
+    {
+        const native::Selection selected(memory, bitmap);
+        capture::SEL.with([&](const std::optional<capture::Selection>& s) {
+            if (s) capture::paint_selection(memory, *s, dpi);
+        });
+        GdiFlush();
+    }
+    image::Image out = image::blank(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    const auto* from = static_cast<const std::uint8_t*>(bits);
+    for (std::size_t i = 0; i < out.pixels.size(); i += 4) {
+        out.pixels[i] = from[i + 2];
+        out.pixels[i + 1] = from[i + 1];
+        out.pixels[i + 2] = from[i];
+        out.pixels[i + 3] = 255;
+    }
+    return out;
+}
+
+void expect_dpi_asked(HWND overlay) {
+    if (const char* expected = std::getenv("KORVIDA_EXPECT_DPI")) {
+        ASSERT_EQ(native::dpi(overlay), static_cast<UINT>(std::atoi(expected)));
+    }
+}
+
 TEST(CaptureOverlay, OpensTopmostOverTheWholeVirtualScreenOnTheFrozenScreen) {
     Fixture f;
     f.main.command(app::control::capture_area);
@@ -190,6 +243,7 @@ TEST(CaptureOverlay, AreaDragCapturesExactlyTheClippedRectangle) {
         {"down and right", {10, 20}, {110, 70}, {10, 20, 110, 70}},
         {"up and left", {110, 70}, {10, 20}, {10, 20, 110, 70}},
         {"past the right and bottom edges", {w - 40, h - 30}, {w + 50, h + 60}, {w - 40, h - 30, w, h}},
+        {"onto the last column and row", {w - 220, h - 180}, {w - 1, h - 1}, {w - 220, h - 180, w, h}},
         {"past the left and top edges", {30, 25}, {-20, -15}, {0, 0, 30, 25}},
         {"two by two", {300, 300}, {302, 302}, {300, 300, 302, 302}},
         {"a plain click", {200, 200}, {200, 200}, {}},
@@ -329,7 +383,7 @@ TEST(CaptureOverlay, PaintsTheFrozenScreenTheFrameAndTheLabel) {
     SendMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, at(200, 150));
     SetCursorPos(400, 300);
     SendMessageW(overlay, WM_MOUSEMOVE, MK_LBUTTON, at(400, 300));
-    const RECT box = capture::label_box({400, 300}, screen_width(), screen_height(), native::dpi(overlay), false);
+    const RECT box = scene_now(overlay).label_box;
 
     const image::Image seen = screen_where([&](const image::Image& s) {
         return rgb_at(s, 200, 150) == rgb(capture::frame_outer) &&
@@ -356,7 +410,7 @@ TEST(CaptureOverlay, PaintsTheFrozenScreenTheFrameAndTheLabel) {
     const POINT corner{screen_width() - 10, screen_height() - 20};
     SetCursorPos(corner.x, corner.y);
     SendMessageW(overlay, WM_MOUSEMOVE, MK_LBUTTON, at(corner.x, corner.y));
-    const RECT turned = capture::label_box(corner, screen_width(), screen_height(), native::dpi(overlay), false);
+    const RECT turned = scene_now(overlay).label_box;
     EXPECT_EQ(turned.right, screen_width());
     EXPECT_EQ(turned.top, corner.y - 52);
     const image::Image near_edge = screen_where(
@@ -381,6 +435,213 @@ struct Helper {
     test_support::Process process;
     bool ready = false;
 };
+
+// The pixels of the loupe's enlargement that differ from the frozen screen enlarged here, cell by
+// cell, leaving out the outlined middle cell's edge and the cross; "" when none do.
+std::string enlargement_differs(const image::Image& seen, const RECT& loupe, POINT cursor, LONG cell) {
+    const LONG half = capture::loupe::span / 2;
+    const LONG first = half * cell, last = first + cell - 1, middle = first + cell / 2;
+    // Asked once: every question about the screen's size is a round trip to the Wine server.
+    const LONG width = screen_width(), height = screen_height();
+    int wrong = 0;
+    std::string example;
+    for (LONG gy = 0; gy < cell * capture::loupe::span; ++gy) {
+        for (LONG gx = 0; gx < cell * capture::loupe::span; ++gx) {
+            const bool in_middle_cell = gx >= first && gx <= last && gy >= first && gy <= last;
+            const bool on_edge = in_middle_cell && (gx == first || gx == last || gy == first || gy == last);
+            const bool on_cross = !in_middle_cell && (gx == middle || gy == middle);
+            if (on_edge || on_cross) continue;
+            const LONG x = cursor.x - half + gx / cell, y = cursor.y - half + gy / cell;
+            const bool inside = x >= 0 && y >= 0 && x < width && y < height;
+            const auto expected = inside ? rgb_at(frozen(), x, y) : rgb(capture::loupe::outside_colour);
+            if (rgb_at(seen, loupe.left + 1 + gx, loupe.top + 1 + gy) == expected) continue;
+            if (wrong++ == 0) example = "first at " + std::to_string(gx) + "," + std::to_string(gy);
+        }
+    }
+    return wrong ? std::to_string(wrong) + " pixels differ, " + example : "";
+}
+
+// The loupe beside the pointer shows the frozen screen around it enlarged cell by cell, without
+// smoothing and with nothing of itself in it, near every edge and corner too (beyond the edge its
+// dark fill); the middle cell is outlined in black or white against its pixel, the cross runs
+// through it, the two text lines are drawn, and neither the label nor the pointer's pixel is
+// covered. Read from the overlay's own paint (that the paint reaches the screen is shown above);
+// the same test runs at 144 DPI.
+TEST(CaptureOverlay, LoupeShowsTheFrozenScreenEnlargedAroundThePointer) {
+    Fixture f;
+    const HWND overlay = f.open(capture::Mode::area);
+    ASSERT_NE(overlay, nullptr);
+    expect_dpi_asked(overlay);
+    const LONG w = screen_width(), h = screen_height();
+    struct Case {
+        const char* name;
+        POINT pointer;
+    };
+    const Case cases[] = {
+        {"the middle", {w / 2, h / 2}},   {"near the left edge", {3, h / 2}},  {"near the right edge", {w - 4, h / 2}},
+        {"near the top", {w / 3, 2}},     {"near the bottom", {w / 3, h - 3}}, {"top-left corner", {0, 0}},
+        {"top-right corner", {w - 1, 1}}, {"bottom-left corner", {2, h - 1}},  {"bottom-right corner", {w - 1, h - 1}},
+    };
+    const LONG cell = capture::loupe::metrics(native::dpi(overlay)).cell;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        point_at(overlay, c.pointer);
+        const capture::Scene shown = scene_now(overlay);
+        ASSERT_TRUE(shown.loupe) << "a loupe fits at this pointer";
+        const RECT loupe = *shown.loupe;
+        RECT meet{};
+        EXPECT_FALSE(IntersectRect(&meet, &loupe, &shown.label_box)) << "the loupe leaves the label free";
+        EXPECT_FALSE(PtInRect(&loupe, c.pointer)) << "the loupe leaves the pointer's pixel free";
+        const LONG half = capture::loupe::span / 2;
+        const LONG first = half * cell, middle = first + cell / 2;
+        const image::Image seen = painted(overlay);
+        ASSERT_TRUE(image::valid(seen) && seen.width > 0);
+        EXPECT_EQ(enlargement_differs(seen, loupe, c.pointer, cell), "");
+        const auto pointed = rgb_at(frozen(), c.pointer.x, c.pointer.y);
+        const bool light = 299 * pointed[0] + 587 * pointed[1] + 114 * pointed[2] >= 128000;
+        const std::array<std::uint8_t, 3> edge =
+            light ? std::array<std::uint8_t, 3>{0, 0, 0} : std::array<std::uint8_t, 3>{255, 255, 255};
+        EXPECT_EQ(rgb_at(seen, loupe.left + 1 + first, loupe.top + 1 + first + 1), edge) << "the middle cell outlined";
+        EXPECT_EQ(rgb_at(seen, loupe.left + 1 + first + 1, loupe.top + 1 + first + 1), pointed)
+            << "inside the outline: the pointer's pixel";
+        EXPECT_EQ(rgb_at(seen, loupe.left + 1, loupe.top + 1 + middle), rgb(capture::loupe::cross_colour))
+            << "the cross";
+        EXPECT_EQ(rgb_at(seen, loupe.left + 1 + middle, loupe.top + 1), rgb(capture::loupe::cross_colour));
+        EXPECT_EQ(rgb_at(seen, shown.label_box.right - 1, shown.label_box.bottom - 1), rgb(capture::label_fill))
+            << "the label is whole";
+        bool ink = false;
+        for (LONG y = loupe.top + 1 + capture::loupe::span * cell; y < loupe.bottom - 1 && !ink; ++y) {
+            for (LONG x = loupe.left + 1; x < loupe.right - 1 && !ink; ++x)
+                ink = rgb_at(seen, x, y) != rgb(capture::label_fill);
+        }
+        EXPECT_TRUE(ink) << "the position and colour are written under the enlargement";
+    }
+    SendMessageW(overlay, WM_KEYDOWN, VK_ESCAPE, 0);
+    f.expect_nothing();
+}
+
+// The label's box holds its whole text in every mode, with the largest size it can show, so
+// nothing ends in an ellipsis; it is never narrower than the least width. The same test runs at
+// 144 DPI, where the fixed widths were too narrow for area and window labels.
+TEST(CaptureOverlay, LabelHoldsItsWholeText) {
+    Helper helper;
+    ASSERT_TRUE(helper.ready);
+    const capture::Mode modes[] = {capture::Mode::area, capture::Mode::window, capture::Mode::scrolling};
+    for (const capture::Mode mode : modes) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Fixture f;
+        const HWND overlay = f.open(mode);
+        ASSERT_NE(overlay, nullptr);
+        expect_dpi_asked(overlay);
+        const UINT dpi = native::dpi(overlay);
+        if (mode == capture::Mode::window) {
+            point_at(overlay, {620, 320});
+        } else {
+            point_at(overlay, {screen_width() - 1, screen_height() - 1});
+            SendMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, at(screen_width() - 1, screen_height() - 1));
+            point_at(overlay, {0, 0}, MK_LBUTTON);
+        }
+        const capture::Scene shown = scene_now(overlay);
+        EXPECT_NE(shown.label.find("Esc"), std::string::npos);
+        if (mode != capture::Mode::window) {
+            const std::string size = std::to_string(screen_width()) + " \u00D7 " + std::to_string(screen_height());
+            EXPECT_NE(shown.label.find(size), std::string::npos) << shown.label;
+        }
+        const native::WindowDc dc(overlay);
+        const HFONT font = capture::SEL.with([](const std::optional<capture::Selection>& s) { return HFONT(s->font); });
+        const std::wstring wide = native::w(shown.label);
+        SIZE extent{};
+        {
+            const native::Selection selected(dc, font);
+            ASSERT_TRUE(GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent));
+        }
+        const LONG inner = shown.label_box.right - shown.label_box.left - 2 * capture::label_inset;
+        EXPECT_GE(inner, extent.cx) << "the text fits: " << shown.label;
+        const LONG least = native::scale_at(mode == capture::Mode::scrolling ? 490 : 370, dpi);
+        EXPECT_GE(shown.label_box.right - shown.label_box.left, least);
+        SendMessageW(overlay, WM_KEYDOWN, VK_ESCAPE, 0);
+        f.expect_nothing();
+    }
+}
+
+// Holds Shift down for this thread's key state while it lives.
+struct ShiftHeld {
+    ShiftHeld() { set(0x80); }
+    ~ShiftHeld() { set(0); }
+    static void set(BYTE state) {
+        BYTE keys[256]{};
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = state;
+        SetKeyboardState(keys);
+    }
+};
+
+void press_key(HWND overlay, WPARAM key, int times = 1) {
+    for (int i = 0; i < times; ++i) SendMessageW(overlay, WM_KEYDOWN, key, 0);
+}
+
+POINT pointer_now() {
+    POINT p{};
+    GetCursorPos(&p);
+    return p;
+}
+
+// Arrow keys move the real pointer a pixel (ten with Shift) before a drag, to place its start,
+// and during it, to place its end; Enter then finishes the drag where the pointer is.
+TEST(CaptureOverlay, ArrowKeysPlaceADragAndEnterFinishesIt) {
+    Fixture f;
+    const HWND overlay = f.open(capture::Mode::area);
+    ASSERT_NE(overlay, nullptr);
+    point_at(overlay, {100, 100});
+    press_key(overlay, VK_RIGHT, 3);
+    press_key(overlay, VK_DOWN, 2);
+    EXPECT_EQ(pointer_now().x, 103);
+    EXPECT_EQ(pointer_now().y, 102);
+    SendMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, at(103, 102));
+    {
+        const ShiftHeld shift;
+        press_key(overlay, VK_RIGHT, 5);
+        press_key(overlay, VK_DOWN, 4);
+    }
+    press_key(overlay, VK_LEFT);
+    press_key(overlay, VK_UP, 2);
+    EXPECT_EQ(pointer_now().x, 152);
+    EXPECT_EQ(pointer_now().y, 140);
+    press_key(overlay, VK_RETURN);
+    EXPECT_FALSE(IsWindow(overlay)) << "Enter ended the drag";
+    f.expect_saved(frozen_part({103, 102, 152, 140}));
+}
+
+// Enter without a drag does nothing; R does nothing outside area mode.
+TEST(CaptureOverlay, EnterWithoutADragAndROutsideAreaModeDoNothing) {
+    for (const capture::Mode mode : {capture::Mode::window, capture::Mode::scrolling}) {
+        Fixture f;
+        const HWND overlay = f.open(mode);
+        ASSERT_NE(overlay, nullptr);
+        point_at(overlay, {300, 300});
+        press_key(overlay, VK_RETURN);
+        press_key(overlay, 'R');
+        EXPECT_EQ(Fixture::overlay(), overlay) << "the overlay stays open";
+        SendMessageW(overlay, WM_KEYDOWN, VK_ESCAPE, 0);
+        f.expect_nothing();
+    }
+}
+
+// R in area mode takes the last area capture's rectangle again from the new frozen screen.
+TEST(CaptureOverlay, RTakesTheLastAreaAgain) {
+    {
+        Fixture f;
+        drag(f.open(capture::Mode::area), {40, 50}, {140, 90});
+        f.expect_saved(frozen_part({40, 50, 140, 90}));
+    }
+    Fixture f;
+    const HWND overlay = f.open(capture::Mode::area);
+    ASSERT_NE(overlay, nullptr);
+    point_at(overlay, {700, 600});
+    press_key(overlay, 'R');
+    EXPECT_FALSE(IsWindow(overlay)) << "R ended the selection";
+    f.expect_saved(frozen_part({40, 50, 140, 90}));
+}
 
 // The event the next worker queues, taken out before the main window drains it.
 std::optional<app::Event> next_event() {

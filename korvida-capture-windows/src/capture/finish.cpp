@@ -1,7 +1,9 @@
 #include "capture/finish.hpp"
 
 #include "capture/jobs.hpp"
+#include "capture/overlay_geometry.hpp"
 #include "desktop/pixels.hpp"
+#include "native/cell.hpp"
 #include "shell/main.hpp"
 
 namespace capture {
@@ -30,16 +32,12 @@ void finish_window(Selection& selection) {
     background(WindowJob{std::move(cut), chosen->hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top});
 }
 
-void finish_area(Selection& selection) {
-    if (!selection.dragging) {
-        app::capture_over();
-        return;
-    }
-    const LONG x = selection.bounds.left;
-    const LONG y = selection.bounds.top;
-    const RECT dragged =
-        desktop::region(selection.anchor.x + x, selection.anchor.y + y, selection.cursor.x + x, selection.cursor.y + y);
-    const std::optional<RECT> rect = desktop::clip(dragged, selection.bounds);
+// The rectangle, in screen pixels, of the last area capture of this run.
+thread_local native::Cell<std::optional<RECT>> LAST_AREA;
+
+// Cuts the screen rectangle wanted out of the frozen screen and hands it on.
+void take_area(Selection& selection, const RECT& wanted) {
+    const std::optional<RECT> rect = desktop::clip(wanted, selection.bounds);
     if (!rect || rect->right - rect->left < 2 || rect->bottom - rect->top < 2) {
         app::capture_over();
         return;
@@ -52,8 +50,19 @@ void finish_area(Selection& selection) {
     if (selection.mode == Mode::scrolling) {
         start_scroll(*rect, std::move(*cut));
     } else {
+        LAST_AREA.set(*rect);
         captured(std::move(*cut));
     }
+}
+
+void finish_area(Selection& selection) {
+    if (!selection.dragging) {
+        app::capture_over();
+        return;
+    }
+    RECT dragged = drag_rect(selection.anchor, selection.cursor, overlay_size(selection));
+    OffsetRect(&dragged, selection.bounds.left, selection.bounds.top);
+    take_area(selection, dragged);
 }
 
 }  // namespace
@@ -64,6 +73,17 @@ bool covered(const std::vector<desktop::Target>& targets, const desktop::Target&
         if (desktop::clip(above.rect, chosen.rect)) return true;
     }
     return false;
+}
+
+bool has_last_area() { return LAST_AREA.get().has_value(); }
+
+void repeat_last_area(Selection selection) {
+    const std::optional<RECT> last = LAST_AREA.get();
+    if (!last) {
+        app::capture_over();
+        return;
+    }
+    take_area(selection, *last);
 }
 
 void finish_selection(Selection selection) {

@@ -19,4 +19,11 @@ bool covered(const std::vector<desktop::Target>& targets, const desktop::Target&
 // Hands the selection on; its overlay window is already gone.
 void finish_selection(Selection selection);
 
+// Whether an area capture has been taken in this run (its rectangle is kept in memory only).
+bool has_last_area();
+
+// Takes the last area capture's rectangle again from this area selection's frozen screen, clipped
+// to it, as a drag over it would; the overlay window is already gone.
+void repeat_last_area(Selection selection);
+
 }  // namespace capture

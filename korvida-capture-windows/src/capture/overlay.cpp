@@ -2,6 +2,7 @@
 
 #include "capture/finish.hpp"
 #include "capture/jobs.hpp"
+#include "capture/overlay_geometry.hpp"
 #include "capture/overlay_paint.hpp"
 #include "capture/selection.hpp"
 #include "desktop/geometry.hpp"
@@ -95,6 +96,37 @@ void on_button_up(POINT pointer) {
     finish_selection(std::move(*taken));
 }
 
+// Arrow keys move the real pointer, one pixel or ten with Shift, to place a drag's start or end
+// exactly; the overlay follows at once rather than waiting for the move message.
+void on_arrow(HWND window, WPARAM key) {
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    const POINT to = nudged(pointer, key, GetKeyState(VK_SHIFT) < 0, desktop::virtual_rect());
+    SetCursorPos(to.x, to.y);
+    SEL.with([&](std::optional<Selection>& s) {
+        if (s) s->cursor = POINT{to.x - s->bounds.left, to.y - s->bounds.top};
+    });
+    native::refresh(window);
+}
+
+// Enter ends a drag where the pointer is, as releasing the button would.
+void on_enter() {
+    const bool dragging = SEL.with([](const std::optional<Selection>& s) { return s && s->dragging; });
+    if (!dragging) return;
+    std::optional<Selection> taken = SEL.take();
+    end(*taken);
+    finish_selection(std::move(*taken));
+}
+
+// R in area mode takes the last area again; without one it does nothing.
+void on_repeat() {
+    const bool area = SEL.with([](const std::optional<Selection>& s) { return s && s->mode == Mode::area; });
+    if (!area || !has_last_area()) return;
+    std::optional<Selection> taken = SEL.take();
+    end(*taken);
+    repeat_last_area(std::move(*taken));
+}
+
 // Whichever way it is cancelled, and even when the selection is already gone, the user gets the
 // main window back (unless the capture started while it was in the tray).
 void cancel() {
@@ -102,6 +134,28 @@ void cancel() {
     if (taken) end(*taken);
     taken.reset();
     app::capture_over();
+}
+
+bool on_key(HWND window, WPARAM key) {
+    switch (key) {
+    case VK_ESCAPE:
+        cancel();
+        return true;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+        on_arrow(window, key);
+        return true;
+    case VK_RETURN:
+        on_enter();
+        return true;
+    case 'R':
+        on_repeat();
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Destroyed by someone else (its thread ending): the handle is no longer ours to destroy.
@@ -183,8 +237,7 @@ LRESULT CALLBACK selection_proc(HWND window, UINT message, WPARAM wparam, LPARAM
         cancel();
         return 0;
     case WM_KEYDOWN:
-        if (wparam != VK_ESCAPE) break;
-        cancel();
+        if (!on_key(window, wparam)) break;
         return 0;
     case WM_DESTROY:
         on_destroy(window);

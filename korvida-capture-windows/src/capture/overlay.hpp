@@ -21,9 +21,10 @@ void prepare_overlay();
 // failed grab or a window that cannot be made goes to the shell as a capture failure.
 void open_overlay(Mode mode);
 
-// Window procedure of the overlay. The release of the left button finishes the selection; Escape,
-// the right button, closing and a cancelled mode (WM_CANCELMODE) end it and bring the main window
-// back.
+// Window procedure of the overlay. The release of the left button, or Enter during a drag,
+// finishes the selection; the arrow keys move the pointer by a pixel (ten with Shift); R in area
+// mode takes the last area capture's rectangle again. Escape, the right button, closing and a
+// cancelled mode (WM_CANCELMODE) end it and bring the main window back.
 LRESULT CALLBACK selection_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 }  // namespace capture

@@ -6,17 +6,43 @@
 
 namespace capture {
 
-RECT drag_rect(POINT anchor, POINT cursor) {
-    return RECT{std::min(anchor.x, cursor.x), std::min(anchor.y, cursor.y), std::max(anchor.x, cursor.x),
-                std::max(anchor.y, cursor.y)};
+RECT drag_rect(POINT anchor, POINT cursor, SIZE overlay) {
+    const auto far_edge = [](LONG edge, LONG size) { return edge == size - 1 ? size : edge; };
+    return RECT{std::min(anchor.x, cursor.x), std::min(anchor.y, cursor.y),
+                far_edge(std::max(anchor.x, cursor.x), overlay.cx), far_edge(std::max(anchor.y, cursor.y), overlay.cy)};
 }
 
-RECT label_box(POINT cursor, int overlay_width, int overlay_height, UINT dpi, bool scrolling) {
-    const LONG width = std::min(native::scale_at(scrolling ? 490 : 370, dpi), overlay_width);
+RECT label_box(POINT cursor, int overlay_width, int overlay_height, UINT dpi, bool scrolling, LONG text_width) {
+    const LONG least = native::scale_at(scrolling ? 490 : 370, dpi);
+    const LONG width = std::min<LONG>(std::max(least, text_width + 2 * label_inset), overlay_width);
     const LONG height = native::scale_at(30, dpi);
     const LONG left = std::max<LONG>(std::min<LONG>(overlay_width - width, cursor.x + 18), 0);
     const LONG top = cursor.y + 64 < overlay_height ? cursor.y + 24 : std::max<LONG>(0, cursor.y - 52);
     return RECT{left, top, left + width, top + height};
+}
+
+POINT nudged(POINT pointer, WPARAM key, bool shift, const RECT& screen) {
+    const LONG step = shift ? 10 : 1;
+    POINT to = pointer;
+    switch (key) {
+    case VK_LEFT:
+        to.x -= step;
+        break;
+    case VK_RIGHT:
+        to.x += step;
+        break;
+    case VK_UP:
+        to.y -= step;
+        break;
+    case VK_DOWN:
+        to.y += step;
+        break;
+    default:
+        return pointer;
+    }
+    to.x = std::clamp<LONG>(to.x, screen.left, std::max(screen.left, screen.right - 1));
+    to.y = std::clamp<LONG>(to.y, screen.top, std::max(screen.top, screen.bottom - 1));
+    return to;
 }
 
 std::string label_text(std::string_view prompt, const std::optional<RECT>& highlighted) {

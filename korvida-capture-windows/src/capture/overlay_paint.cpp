@@ -1,18 +1,16 @@
 #include "capture/overlay_paint.hpp"
 
+#include "capture/loupe.hpp"
 #include "capture/overlay_geometry.hpp"
 #include "capture/texts.hpp"
+#include "native/dib.hpp"
 #include "native/draw.hpp"
 
-#include <optional>
 #include <string_view>
 
 namespace capture {
 
 namespace {
-
-// The label's inset from the box's left and right edges, in pixels at every DPI.
-constexpr LONG label_inset = 9;
 
 struct Highlight {
     std::optional<RECT> rect;
@@ -38,28 +36,82 @@ Highlight highlight(const Selection& selection) {
     const std::string_view prompt =
         native::tr(selection.mode == Mode::scrolling ? texts::drag_scrolling : texts::drag_area);
     if (!selection.dragging) return {std::nullopt, prompt};
-    return {drag_rect(selection.anchor, selection.cursor), prompt};
+    return {drag_rect(selection.anchor, selection.cursor, overlay_size(selection)), prompt};
+}
+
+// The frame is two 1-pixel rings: the outer rectangle and the one inset by a pixel.
+constexpr LONG frame_thickness = 2;
+
+// Leaves the frame's rings, the label and the loupe out of the frozen screen's paint.
+void exclude_overlays(HDC dc, const Scene& shown) {
+    if (shown.frame) {
+        const RECT& r = *shown.frame;
+        const LONG t = frame_thickness;
+        ExcludeClipRect(dc, r.left, r.top, r.right, r.top + t);
+        ExcludeClipRect(dc, r.left, r.bottom - t, r.right, r.bottom);
+        ExcludeClipRect(dc, r.left, r.top, r.left + t, r.bottom);
+        ExcludeClipRect(dc, r.right - t, r.top, r.right, r.bottom);
+    }
+    ExcludeClipRect(dc, shown.label_box.left, shown.label_box.top, shown.label_box.right, shown.label_box.bottom);
+    if (shown.loupe) ExcludeClipRect(dc, shown.loupe->left, shown.loupe->top, shown.loupe->right, shown.loupe->bottom);
+}
+
+void paint_label(HDC dc, const Selection& selection, const Scene& shown) {
+    const RECT& box = shown.label_box;
+    native::buffered(dc, box, [&](HDC into) {
+        native::fill(into, box, label_fill);
+        native::label(into, shown.label, RECT{box.left + label_inset, box.top, box.right - label_inset, box.bottom},
+                      label_ink, selection.font, DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    });
+}
+
+void paint_loupe(HDC dc, const Selection& selection, const RECT& at, UINT dpi) {
+    const loupe::Metrics m = loupe::metrics(dpi);
+    const std::vector<std::uint32_t> pixels = loupe::enlargement(selection.display, selection.cursor, m.cell);
+    const POINT screen{selection.bounds.left + selection.cursor.x, selection.bounds.top + selection.cursor.y};
+    const std::optional<COLORREF> colour = loupe::colour_at(selection.display, selection.cursor);
+    native::buffered(dc, at, [&](HDC into) {
+        native::fill(into, at, label_fill);
+        const BITMAPINFO header = native::top_down_dib(m.grid, m.grid);
+        SetDIBitsToDevice(into, at.left + 1, at.top + 1, static_cast<DWORD>(m.grid), static_cast<DWORD>(m.grid), 0, 0,
+                          0, static_cast<UINT>(m.grid), pixels.data(), &header, DIB_RGB_COLORS);
+        const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+        RECT line{at.left + 1, at.top + 1 + m.grid, at.right - 1, at.top + 1 + m.grid + m.line};
+        native::label(into, loupe::position_text(screen), line, label_ink, selection.font, format);
+        OffsetRect(&line, 0, m.line);
+        if (colour) native::label(into, loupe::colour_text(*colour), line, label_ink, selection.font, format);
+    });
 }
 
 }  // namespace
 
-void paint_selection(HDC dc, const Selection& selection, UINT dpi) {
-    const LONG width = selection.bounds.right - selection.bounds.left;
-    const LONG height = selection.bounds.bottom - selection.bounds.top;
-    selection.display.paint(dc, RECT{0, 0, width, height});
-
+Scene scene(HDC dc, const Selection& selection, UINT dpi, bool with_loupe) {
+    const SIZE size = overlay_size(selection);
     const Highlight shown = highlight(selection);
-    if (shown.rect) {
-        native::outline(dc, *shown.rect, frame_outer);
-        const RECT& r = *shown.rect;
+    Scene out;
+    out.frame = shown.rect;
+    out.label = label_text(shown.prompt, shown.rect);
+    out.label_box = label_box(selection.cursor, size.cx, size.cy, dpi, selection.mode == Mode::scrolling,
+                              native::text_width(dc, out.label, selection.font));
+    if (with_loupe) out.loupe = loupe::place(selection.cursor, size, out.label_box, dpi);
+    return out;
+}
+
+void paint_selection(HDC dc, const Selection& selection, UINT dpi, bool with_loupe) {
+    const Scene shown = scene(dc, selection, dpi, with_loupe);
+    const SIZE size = overlay_size(selection);
+    {
+        const native::SavedDc saved(dc);
+        exclude_overlays(dc, shown);
+        selection.display.paint(dc, RECT{0, 0, size.cx, size.cy});
+    }
+    if (shown.frame) {
+        const RECT& r = *shown.frame;
+        native::outline(dc, r, frame_outer);
         native::outline(dc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, frame_inner);
     }
-
-    const RECT box = label_box(selection.cursor, width, height, dpi, selection.mode == Mode::scrolling);
-    native::fill(dc, box, label_fill);
-    native::label(dc, label_text(shown.prompt, shown.rect),
-                  RECT{box.left + label_inset, box.top, box.right - label_inset, box.bottom}, label_ink, selection.font,
-                  DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    paint_label(dc, selection, shown);
+    if (shown.loupe) paint_loupe(dc, selection, *shown.loupe, dpi);
 }
 
 }  // namespace capture

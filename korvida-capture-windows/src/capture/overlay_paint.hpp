@@ -1,10 +1,14 @@
 #pragma once
 // What the selection overlay shows: the frozen screen exactly as it was (no dimming), the picked
-// window or dragged rectangle in a two-colour frame, and the label that follows the pointer.
+// window or dragged rectangle in a two-colour frame, the label that follows the pointer and the
+// loupe beside it.
 
 #include "capture/selection.hpp"
 
 #include <windows.h>
+
+#include <optional>
+#include <string>
 
 namespace capture {
 
@@ -14,7 +18,19 @@ inline constexpr COLORREF frame_inner = RGB(117, 251, 234);
 inline constexpr COLORREF label_fill = RGB(24, 39, 45);
 inline constexpr COLORREF label_ink = RGB(245, 250, 248);
 
-// Draws the whole overlay onto dc at dpi; reads the selection and changes nothing.
-void paint_selection(HDC dc, const Selection& selection, UINT dpi);
+// Where one paint puts what, in client pixels; the label is measured on dc in the selection's
+// font. No loupe when none was asked for or it fits nowhere.
+struct Scene {
+    std::optional<RECT> frame;
+    std::string label;
+    RECT label_box{};
+    std::optional<RECT> loupe;
+};
+Scene scene(HDC dc, const Selection& selection, UINT dpi, bool with_loupe = true);
+
+// Draws the whole overlay onto dc at dpi; reads the selection and changes nothing. Every pixel is
+// written once per paint, so nothing flickers. with_loupe is there for the benchmark, which
+// compares a paint with the loupe to one without.
+void paint_selection(HDC dc, const Selection& selection, UINT dpi, bool with_loupe = true);
 
 }  // namespace capture

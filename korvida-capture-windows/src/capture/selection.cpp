@@ -4,6 +4,10 @@ namespace capture {
 
 thread_local native::Cell<std::optional<Selection>> SEL;
 
+SIZE overlay_size(const Selection& selection) {
+    return SIZE{selection.bounds.right - selection.bounds.left, selection.bounds.bottom - selection.bounds.top};
+}
+
 bool selecting() {
     return SEL.with([](const std::optional<Selection>& selection) { return selection.has_value(); });
 }

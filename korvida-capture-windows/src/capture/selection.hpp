@@ -41,6 +41,9 @@ struct Selection {
 
 extern thread_local native::Cell<std::optional<Selection>> SEL;
 
+// The overlay's size in pixels: the bounds' width and height.
+SIZE overlay_size(const Selection& selection);
+
 // Whether the overlay is open.
 bool selecting();
 

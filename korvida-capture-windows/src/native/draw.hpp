@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string_view>
 
 namespace native {
@@ -14,5 +15,13 @@ void outline(HDC dc, const RECT& rect, COLORREF colour);
 
 // Transparent-background text in the rectangle with DrawText flags (DT_NOPREFIX is always added).
 void label(HDC dc, std::string_view text, const RECT& rect, COLORREF colour, HFONT font, UINT format);
+
+// Runs draw on a bitmap the size of rect, in dc's coordinates, then copies rect onto dc in one go:
+// what draw paints over itself never reaches the screen half done. Draws straight onto dc when no
+// bitmap can be made.
+void buffered(HDC dc, const RECT& rect, const std::function<void(HDC)>& draw);
+
+// The width in pixels of text on one line in font, as label draws it; 0 when it cannot be measured.
+LONG text_width(HDC dc, std::string_view text, HFONT font);
 
 }  // namespace native

@@ -42,6 +42,21 @@ private:
     HDC dc_;
 };
 
+// The DC's state (clip region, selected objects, origins) saved, and restored on destruction.
+class SavedDc {
+public:
+    explicit SavedDc(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
+    ~SavedDc() {
+        if (saved_) RestoreDC(dc_, saved_);
+    }
+    SavedDc(const SavedDc&) = delete;
+    SavedDc& operator=(const SavedDc&) = delete;
+
+private:
+    HDC dc_;
+    int saved_;
+};
+
 // An object selected into a DC; the previous object is selected back on destruction.
 class Selection {
 public:

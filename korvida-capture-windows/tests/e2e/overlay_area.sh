@@ -62,8 +62,9 @@ difference=$(pixels_differ "$shot" "$work/expected.png")
 [ -z "$difference" ] || fail "the saved drag is not the scene's pixels: $difference"
 echo "drag inside the scene: saved exactly"
 
-# 2. A drag that runs into the bottom-right corner stops at the screen's edge (the pointer cannot
-#    leave it); the file equals what the overlay showed there before the drag.
+# 2. A drag that runs into the bottom-right corner stops at the screen's last pixel (the pointer
+#    cannot leave the screen) and takes in the last column and row; the file equals what the
+#    overlay showed there before the drag.
 open_overlay ctrl+alt+4 40 40
 import -window root "$work/frozen.png"
 corner_x=$((screen_width - 150)) corner_y=$((screen_height - 100))
@@ -72,12 +73,12 @@ xdotool mousemove $((screen_width + 200)) $((screen_height + 200))
 sleep 0.2
 xdotool mouseup 1
 expect_capture "drag past the corner"
-width=$((screen_width - 1 - corner_x)) height=$((screen_height - 1 - corner_y))
+width=$((screen_width - corner_x)) height=$((screen_height - corner_y))
 [ "$(identify -format '%wx%h' "$shot")" = "${width}x${height}" ] || fail "the drag past the corner saved $(identify -format '%wx%h' "$shot"), expected ${width}x${height}"
 convert "$work/frozen.png" -crop "${width}x${height}+${corner_x}+${corner_y}" +repage "$work/expected.png"
 difference=$(pixels_differ "$shot" "$work/expected.png")
 [ -z "$difference" ] || fail "the drag past the corner is not the frozen screen: $difference"
-echo "drag past the corner: kept to the screen"
+echo "drag past the corner: kept to the screen, last row and column included"
 
 # 3. Selections that save nothing, and the two ways to cancel.
 open_overlay ctrl+alt+4 $((scene_left + 50)) $((scene_top + 50))
