@@ -3,7 +3,8 @@
 # window manager Wine waits two seconds on every hide): hot key -> selection overlay painted, and
 # hot key -> full-screen PNG complete, stage by stage (capture_latency_bench.exe presses the keys
 # and watches from inside the Wine session). scrot and maim, peers that run headless, are timed on
-# the same screen writing their PNGs, with the file sizes side by side. The optional argument is
+# the same screen writing their PNGs, with the file sizes side by side; then one overlay repaint
+# while the pointer moves, with the loupe and without it (overlay_bench.exe). The optional argument is
 # the milliseconds between two looks of the watcher (default 2; see capture_latency_bench.cpp).
 # Build first: cmake --preset windows && cmake --build --preset windows
 set -euo pipefail
@@ -37,6 +38,8 @@ mkdir -p "$folder"
 xdotool windowfocus "$main_x11"
 wine "$KORVIDA_BUILD/bin/capture_latency_bench.exe" "$(probe folder)" "$interval" </dev/null
 png_bytes=$(stat -c %s "$folder/$(new_captures | tail -n 1)")
+# A repaint of the overlay while the pointer moves, with the loupe beside one without it.
+wine "$KORVIDA_BUILD/bin/overlay_bench.exe" </dev/null
 
 # The peers take turns, so that a slow moment of the machine falls on both.
 for i in $(seq $runs); do

@@ -26,6 +26,20 @@ void label(HDC dc, std::string_view text, const RECT& rect, COLORREF colour, HFO
     DrawTextW(dc, wide.data(), -1, &box, format | DT_NOPREFIX);
 }
 
+void opaque_line(HDC dc, std::string_view text, const RECT& rect, COLORREF colour, COLORREF background, HFONT font) {
+    const Selection selected(dc, font);
+    const std::wstring wide = w(text);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SetTextColor(dc, colour);
+    SetBkColor(dc, background);
+    const UINT align = SetTextAlign(dc, TA_CENTER | TA_TOP);
+    const int y = rect.top + (rect.bottom - rect.top - metrics.tmHeight) / 2;
+    ExtTextOutW(dc, (rect.left + rect.right) / 2, y, ETO_OPAQUE | ETO_CLIPPED, &rect, wide.c_str(),
+                static_cast<UINT>(wide.size()), nullptr);
+    SetTextAlign(dc, align);
+}
+
 void buffered(HDC dc, const RECT& rect, const std::function<void(HDC)>& draw) {
     const LONG width = rect.right - rect.left;
     const LONG height = rect.bottom - rect.top;

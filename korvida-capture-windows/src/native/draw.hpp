@@ -16,6 +16,10 @@ void outline(HDC dc, const RECT& rect, COLORREF colour);
 // Transparent-background text in the rectangle with DrawText flags (DT_NOPREFIX is always added).
 void label(HDC dc, std::string_view text, const RECT& rect, COLORREF colour, HFONT font, UINT format);
 
+// One line of text centred in rect, its background filled with background in the same call, so
+// that each pixel of rect is written once.
+void opaque_line(HDC dc, std::string_view text, const RECT& rect, COLORREF colour, COLORREF background, HFONT font);
+
 // Runs draw on a bitmap the size of rect, in dc's coordinates, then copies rect onto dc in one go:
 // what draw paints over itself never reaches the screen half done. Draws straight onto dc when no
 // bitmap can be made.
