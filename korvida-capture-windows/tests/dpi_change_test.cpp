@@ -53,7 +53,8 @@ RECT client_place(HWND parent, HWND control) {
 }
 
 bool is_combo_box(const native::Place& p) {
-    return p.id == editor::control::tool_box || p.id == editor::control::colour_box;
+    return p.id == editor::control::tool_box || p.id == editor::control::colour_box ||
+           p.id == editor::control::size_box;
 }
 
 // Each control of the layout sits where the table puts it at dpi and draws with a font of size

@@ -241,13 +241,13 @@ TEST(EditorKeys, TabWalksTheToolbar) {
     };
 
     ASSERT_TRUE(test_support::give_keyboard(editor.hwnd()));
-    EXPECT_EQ(walk(8), (std::vector<int>{210, 213, 201, 202, 203, 204, 205, 210}));
+    EXPECT_EQ(walk(9), (std::vector<int>{210, 213, 214, 201, 202, 203, 204, 205, 210}));
     keys({VK_SHIFT, VK_TAB});
     EXPECT_EQ(focused_id(), 205);
 
     editor.choose(Tool::text);
     ASSERT_TRUE(test_support::give_keyboard(editor.hwnd()));
-    EXPECT_EQ(walk(9), (std::vector<int>{210, 213, 201, 202, 203, 204, 205, 211, 211}))
+    EXPECT_EQ(walk(10), (std::vector<int>{210, 213, 214, 201, 202, 203, 204, 205, 211, 211}))
         << "Tab in the label box stays there";
 }
 

@@ -15,14 +15,16 @@ using test_support::same;
 using test_support::show;
 
 TEST(EditorToolbar, FixedButtonsAndAFullWidthLine) {
-    const std::array<Place, 10> expected{{
+    // The size box sits after the colour box and moves the buttons along.
+    const std::array<Place, 11> expected{{
         {210, 10, 8, 112, 280},
         {213, 127, 8, 82, 280},
-        {204, 214, 8, 67, 29},
-        {205, 286, 8, 67, 29},
-        {202, 358, 8, 58, 29},
-        {203, 421, 8, 54, 29},
-        {201, 480, 8, 94, 29},
+        {214, 214, 8, 80, 280},
+        {204, 299, 8, 67, 29},
+        {205, 371, 8, 67, 29},
+        {202, 443, 8, 58, 29},
+        {203, 506, 8, 54, 29},
+        {201, 565, 8, 94, 29},
         {211, 10, 47, 802, 28},
         {212, 10, 47, 802, 28},
         {222, 818, 47, 56, 28},
@@ -45,8 +47,8 @@ TEST(EditorToolbar, FixedButtonsAndAFullWidthLine) {
     };
     for (const Case& c : cases) {
         const auto places = editor::toolbar(c.client_width, c.dpi);
-        EXPECT_EQ(places[7].width, c.line) << c.name << " (label box)";
-        EXPECT_EQ(places[8].width, c.line) << c.name << " (hint line)";
+        EXPECT_EQ(places[8].width, c.line) << c.name << " (label box)";
+        EXPECT_EQ(places[9].width, c.line) << c.name << " (hint line)";
     }
 }
 
@@ -87,11 +89,23 @@ TEST(EditorWindowRect, SizedForItsKindAndCentredOnTheMonitor) {
     const Case cases[] = {
         {"normal at 96 dpi", {0, 0, 1920, 1080}, 96, false, 10, 10, {510, 200, 1410, 880}},
         {"normal at 144 dpi, no rounding term", {0, 0, 1920, 1080}, 144, false, 10, 10, {285, 30, 1635, 1050}},
-        {"pinned large image clamps to 550 x 500", {0, 0, 1920, 1080}, 96, true, 2000, 1500, {685, 290, 1235, 790}},
-        {"pinned small image clamps to 190 x 160", {0, 0, 1920, 1080}, 96, true, 50, 40, {865, 460, 1055, 620}},
-        {"pinned image in between hugs it", {0, 0, 1920, 1080}, 96, true, 300, 200, {800, 412, 1120, 667}},
+        {"pinned large image shrinks to fit the monitor",
+         {0, 0, 1920, 1080},
+         96,
+         true,
+         2000,
+         1500,
+         {240, 0, 1680, 1080}},
+        {"pinned small image at 100 %, nothing around it", {0, 0, 1920, 1080}, 96, true, 50, 40, {935, 520, 985, 560}},
+        {"pinned at 144 dpi is still 100 % of the pixels",
+         {0, 0, 1920, 1080},
+         144,
+         true,
+         300,
+         200,
+         {810, 440, 1110, 640}},
         {"a narrow, low monitor limits both sides", {-800, 100, 0, 600}, 96, false, 10, 10, {-800, 100, 0, 600}},
-        {"an odd leftover halves toward zero", {-801, 0, 0, 1081}, 96, true, 2000, 1500, {-676, 290, -126, 790}},
+        {"an odd leftover halves toward zero", {-801, 0, 0, 1081}, 96, true, 2000, 1500, {-801, 240, 0, 841}},
         {"below 96 dpi counts as 96", {0, 0, 1920, 1080}, 72, false, 10, 10, {510, 200, 1410, 880}},
     };
     for (const Case& c : cases) {
@@ -101,6 +115,39 @@ TEST(EditorWindowRect, SizedForItsKindAndCentredOnTheMonitor) {
 }
 
 // A 200 x 100 image shown at (10, 98), 600 x 300: three client pixels per image pixel.
+// A pin zooms around the pointer: the image point under it stays under it.
+TEST(PinGeometry, ZoomKeepsThePointUnderThePointerAndStaysWithinLimits) {
+    const struct {
+        const char* name;
+        RECT window;
+        POINT pointer;
+        double zoom;
+        RECT expected;
+    } cases[] = {
+        {"zoom in around the centre", {100, 100, 300, 200}, {200, 150}, 2, {0, 50, 400, 250}},
+        {"zoom in around the top-left corner", {100, 100, 300, 200}, {100, 100}, 1.25, {100, 100, 350, 225}},
+        {"zoom out around a point a quarter in", {100, 100, 300, 200}, {150, 125}, 0.5, {125, 112, 225, 162}},
+        {"never below a pixel", {0, 0, 200, 100}, {0, 0}, 0.001, {0, 0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        const RECT r = editor::zoomed(c.window, c.pointer, 200, 100, c.zoom);
+        EXPECT_TRUE(same(r, c.expected)) << c.name << ": " << show(r);
+    }
+    EXPECT_DOUBLE_EQ(editor::next_zoom(1, 1), 1.25);
+    EXPECT_DOUBLE_EQ(editor::next_zoom(1, -2), 0.64);
+    EXPECT_DOUBLE_EQ(editor::next_zoom(7, 3), 8);
+    EXPECT_DOUBLE_EQ(editor::next_zoom(0.12, -1), 0.1);
+    EXPECT_DOUBLE_EQ(editor::pin_zoom(4000, 1000, {0, 0, 1920, 1080}), 0.48);
+    EXPECT_DOUBLE_EQ(editor::pin_zoom(640, 480, {0, 0, 1920, 1080}), 1);
+}
+
+TEST(PinGeometry, OpacityMovesInTensBetweenTwentyAndAHundred) {
+    const struct {
+        int from, notches, to;
+    } cases[] = {{100, -1, 90}, {100, 1, 100}, {30, -1, 20}, {20, -5, 20}, {20, 3, 50}};
+    for (const auto& c : cases) EXPECT_EQ(editor::next_opacity(c.from, c.notches), c.to) << c.from << " " << c.notches;
+}
+
 TEST(EditorView, ConvertsBetweenClientAndImagePixels) {
     const RECT shown{10, 98, 610, 398};
     struct Case {

@@ -10,6 +10,8 @@
 #include "native/window.hpp"
 #include "pump.hpp"
 
+#include "editor/marks.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,6 +75,36 @@ TEST(EditorTools, EachToolMakesItsMarkAndTheViewShowsIt) {
         }
         EXPECT_EQ(editor.view_pixel(5, 95), rgb(base(), 5, 95)) << name << ": far from the mark nothing changes";
     }
+}
+
+// Step numbers go where the button comes up and count on from the highest; a highlighter stroke
+// keeps every point; pixelate makes a blur mark that pixelates.
+TEST(EditorTools, StepHighlighterAndPixelateMakeTheirMarks) {
+    const EditorWindow editor(base());
+    editor.choose(Tool::step);
+    editor.press(50, 50);
+    editor.release(50, 50);
+    editor.drag({100, 20}, {150, 60});
+    auto state = editor.state();
+    ASSERT_EQ(state->items.size(), 2u);
+    const document::Item& first = state->items[0];
+    EXPECT_EQ(std::get<document::Step>(first.content).number, 1u);
+    EXPECT_EQ(first.points, (std::vector<Point>{{34, 34}, {66, 66}})) << "a 32-pixel disc at medium width";
+    EXPECT_EQ(std::get<document::Step>(state->items[1].content).number, 2u);
+    EXPECT_EQ(document::bounds(state->items[1]).min, (Point{134, 44}));
+    EXPECT_EQ(editor.view_pixel(50, 40), mark_colour) << "the disc, above the digit";
+
+    editor.choose(Tool::highlight);
+    editor.drag({10, 80}, {190, 90});
+    editor.choose(Tool::pixelate);
+    editor.drag({0, 0}, {30, 30});
+    state = editor.state();
+    ASSERT_EQ(state->items.size(), 4u);
+    EXPECT_EQ(std::get<document::Shape>(state->items[2].content).kind, Tool::highlight);
+    EXPECT_EQ(state->items[2].points.size(), 3u) << "freehand: every point";
+    const document::Item& pixelated = state->items[3];
+    EXPECT_EQ(std::get<document::Shape>(pixelated.content).kind, Tool::blur);
+    EXPECT_TRUE(pixelated.pixelate);
 }
 
 TEST(EditorTools, AClickMakesNoShapeButPlacesALabel) {
@@ -340,13 +372,14 @@ TEST(EditorPaint, ShowsTheSelectionAndTheGestureInProgress) {
     EXPECT_EQ(editor.view_pixel(100, 60), mark_colour);
 }
 
-TEST(EditorPaint, APinnedWindowIgnoresPressesAndShowsNoSelection) {
+// A press on a pin takes hold of the window to move it (the pin's own tests), never of a mark.
+TEST(EditorPaint, APinnedWindowDrawsNothingOnPressesAndShowsNoSelection) {
     const EditorWindow pinned(test_support::solid(200, 100, 250, 250, 250), true);
     pinned.add(test_support::shape(Tool::rect, {{20, 20}, {60, 50}}));
     pinned.press(100, 50);
     EXPECT_TRUE(pinned.gesture()->empty());
-    EXPECT_NE(GetCapture(), pinned.hwnd());
     pinned.release(120, 60);
+    EXPECT_NE(GetCapture(), pinned.hwnd());
     EXPECT_EQ(pinned.state()->items.size(), 1u);
     EXPECT_EQ(pinned.screen_pixel(pinned.client_of(20, 20)), (Rgb{250, 250, 250})) << "no outline";
 }

@@ -237,8 +237,9 @@ TEST(EditorView, EveryToolDrawsWhereThePointerWasAtEveryZoomAndScroll) {
             document::Document expected(base);
             if (tool == Tool::select) {
                 const Point pa = image_at(a);
+                // Far enough inside that the press takes no corner handle at any zoom.
                 const document::Item box =
-                    styled({{pa.x - 4, pa.y - 4}, {pa.x + 30, pa.y + 20}}, document::Shape{Tool::rect});
+                    styled({{pa.x - 12, pa.y - 12}, {pa.x + 30, pa.y + 20}}, document::Shape{Tool::rect});
                 editor.add(box);
                 expected.add(box);
             }
@@ -250,7 +251,7 @@ TEST(EditorView, EveryToolDrawsWhereThePointerWasAtEveryZoomAndScroll) {
             switch (tool) {
             case Tool::text:
             case Tool::callout: {
-                auto bitmap = editor::label_bitmap("Zoomed", 40, editor::Style{}.colour);
+                auto bitmap = editor::label_bitmap("Zoomed", editor.style()->text_size, editor::Style{}.colour);
                 ASSERT_TRUE(bitmap);
                 const Point at = image_at(b);
                 const Point corner{at.x + static_cast<float>(bitmap->width), at.y + static_cast<float>(bitmap->height)};

@@ -22,7 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -48,6 +51,7 @@ TEST(EditorWindow, ControlsInTabOrderWithTheirTextsAndStyles) {
     const Expected expected[] = {
         {control::tool_box, L"ComboBox", ""},
         {control::colour_box, L"ComboBox", ""},
+        {control::size_box, L"ComboBox", ""},
         {control::save_as, L"Button", "Save as…"},
         {control::copy, L"Button", "Copy"},
         {control::pin, L"Button", "Pin"},
@@ -61,25 +65,40 @@ TEST(EditorWindow, ControlsInTabOrderWithTheirTextsAndStyles) {
         ASSERT_NE(child, nullptr) << "missing control " << e.id;
         EXPECT_EQ(GetDlgCtrlID(child), e.id) << "creation (Tab) order";
         EXPECT_EQ(class_of(child), e.class_name) << e.id;
-        if (e.id != control::tool_box && e.id != control::colour_box) {
+        if (e.id != control::tool_box && e.id != control::colour_box && e.id != control::size_box) {
             EXPECT_EQ(window_text(child), e.text) << e.id;
         }
         child = GetWindow(child, GW_HWNDNEXT);
     }
 
     const HWND tools = editor.control(control::tool_box);
-    ASSERT_EQ(SendMessageW(tools, CB_GETCOUNT, 0, 0), 10);
+    // The design's ten tools first, in their order; the new ones after them.
+    const char* tool_names[] = {"Select",  "Arrow", "Rectangle", "Ellipse",     "Line",        "Pen",     "Text",
+                                "Callout", "Blur",  "Crop",      "Step number", "Highlighter", "Pixelate"};
+    ASSERT_EQ(SendMessageW(tools, CB_GETCOUNT, 0, 0), 13);
     EXPECT_EQ(SendMessageW(tools, CB_GETCURSEL, 0, 0), 1) << "Arrow";
-    const char* tool_names[] = {"Select", "Arrow", "Rectangle", "Ellipse", "Line",
-                                "Pen",    "Text",  "Callout",   "Blur",    "Crop"};
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 13; ++i) {
         wchar_t text[32]{};
         SendMessageW(tools, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
         EXPECT_EQ(native::utf8(text), tool_names[i]);
     }
+    const auto rows = [](HWND box) {
+        std::vector<std::string> out;
+        for (LRESULT i = 0; i < SendMessageW(box, CB_GETCOUNT, 0, 0); ++i) {
+            wchar_t text[32]{};
+            SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            out.push_back(native::utf8(text));
+        }
+        return out;
+    };
     const HWND colours = editor.control(control::colour_box);
-    EXPECT_EQ(SendMessageW(colours, CB_GETCOUNT, 0, 0), 4);
+    EXPECT_EQ(rows(colours),
+              (std::vector<std::string>{"Red", "Teal", "Black", "White", "Yellow", "Green", "Blue", "Grey", "Other…"}))
+        << "the design's four first";
     EXPECT_EQ(SendMessageW(colours, CB_GETCURSEL, 0, 0), 0) << "Red";
+    const HWND sizes = editor.control(control::size_box);
+    EXPECT_EQ(rows(sizes), (std::vector<std::string>{"Small", "Medium", "Large"}));
+    EXPECT_EQ(SendMessageW(sizes, CB_GETCURSEL, 0, 0), 1) << "Medium";
     EXPECT_TRUE(GetWindowLongW(tools, GWL_STYLE) & CBS_DROPDOWNLIST);
 
     const HWND label = editor.control(control::label_box);
@@ -98,11 +117,12 @@ TEST(EditorWindow, ImageMenuHoldsTheCommandsInOrder) {
     GetMenuStringW(bar, 0, text, 64, MF_BYPOSITION);
     EXPECT_EQ(native::utf8(text), "&Image");
     const HMENU image = GetSubMenu(bar, 0);
-    const UINT ids[] = {201, 202, 203, 206, 207, 208, 209};
-    const char* names[] = {"Save as…",     "Copy image",           "Pin on top",      "Recognize and copy text",
-                           "Read QR code", "Delete selected mark", "Rotate clockwise"};
-    ASSERT_EQ(GetMenuItemCount(image), 7);
-    for (int i = 0; i < 7; ++i) {
+    const UINT ids[] = {201, 202, 203, 206, 207, 208, 209, 215, 216, 217};
+    const char* names[] = {"Save as…",          "Copy image",           "Pin on top",       "Recognize and copy text",
+                           "Read QR code",      "Delete selected mark", "Rotate clockwise", "Rotate counter-clockwise",
+                           "Flip horizontally", "Flip vertically"};
+    ASSERT_EQ(GetMenuItemCount(image), 10);
+    for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(GetMenuItemID(image, i), ids[i]);
         GetMenuStringW(image, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
         EXPECT_EQ(native::utf8(text), names[i]);
@@ -138,11 +158,17 @@ TEST(EditorWindow, ToolBoxSwitchesBetweenTheLabelBoxAndTheHintLine) {
         << "no selection keeps the tool";
 }
 
-// The box shows Red from the start, yet the colour becomes Red's only when Red is picked.
-TEST(EditorWindow, ColourBoxSetsTheColourOfNewMarksOnly) {
+// The box shows Red from the start, yet the colour becomes Red's only when Red is picked. A mark
+// that is not selected keeps its colour (a selected one changes: the marks' own tests).
+TEST(EditorWindow, ColourBoxSetsTheColourOfNewMarksNotOfUnselectedOnes) {
     const EditorWindow editor(test_support::solid(200, 100, 200, 200, 200));
     editor.choose(Tool::rect);
     editor.drag({20, 20}, {60, 50});
+    editor.choose(Tool::select);
+    editor.press(150, 90);
+    editor.release(150, 90);
+    ASSERT_FALSE(editor.state()->selected);
+    editor.choose(Tool::rect);
     editor.choose(control::colour_box, 0);
     EXPECT_EQ(editor.style()->colour, (document::Colour{218, 51, 57, 255}));
     editor.choose(control::colour_box, 1);
@@ -168,11 +194,18 @@ TEST(EditorWindow, SizesAndPlacesNormalAndPinnedWindows) {
     };
     const Case cases[] = {
         {"normal", 50, 40, false, 900, 680},
-        {"pinned large image", 2000, 1500, true, 550, 500},
-        {"pinned small image", 50, 40, true, 190, 160},
+        {"pinned small image at 100 %", 50, 40, true, 50, 40},
+        {"pinned large image shrunk to the monitor", 4000, 3000, true, 0, 0},
     };
     const RECT monitor = desktop::monitor_at_cursor();
-    for (const Case& c : cases) {
+    for (Case c : cases) {
+        if (c.window_width == 0) {
+            const double zoom = std::min(static_cast<double>(monitor.right - monitor.left) / c.width,
+                                         static_cast<double>(monitor.bottom - monitor.top) / c.height);
+            ASSERT_LT(zoom, 1) << "a monitor smaller than the image";
+            c.window_width = static_cast<LONG>(std::lround(c.width * zoom));
+            c.window_height = static_cast<LONG>(std::lround(c.height * zoom));
+        }
         const HWND window =
             editor::create("C:\\a.png", document::Document(test_support::solid(c.width, c.height, 1, 2, 3)), c.pinned);
         ASSERT_NE(window, nullptr) << c.name;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/document.hpp"
+#include "editor/step.hpp"
 #include "shapes.hpp"
 
 namespace {
@@ -30,34 +31,53 @@ image::Image screenshot() {
 
 using mark_fixture::shape;
 
-// Twenty vector marks of the sizes people draw on a 4K screenshot, and two blurred regions.
+document::Item step(float x, float y, std::uint32_t number, document::Colour colour) {
+    const document::Box box = document::step_box({x, y}, 8);
+    document::Item item = shape(Tool::arrow, {box.min, box.max}, 8, colour);
+    item.content = document::Step{number};
+    return item;
+}
+
+// Twenty marks of every kind, of the sizes people draw on a 4K screenshot, and two blurred
+// regions: arrows, rectangles (one filled), ellipses (one filled), lines, pen strokes, highlighter
+// bands (straight and freehand) and numbered steps.
 document::Document annotated() {
     document::Document doc(screenshot());
     const document::Colour red{230, 40, 40, 255}, blue{40, 90, 230, 255}, yellow{250, 210, 30, 128};
-    for (float i = 0; i < 5; ++i) {
-        const float x = 200.0f + 700 * i, y = 150.0f + 80 * i;
+    const document::Colour marker{255, 221, 0, 255};
+    for (float i = 0; i < 3; ++i) {
+        const float x = 200.0f + 1100 * i, y = 150.0f + 80 * i;
         doc.add(shape(Tool::arrow, {{x, y}, {x + 250 + 60 * i, y + 200 - 70 * i}}, 6, red));
     }
-    for (float i = 0; i < 4; ++i) {
-        const float x = 300.0f + 850 * i, y = 700;
+    for (float i = 0; i < 3; ++i) {
+        const float x = 300.0f + 1150 * i, y = 700;
         doc.add(shape(Tool::rect, {{x, y}, {x + 420 + 50 * i, y + 260}}, 4, i == 1 ? yellow : blue, i == 1));
     }
-    for (float i = 0; i < 3; ++i) {
-        const float x = 500.0f + 1100 * i, y = 1150;
-        doc.add(shape(Tool::ellipse, {{x, y}, {x + 380, y + 240}}, 5, i == 2 ? yellow : red, i == 2));
+    for (float i = 0; i < 2; ++i) {
+        const float x = 500.0f + 1600 * i, y = 1150;
+        doc.add(shape(Tool::ellipse, {{x, y}, {x + 380, y + 240}}, 5, i == 1 ? yellow : red, i == 1));
     }
-    for (float i = 0; i < 3; ++i) {
-        const float x = 250.0f + 1200 * i, y = 1550;
+    for (float i = 0; i < 2; ++i) {
+        const float x = 250.0f + 1800 * i, y = 1550;
         doc.add(shape(Tool::line, {{x, y}, {x + 600, y + 40.5f * i}}, 3, blue));
     }
-    for (float i = 0; i < 5; ++i) {
+    for (float i = 0; i < 3; ++i) {
         std::vector<Point> points;
         for (int k = 0; k < 150; ++k) {
             const float t = static_cast<float>(k) * 0.06f;
-            points.push_back({350.0f + 700 * i + 40 * t + 25 * std::sin(3 * t), 1800.0f + 90 * std::sin(t + i)});
+            points.push_back({350.0f + 1100 * i + 40 * t + 25 * std::sin(3 * t), 1800.0f + 90 * std::sin(t + i)});
         }
         doc.add(shape(Tool::pen, std::move(points), 5, red));
     }
+    doc.add(shape(Tool::highlight, {{400, 560}, {1500, 560}}, 8, marker));
+    doc.add(shape(Tool::highlight, {{2000, 1450}, {3400, 1480}}, 8, marker));
+    std::vector<Point> freehand;
+    for (int k = 0; k < 200; ++k) {
+        const float t = static_cast<float>(k) * 0.05f;
+        freehand.push_back({1300.0f + 90 * t, 2000.0f + 40 * std::sin(2 * t)});
+    }
+    doc.add(shape(Tool::highlight, std::move(freehand), 8, marker));
+    for (std::uint32_t n = 1; n <= 4; ++n) doc.add(step(180.0f + 900 * static_cast<float>(n), 460, n, red));
     for (const Point at : {Point{2600, 300}, Point{900, 1350}}) {
         Item blur = shape(Tool::blur, {at, {at.x + 600, at.y + 400}}, 4, red);
         blur.blur = 15;

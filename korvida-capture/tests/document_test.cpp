@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -291,6 +292,60 @@ TEST(DocumentRotate, FourTurnsRestoreEveryPointAndTheSize) {
 }
 
 // --- history limits ---------------------------------------------------------------------------
+
+// A 4 x 3 image; each turn maps points, tails, bitmaps and the image the same way, in one step.
+TEST(DocumentTransform, TurnsAndFlipsMoveTheImageAndEveryMarkTogether) {
+    using document::Turn;
+    const struct {
+        const char* name;
+        Turn turn;
+        std::uint32_t width;
+        Point arrow_start, tail;
+        std::uint8_t corner_red, corner_green;  // the new top-left pixel's source (x, y)
+    } cases[] = {
+        {"clockwise", Turn::clockwise, 3, {1, 1}, {2.75f, 3}, 0, 2},
+        {"counter-clockwise", Turn::counter_clockwise, 3, {2, 3}, {0.25f, 1}, 3, 0},
+        {"left to right", Turn::flip_horizontal, 4, {3, 2}, {1, 0.25f}, 3, 0},
+        {"top to bottom", Turn::flip_vertical, 4, {1, 1}, {3, 2.75f}, 0, 2},
+    };
+    for (const auto& c : cases) {
+        Document doc(grid(4, 3));
+        doc.add(arrow({1, 2}, {3, 0}));
+        doc.add(label(shared(grid(3, 2)), {0.5f, 1}, Point{3, 0.25f}));
+        const Document before = doc;
+        doc.transform(c.turn);
+        EXPECT_EQ(doc.undo_list.size(), before.undo_list.size() + 1) << c.name;
+        EXPECT_EQ(doc.current.image->width, c.width) << c.name;
+        EXPECT_EQ(doc.current.image->pixels[0], c.corner_red) << c.name;
+        EXPECT_EQ(doc.current.image->pixels[1], c.corner_green) << c.name;
+        EXPECT_EQ(doc.current.items[0].points[0], c.arrow_start) << c.name;
+        EXPECT_EQ(text_of(doc.current.items[1]).tail, c.tail) << c.name;
+        const image::Image& bitmap = *text_of(doc.current.items[1]).bitmap;
+        EXPECT_EQ(bitmap.width, c.width == 4 ? 3u : 2u) << c.name << ": the label turns with the image";
+        doc.undo();
+        EXPECT_EQ(doc.current.image, before.current.image) << c.name;
+        EXPECT_EQ(doc.current.items[0].points, before.current.items[0].points) << c.name;
+    }
+}
+
+TEST(DocumentTransform, EachTurnFollowedByItsInverseRestoresTheDocument) {
+    using document::Turn;
+    const std::pair<Turn, Turn> pairs[] = {{Turn::clockwise, Turn::counter_clockwise},
+                                           {Turn::flip_horizontal, Turn::flip_horizontal},
+                                           {Turn::flip_vertical, Turn::flip_vertical}};
+    for (const auto& [turn, inverse] : pairs) {
+        Document doc(grid(7, 3));
+        doc.add(arrow({6.75f, 0}, {-1, 2.5f}));
+        doc.add(label(shared(grid(3, 2)), {0.5f, 1.25f}, Point{-4, 12.5f}));
+        const Document before = doc;
+        doc.transform(turn);
+        doc.transform(inverse);
+        EXPECT_EQ(doc.current.image->pixels, before.current.image->pixels);
+        EXPECT_EQ(doc.current.items[0].points, before.current.items[0].points);
+        EXPECT_EQ(text_of(doc.current.items[1]).tail, text_of(before.current.items[1]).tail);
+        EXPECT_EQ(text_of(doc.current.items[1]).bitmap->pixels, text_of(before.current.items[1]).bitmap->pixels);
+    }
+}
 
 TEST(DocumentHistory, SixtyChangesKeepTheFiftyNewest) {
     Document doc(grid(4, 4));

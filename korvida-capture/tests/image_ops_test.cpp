@@ -103,6 +103,38 @@ TEST(ImageRotate, FourTurnsRestoreAnImageLargerThanOneTile) {
     EXPECT_EQ(at(once, 0, 40), at(img, 40, 32));
 }
 
+// A B C    counter-clockwise: C F    mirrored left to right: C B A    top to bottom: D E F
+// D E F                       B E                              F E D                   A B C
+//                             A D
+TEST(ImageTurn, CounterClockwiseAndMirrorsOfAThreeByTwoImage) {
+    const image::Image img = make(3, 2, {tagged(0), tagged(1), tagged(2), tagged(3), tagged(4), tagged(5)});
+    const struct {
+        const char* name;
+        image::Image (*turn)(const image::Image&);
+        std::uint32_t width;
+        std::vector<std::uint8_t> expected;
+    } cases[] = {
+        {"counter-clockwise", image::rotate_ccw, 2, {2, 5, 1, 4, 0, 3}},
+        {"left to right", image::flip_horizontal, 3, {2, 1, 0, 5, 4, 3}},
+        {"top to bottom", image::flip_vertical, 3, {3, 4, 5, 0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        const image::Image out = c.turn(img);
+        ASSERT_EQ(out.width, c.width) << c.name;
+        ASSERT_EQ(out.height, 6 / c.width) << c.name;
+        for (std::uint32_t i = 0; i < 6; ++i)
+            EXPECT_EQ(at(out, i % c.width, i / c.width), tagged(c.expected[i])) << c.name << ", pixel " << i;
+    }
+}
+
+TEST(ImageTurn, EachTurnIsUndoneByItsInverseOnALargeImage) {
+    const image::Image img = random_image(70, 33, 2, false);
+    EXPECT_EQ(image::rotate_cw(image::rotate_ccw(img)).pixels, img.pixels);
+    EXPECT_EQ(image::flip_horizontal(image::flip_horizontal(img)).pixels, img.pixels);
+    EXPECT_EQ(image::flip_vertical(image::flip_vertical(img)).pixels, img.pixels);
+    EXPECT_EQ(at(image::rotate_ccw(img), 32, 0), at(img, 69, 32));  // (x, y) -> (y, w - 1 - x)
+}
+
 // --- nearest-neighbour resize -----------------------------------------------------------------
 
 struct NearestCase {

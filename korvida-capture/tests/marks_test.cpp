@@ -37,6 +37,13 @@ Item picture(Point a, Point b) {
     return item;
 }
 
+Item step(Point a, Point b) {
+    Item item;
+    item.points = {a, b};
+    item.content = document::Step{1};
+    return item;
+}
+
 // --- bounds -----------------------------------------------------------------------------------
 
 struct BoundsCase {
@@ -102,6 +109,12 @@ TEST(MarkHitTest, PicksTheTopmostMarkWithinTheMargins) {
          {shape(Tool::pen, {{0, 0}, {40, 0}, {40, 40}, {0, 40}})},
          {10, 20},
          std::nullopt},
+        {"12 px from a highlight of width 4 (a band of 12) hits",
+         {shape(Tool::highlight, {{10, 10}, {90, 70}})},
+         {42.8f, 49.6f},
+         0},
+        {"13 px from it misses", {shape(Tool::highlight, {{10, 10}, {90, 70}})}, {42.2f, 50.4f}, std::nullopt},
+        {"a step is hit anywhere in its box", {step({10, 10}, {42, 42})}, {12, 40}, 0},
         {"a one-point pen is never hit", {shape(Tool::pen, {{30, 30}})}, {30, 30}, std::nullopt},
         {"a one-point line is never hit", {shape(Tool::line, {{30, 30}})}, {30, 30}, std::nullopt},
         {"a text label is hit inside its box", {label({100, 100}, {160, 120})}, {130, 110}, 0},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/document.hpp"
+#include "editor/sizes.hpp"
 #include "image/image_ops.hpp"
 #include "shapes.hpp"
 
@@ -235,6 +236,25 @@ TEST(Render, PixelateMakesBlocksOfTheRoundedStrength) {
     EXPECT_NE(out.pixels, base.pixels);
 }
 
+// The pixelate tool's sizes: blocks of 8, 15 and 30 pixels, each one colour throughout (120
+// pixels divide into each).
+TEST(Render, PixelateAtEachSizeMakesBlocksOfItsStrength) {
+    const image::Image base = pattern(124, 124);
+    for (const document::SizeRow& size : document::sizes) {
+        const image::Image out = render(base, {document::resized(blur({2, 2}, {122, 122}, 1, true), size.size)});
+        const auto n = static_cast<std::uint32_t>(size.blur);
+        bool changes_within_a_block = false, blocks_differ = false;
+        for (std::uint32_t y = 2; y < 122; ++y)
+            for (std::uint32_t x = 2; x < 122; ++x) {
+                const std::uint8_t* corner = px(out, 2 + (x - 2) / n * n, 2 + (y - 2) / n * n);
+                changes_within_a_block |= !std::equal(corner, corner + 4, px(out, x, y));
+                blocks_differ |= !std::equal(corner, corner + 4, px(out, 2, 2));
+            }
+        EXPECT_FALSE(changes_within_a_block) << n;
+        EXPECT_TRUE(blocks_differ) << n;
+    }
+}
+
 TEST(Render, BlurHalfOutsideTheImageTouchesOnlyThePartInside) {
     const image::Image base = pattern(50, 50);
     const image::Image half = render(base, {blur({-40, 10}, {20, 35}, 4)});
@@ -354,6 +374,41 @@ TEST(Render, MarksAreDrawnInListOrder) {
     const Item blue = shape(Tool::line, {{20, 5}, {20, 35}}, 6, {0, 0, 255, 255});
     EXPECT_EQ(px(render(image::blank(40, 40), {red, blue}), 20, 20)[2], 255);
     EXPECT_EQ(px(render(image::blank(40, 40), {blue, red}), 20, 20)[0], 255);
+}
+
+// Marks turn and flip with the image: rendering the turned document gives the turned render, up
+// to the float rounding of coverage computed along rows instead of columns.
+TEST(Render, TurnedDocumentRendersAsTheTurnedImage) {
+    using document::Turn;
+    const struct {
+        Turn turn;
+        image::Image (*op)(const image::Image&);
+    } turns[] = {{Turn::clockwise, image::rotate_cw},
+                 {Turn::counter_clockwise, image::rotate_ccw},
+                 {Turn::flip_horizontal, image::flip_horizontal},
+                 {Turn::flip_vertical, image::flip_vertical}};
+    Item filled = shape(Tool::rect, {{30, 6}, {52.5f, 20}}, 3, {0, 125, 126, 200});
+    filled.fill = true;
+    const std::vector<Item> marks{
+        shape(Tool::arrow, {{6, 40}, {50, 12.5f}}, 4, {218, 51, 57, 255}),
+        filled,
+        shape(Tool::ellipse, {{4, 4}, {26, 18}}, 2, black),
+        shape(Tool::pen, {{10, 30}, {20, 44}, {34, 28}, {50, 42}}, 3, {20, 30, 40, 255}),
+        shape(Tool::highlight, {{8, 22}, {40, 36}, {8, 36}}, 4, {255, 221, 0, 255}),
+        label({{34, 30}, {42, 36}}, Point{56, 44}, black, 2),
+    };
+    for (const auto& t : turns) {
+        Document doc(pattern(60, 48));
+        for (const Item& item : marks) doc.add(item);
+        const image::Image expected = t.op(doc.render());
+        doc.transform(t.turn);
+        const image::Image out = doc.render();
+        ASSERT_EQ(out.width, expected.width);
+        int worst = 0;
+        for (std::size_t i = 0; i < out.pixels.size(); ++i)
+            worst = std::max(worst, std::abs(out.pixels[i] - expected.pixels[i]));
+        EXPECT_LE(worst, 2) << static_cast<int>(t.turn);
+    }
 }
 
 }  // namespace

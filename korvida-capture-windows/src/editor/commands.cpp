@@ -38,7 +38,16 @@ bool change(document::Document& document, int id) {
         document.remove_selected();
         return document.current.items.size() != marks;
     case control::rotate:
-        document.rotate();
+        document.transform(document::Turn::clockwise);
+        return true;
+    case control::rotate_ccw:
+        document.transform(document::Turn::counter_clockwise);
+        return true;
+    case control::flip_horizontal:
+        document.transform(document::Turn::flip_horizontal);
+        return true;
+    case control::flip_vertical:
+        document.transform(document::Turn::flip_vertical);
         return true;
     default:
         return false;
@@ -105,6 +114,9 @@ void action(HWND window, int id) {
     case control::redo:
     case control::delete_mark:
     case control::rotate:
+    case control::rotate_ccw:
+    case control::flip_horizontal:
+    case control::flip_vertical:
         edit(window, id);
         return;
     case control::copy:

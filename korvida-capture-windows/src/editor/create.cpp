@@ -15,6 +15,8 @@
 #include "native/window.hpp"
 #include "shell/main.hpp"
 
+#include "editor/sizes.hpp"
+
 #include <commctrl.h>
 
 #include <array>
@@ -38,9 +40,14 @@ void add_controls(HWND window, HFONT font) {
     for (std::size_t i = 0; i < tools.size(); ++i) tools[i] = native::tr(texts::tools[i]);
     combo(window, control::tool_box, tools, static_cast<int>(document::Tool::arrow), font);
 
-    std::array<std::string_view, colours.size()> colour_labels{};
+    std::array<std::string_view, colours.size() + 1> colour_labels{};
     for (std::size_t i = 0; i < colours.size(); ++i) colour_labels[i] = native::tr(colours[i].label);
+    colour_labels.back() = native::tr(texts::other_colour);
     combo(window, control::colour_box, colour_labels, 0, font);
+
+    std::array<std::string_view, size_labels.size()> sizes{};
+    for (std::size_t i = 0; i < sizes.size(); ++i) sizes[i] = native::tr(size_labels[i]);
+    combo(window, control::size_box, sizes, static_cast<int>(document::Size::medium), font);
 
     const Command buttons[] = {{control::save_as, texts::save_as},
                                {control::copy, texts::copy},
@@ -60,10 +67,16 @@ void add_controls(HWND window, HFONT font) {
 }
 
 void attach_menu(HWND window) {
-    const Command items[] = {{control::save_as, texts::menu_save_as}, {control::copy, texts::menu_copy},
-                             {control::pin, texts::menu_pin},         {control::recognize, texts::menu_recognize},
-                             {control::read_qr, texts::menu_qr},      {control::delete_mark, texts::menu_delete},
-                             {control::rotate, texts::menu_rotate}};
+    const Command items[] = {{control::save_as, texts::menu_save_as},
+                             {control::copy, texts::menu_copy},
+                             {control::pin, texts::menu_pin},
+                             {control::recognize, texts::menu_recognize},
+                             {control::read_qr, texts::menu_qr},
+                             {control::delete_mark, texts::menu_delete},
+                             {control::rotate, texts::menu_rotate},
+                             {control::rotate_ccw, texts::menu_rotate_ccw},
+                             {control::flip_horizontal, texts::menu_flip_horizontal},
+                             {control::flip_vertical, texts::menu_flip_vertical}};
     native::Menu popup(CreatePopupMenu());
     for (const Command& item : items) {
         AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(item.id), native::w(native::tr(item.text)).c_str());
@@ -99,11 +112,14 @@ HWND combo(HWND parent, int id, std::span<const std::string_view> labels, int se
 }
 
 HWND create(std::string path, document::Document document, bool pinned) {
-    native::register_class(editor_class, proc, IDC_ARROW);
+    native::register_class(editor_class, proc, IDC_ARROW, CS_DBLCLKS);
     const image::Image& image = *document.current.image;
-    const RECT rect = window_rect(desktop::monitor_at_cursor(), GetDpiForSystem(), pinned, image.width, image.height);
-    const HWND window = native::window(editor_class, title(path), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                       pinned ? WS_EX_TOPMOST : 0, rect, nullptr);
+    const RECT monitor = desktop::monitor_at_cursor();
+    const RECT rect = window_rect(monitor, GetDpiForSystem(), pinned, image.width, image.height);
+    // A pin is the image alone: no frame, and layered so that it can fade.
+    const HWND window =
+        native::window(editor_class, title(path), pinned ? WS_POPUP : WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                       pinned ? WS_EX_TOPMOST | WS_EX_LAYERED : 0, rect, nullptr);
     if (!window) {
         native::notify(app::main_hwnd(), open_failed);
         return nullptr;
@@ -112,18 +128,26 @@ HWND create(std::string path, document::Document document, bool pinned) {
     native::Font font = native::font(window, toolbar_font_size, false);
     const HFONT toolbar_font = font.get();
     native::Surface view(image);
+    const Style style = starting_style(image.height);
+    Pin pin;
+    pin.zoom = pin_zoom(image.width, image.height, monitor);
     WINDOWS.insert(window, Editor{std::move(document),
                                   std::move(view),
                                   {},
                                   std::move(path),
                                   std::move(font),
-                                  Style{},
+                                  style,
                                   false,
                                   0,
                                   pinned,
                                   document::Tool::arrow,
                                   std::nullopt,
-                                  Zoom{}});
+                                  Zoom{},
+                                  std::nullopt,
+                                  std::nullopt,
+                                  pin});
+    // A layered window shows nothing until its opacity is set.
+    if (pinned) SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA);
     if (!pinned) {
         add_controls(window, toolbar_font);
         attach_menu(window);

@@ -9,8 +9,11 @@
 #include "native/text.hpp"
 #include "native/window.hpp"
 
+#include "editor/handles.hpp"
 #include "editor/marks.hpp"
+#include "editor/step.hpp"
 
+#include <algorithm>
 #include <cwctype>
 #include <memory>
 #include <optional>
@@ -25,6 +28,9 @@ namespace {
 using document::Point;
 using document::Tool;
 
+// Pen strokes record every point; so do highlighter strokes, unless Shift holds them straight.
+bool freehand(Tool tool) { return tool == Tool::pen || (tool == Tool::highlight && GetKeyState(VK_SHIFT) >= 0); }
+
 document::Point pointer(const Editor& editor, const RECT& on_screen, POINT client) {
     const image::Image& image = *editor.document.current.image;
     return to_image(client, on_screen, image.width, image.height);
@@ -32,7 +38,8 @@ document::Point pointer(const Editor& editor, const RECT& on_screen, POINT clien
 
 document::Item styled(const Editor& editor, std::vector<Point> points, document::Content content) {
     const Style& s = editor.style;
-    return {std::move(points), std::move(content), s.colour, s.width, s.text_size, s.blur, s.pixelate, s.fill};
+    const document::Colour colour = editor.tool == Tool::highlight ? s.highlight : s.colour;
+    return {std::move(points), std::move(content), colour, s.width, s.text_size, s.blur, s.pixelate, s.fill};
 }
 
 bool blank(std::string_view text) {
@@ -69,10 +76,23 @@ void crop(Editor& editor, Point a, Point b) {
 }
 
 // A click draws nothing; a pen loop that closes on its first point is drawn like any stroke.
+// Pen and highlighter strokes keep every point; the other shapes only the drag's two ends. The
+// pixelate tool makes a blur mark that pixelates.
 void add_shape(Editor& editor, std::vector<Point> points) {
     if (document::degenerate(points)) return;
-    if (editor.tool != Tool::pen) points = {points.front(), points.back()};
-    editor.document.add(styled(editor, std::move(points), document::Shape{editor.tool}));
+    if (!freehand(editor.tool)) points = {points.front(), points.back()};
+    const bool pixelate = editor.tool == Tool::pixelate;
+    document::Item item = styled(editor, std::move(points), document::Shape{pixelate ? Tool::blur : editor.tool});
+    item.pixelate = item.pixelate || pixelate;
+    editor.document.add(std::move(item));
+    render(editor);
+}
+
+// A click places the next number, centred where the button came up.
+void add_step(Editor& editor, Point at) {
+    const document::Box box = document::step_box(at, editor.style.width);
+    const std::uint32_t number = document::next_step(editor.document.current.items);
+    editor.document.add(styled(editor, {box.min, box.max}, document::Step{number}));
     render(editor);
 }
 
@@ -97,14 +117,66 @@ bool finish(Editor& editor, std::vector<Point> points, const std::string& label)
     case Tool::ellipse:
     case Tool::line:
     case Tool::pen:
+    case Tool::highlight:
     case Tool::blur:
+    case Tool::pixelate:
         add_shape(editor, std::move(points));
+        return false;
+    case Tool::step:
+        add_step(editor, b);
         return false;
     }
     return false;
 }
 
 }  // namespace
+
+// How far from a handle, in image pixels, a press still takes it: a little more than the drawn
+// square reaches, on the screen, so that a press just beside a corner still moves the mark.
+float handle_reach(const RECT& on_screen, const image::Image& image) {
+    const float across =
+        static_cast<float>(image.width) / static_cast<float>(std::max<LONG>(on_screen.right - on_screen.left, 1));
+    const float down =
+        static_cast<float>(image.height) / static_cast<float>(std::max<LONG>(on_screen.bottom - on_screen.top, 1));
+    return static_cast<float>(handle_half + 2) * std::max(across, down);
+}
+
+// With the Select tool, a press on a handle of the selected mark starts resizing it.
+std::optional<Resizing> grab_handle(const Editor& editor, const RECT& on_screen, Point p) {
+    const document::State& state = editor.document.current;
+    if (editor.tool != Tool::select || !state.selected || *state.selected >= state.items.size()) return std::nullopt;
+    const document::Item& mark = state.items[*state.selected];
+    const auto handle = document::handle_at(mark, p, handle_reach(on_screen, *state.image));
+    if (!handle) return std::nullopt;
+    return Resizing{*state.selected, *handle, mark};
+}
+
+// The mark follows the pointer while its handle is dragged; the document changes on release.
+void show_resized(Editor& editor, Point to) {
+    document::State state = editor.document.current;
+    const Resizing& r = *editor.resizing;
+    state.items[r.index] = document::resize(r.original, r.handle, to);
+    show(editor, state);
+}
+
+void finish_resizing(Editor& editor, Point to) {
+    const Resizing r = *std::exchange(editor.resizing, std::nullopt);
+    document::Item resized = document::resize(r.original, r.handle, to);
+    if (resized.points == r.original.points) return show(editor, editor.document.current);
+    editor.document.replace(r.index, std::move(resized));
+    render(editor);
+}
+
+// A label tool's press on a label picks it, so that a double click can edit it, instead of
+// placing a copy on top.
+bool picks_label(Editor& editor, Point p) {
+    if (editor.tool != Tool::text && editor.tool != Tool::callout) return false;
+    document::State& state = editor.document.current;
+    const auto index = document::mark_at(state.items, p);
+    if (!index || !std::holds_alternative<document::Text>(state.items[*index].content)) return false;
+    state.selected = index;
+    return true;
+}
 
 void press(HWND window, POINT client) {
     // Whether a gesture started, and whether this window already holds the mouse.
@@ -118,7 +190,10 @@ void press(HWND window, POINT client) {
         if (!inside(on_screen, client)) return Started{};
         const Point p = pointer(editor, on_screen.image, client);
         document::State& state = editor.document.current;
-        if (editor.tool == Tool::select) state.selected = document::mark_at(state.items, p);
+        editor.editing.reset();
+        editor.resizing = grab_handle(editor, on_screen.image, p);
+        if (editor.tool == Tool::select && !editor.resizing) state.selected = document::mark_at(state.items, p);
+        if (picks_label(editor, p)) return Started{};
         editor.drag = {p};
         return Started{true, editor.mouse.has_value()};
     });
@@ -139,8 +214,13 @@ void drag(HWND window, POINT client) {
         const RECT on_screen = shown(window, editor);
         RECT before = preview_bounds(editor, on_screen);
         const Point q = pointer(editor, on_screen, client);
-        if (editor.tool != Tool::pen) editor.drag.resize(1);
+        if (!freehand(editor.tool)) editor.drag.resize(1);
         if (!(q == editor.drag.back())) editor.drag.push_back(q);
+        if (editor.resizing) {
+            // The mark itself follows the pointer: the whole image may change.
+            show_resized(editor, q);
+            return native::client(window);
+        }
         const RECT after = preview_bounds(editor, on_screen);
         UnionRect(&before, &before, &after);
         return before;
@@ -157,6 +237,10 @@ void release(HWND window, POINT client) {
         if (editor.drag.empty()) return;
         const Point q = pointer(editor, shown(window, editor), client);
         if (!(q == editor.drag.back())) editor.drag.push_back(q);
+        if (editor.resizing) {
+            editor.drag.clear();
+            return finish_resizing(editor, q);
+        }
         ask_for_label = finish(editor, std::exchange(editor.drag, {}), label);
     });
     mouse.reset();
@@ -171,6 +255,7 @@ void capture_lost(HWND window) {
     with(window, [&](Editor& editor) {
         editor.drag.clear();
         mouse = std::exchange(editor.mouse, std::nullopt);
+        if (std::exchange(editor.resizing, std::nullopt)) show(editor, editor.document.current);
     });
     mouse.reset();
     native::refresh(window);

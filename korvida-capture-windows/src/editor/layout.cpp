@@ -19,14 +19,13 @@ int displayed(double size) {
     return static_cast<int>(rounded);
 }
 
-// A pinned window's side: the image's side plus its frame, within the given limits.
-long long pinned_side(std::uint32_t image_side, long long extra, long long low, long long high) {
-    return std::clamp(static_cast<long long>(image_side) + extra, low, high);
-}
+constexpr double zoom_step = 1.25;
+constexpr double least_zoom = 0.1;
+constexpr double most_zoom = 8.0;
 
 }  // namespace
 
-std::array<native::Place, 10> toolbar(int client_width, UINT dpi) {
+std::array<native::Place, 11> toolbar(int client_width, UINT dpi) {
     constexpr int zoom_width = 56;
     constexpr int zoom_gap = 6;
     const int line = std::max(client_width * 96 / native::scale_at(96, dpi) - 20 - zoom_width - zoom_gap, 1);
@@ -34,11 +33,12 @@ std::array<native::Place, 10> toolbar(int client_width, UINT dpi) {
     return {{
         {tool_box, 10, 8, 112, 280},
         {colour_box, 127, 8, 82, 280},
-        {undo, 214, 8, 67, 29},
-        {redo, 286, 8, 67, 29},
-        {copy, 358, 8, 58, 29},
-        {pin, 421, 8, 54, 29},
-        {save_as, 480, 8, 94, 29},
+        {size_box, 214, 8, 80, 280},
+        {undo, 299, 8, 67, 29},
+        {redo, 371, 8, 67, 29},
+        {copy, 443, 8, 58, 29},
+        {pin, 506, 8, 54, 29},
+        {save_as, 565, 8, 94, 29},
         {label_box, 10, 47, line, 28},
         {hint, 10, 47, line, 28},
         {zoom_level, 10 + line + zoom_gap, 47, zoom_width, 28},
@@ -64,15 +64,38 @@ RECT fit(int client_width, int client_height, UINT dpi, std::uint32_t image_widt
 RECT window_rect(const RECT& monitor, UINT system_dpi, bool pinned, std::uint32_t image_width,
                  std::uint32_t image_height) {
     const long long d = std::max<UINT>(system_dpi, 96);
-    const long long units_wide = pinned ? pinned_side(image_width, 20, 190, 550) : 900;
-    const long long units_high = pinned ? pinned_side(image_height, 55, 160, 500) : 680;
     const long long monitor_width = monitor.right - monitor.left;
     const long long monitor_height = monitor.bottom - monitor.top;
-    const LONG width = static_cast<LONG>(std::min(units_wide * d / 96, monitor_width));
-    const LONG height = static_cast<LONG>(std::min(units_high * d / 96, monitor_height));
+    const double zoom = pin_zoom(image_width, image_height, monitor);
+    const LONG width =
+        pinned ? displayed(image_width * zoom) : static_cast<LONG>(std::min(900 * d / 96, monitor_width));
+    const LONG height =
+        pinned ? displayed(image_height * zoom) : static_cast<LONG>(std::min(680 * d / 96, monitor_height));
     const LONG left = static_cast<LONG>(monitor.left + (monitor_width - width) / 2);
     const LONG top = static_cast<LONG>(monitor.top + (monitor_height - height) / 2);
     return RECT{left, top, left + width, top + height};
 }
+
+double pin_zoom(std::uint32_t image_width, std::uint32_t image_height, const RECT& monitor) {
+    const double across = static_cast<double>(monitor.right - monitor.left) / std::max<std::uint32_t>(image_width, 1);
+    const double down = static_cast<double>(monitor.bottom - monitor.top) / std::max<std::uint32_t>(image_height, 1);
+    return std::min({1.0, across, down});
+}
+
+double next_zoom(double zoom, int notches) {
+    return std::clamp(zoom * std::pow(zoom_step, notches), least_zoom, most_zoom);
+}
+
+RECT zoomed(const RECT& window, POINT pointer, std::uint32_t image_width, std::uint32_t image_height, double zoom) {
+    const int width = displayed(image_width * zoom);
+    const int height = displayed(image_height * zoom);
+    const double across = static_cast<double>(pointer.x - window.left) / std::max<LONG>(window.right - window.left, 1);
+    const double down = static_cast<double>(pointer.y - window.top) / std::max<LONG>(window.bottom - window.top, 1);
+    const LONG left = pointer.x - static_cast<LONG>(std::lround(across * width));
+    const LONG top = pointer.y - static_cast<LONG>(std::lround(down * height));
+    return RECT{left, top, left + width, top + height};
+}
+
+int next_opacity(int opacity, int notches) { return std::clamp(opacity + 10 * notches, 20, 100); }
 
 }  // namespace editor

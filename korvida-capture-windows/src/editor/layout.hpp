@@ -27,6 +27,11 @@ inline constexpr int tool_box = 210;
 inline constexpr int label_box = 211;
 inline constexpr int hint = 212;
 inline constexpr int colour_box = 213;
+inline constexpr int size_box = 214;
+// Commands that only the Image menu carries, after the design's.
+inline constexpr int rotate_ccw = 215;
+inline constexpr int flip_horizontal = 216;
+inline constexpr int flip_vertical = 217;
 // The image's scroll bars and the zoom level beside the hint line.
 inline constexpr int scroll_across = 220;
 inline constexpr int scroll_down = 221;
@@ -37,7 +42,7 @@ inline constexpr int zoom_level = 222;
 // wide at dpi (below 96 counts as 96). The two drop-down boxes' heights include their open lists.
 // The label box and the hint line share one place across the client width, never narrower than
 // one unit, and leave the zoom level the line's right end.
-std::array<native::Place, 10> toolbar(int client_width, UINT dpi);
+std::array<native::Place, 11> toolbar(int client_width, UINT dpi);
 
 // The rectangle, in client pixels, that shows an image of image_width x image_height in a client
 // area of client_width x client_height: as large as fits below the toolbar within a 10-unit
@@ -46,11 +51,25 @@ std::array<native::Place, 10> toolbar(int client_width, UINT dpi);
 RECT fit(int client_width, int client_height, UINT dpi, std::uint32_t image_width, std::uint32_t image_height,
          bool pinned);
 
-// Where a new editor window goes, in screen pixels: 900 x 680 units for a normal window; a pinned
-// one hugs its image (width + 20 within 190..550, height + 55 within 160..500). Units become
-// pixels at system_dpi (at least 96) without rounding, no side exceeds the monitor's, and the
-// window is centred on the monitor.
+// Where a new editor window goes, in screen pixels, centred on the monitor: 900 x 680 units for a
+// normal window, units becoming pixels at system_dpi (at least 96) without rounding and no side
+// exceeding the monitor's; a pinned window is its image at pin_zoom, with nothing around it.
 RECT window_rect(const RECT& monitor, UINT system_dpi, bool pinned, std::uint32_t image_width,
                  std::uint32_t image_height);
+
+// The zoom a pin opens at: 100 %, or less when that is what fits the image on the monitor.
+double pin_zoom(std::uint32_t image_width, std::uint32_t image_height, const RECT& monitor);
+
+// The zoom after a turn of the wheel by `notches` (positive zooms in): 1.25 times per notch,
+// within 10 % and 800 %.
+double next_zoom(double zoom, int notches);
+
+// A pinned window at a new zoom: the image at that zoom (each side at least 1 pixel), placed so
+// that the image point under the pointer stays under it.
+RECT zoomed(const RECT& window, POINT pointer, std::uint32_t image_width, std::uint32_t image_height, double zoom);
+
+// A pin's opacity in per cent after Ctrl and the wheel turned `notches`: 10 points per notch,
+// within 20 and 100.
+int next_opacity(int opacity, int notches);
 
 }  // namespace editor

@@ -7,9 +7,11 @@
 #include "native/paint.hpp"
 #include "native/window.hpp"
 
+#include "editor/handles.hpp"
 #include "editor/marks.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace editor {
@@ -31,15 +33,33 @@ RECT spanned(POINT a, POINT b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-void outline_selected(HDC dc, const document::State& state, const Mapping& map) {
-    if (!state.selected || *state.selected >= state.items.size()) return;
-    const document::Box box = document::bounds(state.items[*state.selected]);
+// The selected mark as it is shown: while a handle is dragged, as the drag reshapes it.
+std::optional<document::Item> shown_selection(const Editor& editor) {
+    const document::State& state = editor.document.current;
+    if (editor.resizing && !editor.drag.empty())
+        return document::resize(editor.resizing->original, editor.resizing->handle, editor.drag.back());
+    if (!state.selected || *state.selected >= state.items.size()) return std::nullopt;
+    return state.items[*state.selected];
+}
+
+// With the Select tool the selected mark shows its handles, small squares that a press takes.
+void outline_selected(HDC dc, const Editor& editor, const Mapping& map) {
+    const std::optional<document::Item> mark = shown_selection(editor);
+    if (!mark) return;
+    const document::Box box = document::bounds(*mark);
     native::outline(dc, spanned(map(box.min), map(box.max)), selection_outline);
+    if (editor.tool != Tool::select) return;
+    for (const Point& h : document::handles(*mark)) {
+        const POINT c = map(h);
+        const RECT square{c.x - handle_half, c.y - handle_half, c.x + handle_half + 1, c.y + handle_half + 1};
+        native::fill(dc, square, handle_fill);
+        native::outline(dc, square, selection_outline);
+    }
 }
 
 void preview(HDC dc, const Editor& editor, const Mapping& map) {
     const std::vector<Point>& drag = editor.drag;
-    if (drag.size() < 2) return;
+    if (drag.size() < 2 || editor.resizing) return;
     const document::Colour& c = editor.style.colour;
     const native::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 2, RGB(c[0], c[1], c[2])));
     const native::Selection pen_selected(dc, pen);
@@ -50,6 +70,7 @@ void preview(HDC dc, const Editor& editor, const Mapping& map) {
     case Tool::arrow:
     case Tool::line:
     case Tool::pen:
+    case Tool::highlight:
     case Tool::callout:
         MoveToEx(dc, first.x, first.y, nullptr);
         for (std::size_t i = 1; i < drag.size(); ++i) {
@@ -64,9 +85,12 @@ void preview(HDC dc, const Editor& editor, const Mapping& map) {
     case Tool::rect:
     case Tool::text:
     case Tool::blur:
+    case Tool::pixelate:
     case Tool::crop:
         native::outline(dc, spanned(first, last), gesture_frame);
         return;
+    case Tool::step:
+        return;  // a step is placed where the button comes up, whatever the drag
     }
 }
 
@@ -94,7 +118,7 @@ void draw(HDC dc, HWND window, const RECT& client, const Editor& editor) {
     IntersectClipRect(dc, visible.left, visible.top, visible.right, visible.bottom);
     const image::Image& image = *editor.document.current.image;
     const Mapping map{at.image, image.width, image.height};
-    outline_selected(dc, editor.document.current, map);
+    outline_selected(dc, editor, map);
     preview(dc, editor, map);
 }
 

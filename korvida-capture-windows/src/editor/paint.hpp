@@ -11,6 +11,9 @@ namespace editor {
 
 inline constexpr COLORREF background = RGB(235, 239, 240);
 inline constexpr COLORREF selection_outline = RGB(2, 129, 141);
+// A handle of the selected mark: a white square, 2 * handle_half + 1 pixels wide, outlined.
+inline constexpr COLORREF handle_fill = RGB(255, 255, 255);
+inline constexpr int handle_half = 3;
 inline constexpr COLORREF gesture_frame = RGB(0, 107, 120);
 
 // Paints what the update region asks for; every piece comes out as in a paint of the whole.

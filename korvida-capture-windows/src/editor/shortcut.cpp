@@ -3,6 +3,7 @@
 #include "editor/commands.hpp"
 #include "editor/gesture.hpp"
 #include "editor/layout.hpp"
+#include "editor/restyle.hpp"
 #include "editor/scrolling.hpp"
 #include "editor/state.hpp"
 
@@ -97,7 +98,10 @@ bool shortcut(const MSG& message) {
     const auto target = with(window, [](const Editor& editor) { return Target{editor.pinned, !editor.drag.empty()}; });
     if (!target) return false;
     if (message.wParam == VK_ESCAPE) return escape(window, message.hwnd, target->dragging);
-    if (target->pinned || message.hwnd == GetDlgItem(window, control::label_box)) return false;
+    if (target->pinned) return false;
+    // Enter gives an edited label its new text; otherwise the label box keeps its keys.
+    if (message.hwnd == GetDlgItem(window, control::label_box))
+        return message.wParam == VK_RETURN && finish_label_edit(window);
     if (GetKeyState(VK_CONTROL) < 0) return with_ctrl(window, message.wParam);
     return without_ctrl(window, message);
 }

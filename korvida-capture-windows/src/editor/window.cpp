@@ -6,6 +6,8 @@
 #include "editor/gesture.hpp"
 #include "editor/layout.hpp"
 #include "editor/paint.hpp"
+#include "editor/pin.hpp"
+#include "editor/restyle.hpp"
 #include "editor/scrolling.hpp"
 #include "editor/state.hpp"
 #include "editor/toolbar.hpp"
@@ -50,15 +52,12 @@ void on_tool_chosen(HWND window) {
     const auto row = selected_row(window, control::tool_box, document::tools.size());
     if (!row) return;
     const document::Tool tool = document::tools[*row].tool;
-    with(window, [&](Editor& editor) { editor.tool = tool; });
+    with(window, [&](Editor& editor) {
+        editor.tool = tool;
+        editor.editing.reset();
+    });
     hint(window, tool);
-}
-
-// Marks already drawn keep their colour.
-void on_colour_chosen(HWND window) {
-    const auto row = selected_row(window, control::colour_box, colours.size());
-    if (!row) return;
-    with(window, [&](Editor& editor) { editor.style.colour = colours[*row].colour; });
+    show_tool_colour(window, tool);
 }
 
 // Everything but a new choice in one of the boxes goes to the commands, which ignore what is not
@@ -66,7 +65,33 @@ void on_colour_chosen(HWND window) {
 void on_command(HWND window, int id, int code) {
     if (code == CBN_SELCHANGE && id == control::tool_box) return on_tool_chosen(window);
     if (code == CBN_SELCHANGE && id == control::colour_box) return on_colour_chosen(window);
+    if (code == CBN_SELCHANGE && id == control::size_box) return on_size_chosen(window);
     action(window, id);
+}
+
+// A pin has no toolbar: the pointer moves, zooms, fades and closes it.
+LRESULT pin_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        pin_press(window);
+        return 0;
+    case WM_MOUSEMOVE:
+        pin_drag(window);
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+        pin_release(window);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_MOUSEWHEEL:
+        pin_wheel(window, GET_WHEEL_DELTA_WPARAM(wparam), (GET_KEYSTATE_WPARAM(wparam) & MK_CONTROL) != 0,
+                  POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))});
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
 }
 
 }  // namespace
@@ -98,8 +123,24 @@ LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND:
         on_command(window, LOWORD(wparam), HIWORD(wparam));
         return 0;
+    case WM_CLOSE:
+        close(window);
+        return 0;
+    case WM_DESTROY:
+        WINDOWS.erase(window);
+        native::forget_dpi(window);
+        return 0;
+    default:
+        break;
+    }
+    if (pinned(window)) return pin_proc(window, message, wparam, lparam);
+
+    switch (message) {
     case WM_LBUTTONDOWN:
         press(window, point_of(lparam));
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        edit_label_at(window, point_of(lparam));
         return 0;
     case WM_MOUSEMOVE:
         drag(window, point_of(lparam));
@@ -121,13 +162,6 @@ LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     case WM_VSCROLL:
         scroll_bar(window, false, LOWORD(wparam));
-        return 0;
-    case WM_CLOSE:
-        close(window);
-        return 0;
-    case WM_DESTROY:
-        WINDOWS.erase(window);
-        native::forget_dpi(window);
         return 0;
     default:
         return DefWindowProcW(window, message, wparam, lparam);

@@ -23,10 +23,10 @@ HWND window(std::string_view class_name, std::string_view title, DWORD style, DW
                            nullptr);
 }
 
-bool register_class(std::string_view class_name, WNDPROC procedure, LPCWSTR cursor) {
+bool register_class(std::string_view class_name, WNDPROC procedure, LPCWSTR cursor, UINT extra_style) {
     const std::wstring name = w(class_name);
     WNDCLASSW wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.style = CS_HREDRAW | CS_VREDRAW | extra_style;
     wc.lpfnWndProc = procedure;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hIcon = icon();

@@ -17,8 +17,9 @@ HWND child(HWND parent, std::string_view class_name, std::string_view text, int 
 HWND window(std::string_view class_name, std::string_view title, DWORD style, DWORD ex_style, const RECT& rect,
             HWND parent);
 
-// Registers a window class with the application icon; already registered counts as success.
-bool register_class(std::string_view class_name, WNDPROC procedure, LPCWSTR cursor);
+// Registers a window class with the application icon, redrawn whole on every size change, plus
+// extra class styles (CS_DBLCLKS for double clicks); already registered counts as success.
+bool register_class(std::string_view class_name, WNDPROC procedure, LPCWSTR cursor, UINT extra_style = 0);
 
 // The application icon (resource 1), or the system's default application icon without it.
 HICON icon();

@@ -6,9 +6,10 @@
 //
 // where the rectangle is where the window shows the whole image, in screen pixels, by the
 // editor's own placement rule for the window's client area and DPI and the image size given as
-// arguments: editor_probe IMAGE_WIDTH IMAGE_HEIGHT [SCALE]. Without a scale, the view a window
-// opens with; with one, that scale, scrolled where the window's scroll bars say. The client point
-// is the client area's origin on the screen (the toolbar's controls are placed from it).
+// arguments: editor_probe IMAGE_WIDTH IMAGE_HEIGHT [SCALE] (a pinned window, the one without a
+// menu, by the pin's rule). Without a scale, the view a window opens with; with one, that scale,
+// scrolled where the window's scroll bars say. The client point is the client area's origin on
+// the screen (the toolbar's controls are placed from it).
 
 #include "editor/layout.hpp"
 #include "editor/zoom.hpp"
@@ -59,7 +60,9 @@ int main(int argc, char** argv) {
     for (const HWND window : editors()) {
         const RECT client = native::client(window);
         const UINT dpi = native::dpi(window);
-        const editor::Space space{client.right, client.bottom, dpi, false, GetSystemMetricsForDpi(SM_CXVSCROLL, dpi)};
+        // A pin is the one editor window without a menu; it always shows the whole image.
+        const bool pinned = GetMenu(window) == nullptr;
+        const editor::Space space{client.right, client.bottom, dpi, pinned, GetSystemMetricsForDpi(SM_CXVSCROLL, dpi)};
         const editor::Zoom zoom =
             argc == 4 ? scrolled_at(window, std::strtod(argv[3], nullptr)) : editor::opening(space, width, height);
         const RECT shown = editor::arrange(space, width, height, zoom).image;

@@ -126,25 +126,63 @@ void Document::crop(Point a, Point b) {
     for (Item& item : current.items) shift(item, dx, dy);
 }
 
-void Document::rotate() {
+void Document::replace(std::size_t index, Item item) {
+    if (index >= current.items.size() || item.points.empty()) return;
     checkpoint();
-    const auto h = static_cast<float>(current.image->height);
-    current.image = std::make_shared<const image::Image>(image::rotate_cw(*current.image));
-    const auto turn = [h](Point& p) { p = Point{h - p.y, p.x}; };
+    current.items[index] = std::move(item);
+}
+
+void Document::rotate() { transform(Turn::clockwise); }
+
+void Document::transform(Turn turn) {
+    checkpoint();
+    const image::Image& base = *current.image;
+    const auto w = static_cast<float>(base.width);
+    const auto h = static_cast<float>(base.height);
+    const auto move = [turn, w, h](Point& p) {
+        switch (turn) {
+        case Turn::clockwise:
+            p = Point{h - p.y, p.x};
+            return;
+        case Turn::counter_clockwise:
+            p = Point{p.y, w - p.x};
+            return;
+        case Turn::flip_horizontal:
+            p.x = w - p.x;
+            return;
+        case Turn::flip_vertical:
+            p.y = h - p.y;
+            return;
+        }
+    };
+    const auto turned_image = [turn](const image::Image& source) {
+        switch (turn) {
+        case Turn::clockwise:
+            return image::rotate_cw(source);
+        case Turn::counter_clockwise:
+            return image::rotate_ccw(source);
+        case Turn::flip_horizontal:
+            return image::flip_horizontal(source);
+        case Turn::flip_vertical:
+            return image::flip_vertical(source);
+        }
+        return source;
+    };
+    current.image = std::make_shared<const image::Image>(turned_image(base));
     // A bitmap shared by several marks stays one buffer after the turn.
     std::unordered_map<const image::Image*, Pixels> turned;
-    const auto turn_bitmap = [&turned](Pixels& bitmap) {
+    const auto turn_bitmap = [&](Pixels& bitmap) {
         if (!bitmap) return;
         Pixels& copy = turned[bitmap.get()];
-        if (!copy) copy = std::make_shared<const image::Image>(image::rotate_cw(*bitmap));
+        if (!copy) copy = std::make_shared<const image::Image>(turned_image(*bitmap));
         bitmap = copy;
     };
     for (Item& item : current.items) {
-        std::for_each(item.points.begin(), item.points.end(), turn);
+        std::for_each(item.points.begin(), item.points.end(), move);
         if (auto* picture = std::get_if<Image>(&item.content)) turn_bitmap(picture->bitmap);
         if (auto* label = std::get_if<Text>(&item.content)) {
             turn_bitmap(label->bitmap);
-            if (label->tail) turn(*label->tail);
+            if (label->tail) move(*label->tail);
         }
     }
 }

@@ -33,7 +33,23 @@ struct Point {
 };
 
 // The editor's tools and the kinds of shape marks; the values are fixed.
-enum class Tool : std::uint8_t { select, arrow, rect, ellipse, line, pen, text, callout, blur, crop };
+// The first ten are the original tool box; later tools come after them so that those keep their
+// values and places. The pixelate tool makes blur marks with the pixelate flag set.
+enum class Tool : std::uint8_t {
+    select,
+    arrow,
+    rect,
+    ellipse,
+    line,
+    pen,
+    text,
+    callout,
+    blur,
+    crop,
+    step,
+    highlight,
+    pixelate
+};
 
 struct ToolRow {
     Tool tool;
@@ -44,7 +60,7 @@ struct ToolRow {
 };
 
 // In value order, which is also the order of the editor's tool box.
-inline constexpr std::array<ToolRow, 10> tools{{
+inline constexpr std::array<ToolRow, 13> tools{{
     {Tool::select, "select", "arrow.up.left", "Select", "선택"},
     {Tool::arrow, "arrow", "arrow.up.right", "Arrow", "화살표"},
     {Tool::rect, "rect", "rectangle", "Rectangle", "사각형"},
@@ -55,6 +71,9 @@ inline constexpr std::array<ToolRow, 10> tools{{
     {Tool::callout, "callout", "text.bubble", "Callout", "콜아웃"},
     {Tool::blur, "blur", "circle.lefthalf.filled", "Blur", "블러"},
     {Tool::crop, "crop", "crop", "Crop", "자르기"},
+    {Tool::step, "step", "number.circle.fill", "Step number", "번호"},
+    {Tool::highlight, "highlight", "highlighter", "Highlighter", "형광펜"},
+    {Tool::pixelate, "pixelate", "checkerboard.rectangle", "Pixelate", "모자이크"},
 }};
 
 // row() indexes the table by value, so the rows must stay in value order.
@@ -67,7 +86,7 @@ static_assert([] {
 
 constexpr const ToolRow& row(Tool tool) { return tools[static_cast<std::size_t>(tool)]; }
 
-// A vector mark: arrow, rect, ellipse, line, pen or blur.
+// A vector mark: arrow, rect, ellipse, line, pen, highlight or blur.
 struct Shape {
     Tool kind = Tool::arrow;
 };
@@ -85,7 +104,13 @@ struct Text {
     std::optional<Point> tail;
 };
 
-using Content = std::variant<Shape, Image, Text>;
+// A numbered step: a disc filled in the mark's colour, inscribed in the box of the points, with
+// the number in white digits.
+struct Step {
+    std::uint32_t number = 1;
+};
+
+using Content = std::variant<Shape, Image, Text, Step>;
 
 // One mark. points is never empty: arrow and line use the first and last, pen all of them, the
 // others the bounding box of all of them.
@@ -99,6 +124,9 @@ struct Item {
     bool pixelate = false;
     bool fill = false;
 };
+
+// How a turn or flip moves the image and everything on it.
+enum class Turn : std::uint8_t { clockwise, counter_clockwise, flip_horizontal, flip_vertical };
 
 // One complete snapshot, and the shape of the current state.
 struct State {
@@ -142,12 +170,24 @@ struct Document {
     // (or a non-number corner), or one covering the whole image, does nothing.
     void crop(Point a, Point b);
 
+    // Replaces mark index by item (one undo step); an index out of range or an item without
+    // points does nothing. Resizing, restyling and re-editing a mark all come through here.
+    void replace(std::size_t index, Item item);
+
     // Turns the image, every point, every tail and every bitmap 90 degrees clockwise.
     void rotate();
+
+    // Turns or mirrors the image, and every point, tail and bitmap with it, as one undo step.
+    // A step's number stays upright: only its box moves.
+    void transform(Turn turn);
 
     // A new image of the base image's size with every mark burned in, in list order. Changes
     // nothing; degenerate marks (non-finite coordinates, nothing inside the image) draw nothing.
     image::Image render() const;
 };
+
+// The state's base image with its marks burned in, as Document::render does for the current one;
+// the editor renders a mark being dragged this way without touching the history.
+image::Image render(const State& state);
 
 }  // namespace document

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <variant>
 
+#include "editor/layers.hpp"
+
 namespace document {
 
 namespace {
@@ -23,10 +25,17 @@ bool inside_grown(const Box& box, Point p, float margin) {
            p.y <= box.max.y + margin;
 }
 
-// Arrows, lines and pens are thin: their box is mostly empty space.
+// Arrows, lines, pens and highlights are thin: their box is mostly empty space.
 bool traced(const Content& content) {
     const auto* shape = std::get_if<Shape>(&content);
-    return shape && (shape->kind == Tool::arrow || shape->kind == Tool::line || shape->kind == Tool::pen);
+    return shape && (shape->kind == Tool::arrow || shape->kind == Tool::line || shape->kind == Tool::pen ||
+                     shape->kind == Tool::highlight);
+}
+
+// How wide the traced mark is drawn: a highlighter band is wider than its width.
+float drawn_width(const Item& item) {
+    const auto* shape = std::get_if<Shape>(&item.content);
+    return shape && shape->kind == Tool::highlight ? item.width * highlight_widen : item.width;
 }
 
 }  // namespace
@@ -54,7 +63,7 @@ bool hits(const Item& item, Point p) {
     }
     if (!inside_grown(box, p, hit_margin)) return false;
     if (!traced(item.content)) return true;
-    const float slack = line_slack + item.width / 2;
+    const float slack = line_slack + drawn_width(item) / 2;
     for (std::size_t i = 1; i < item.points.size(); ++i) {
         if (segment_distance(p, item.points[i - 1], item.points[i]) <= slack) return true;
     }

@@ -31,9 +31,9 @@ Box bounds(const Item& item);
 Point nearest(const Box& box, Point p);
 
 // Whether a press at p picks the mark: within hit_margin of a callout's pointer, or inside the box
-// grown by hit_margin, where an arrow, line or pen must also pass within line_slack + width / 2
-// (a one-point arrow, line or pen is never hit). A mark without points or with a NaN coordinate
-// in the way is not hit.
+// grown by hit_margin, where an arrow, line, pen or highlight must also pass within line_slack
+// plus half its drawn width (a one-point arrow, line, pen or highlight is never hit). A mark
+// without points or with a NaN coordinate in the way is not hit.
 bool hits(const Item& item, Point p);
 
 // Whether a drawn shape has nothing to show: all its points are one point (a click). Such a shape

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstddef>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "image/prefetch.hpp"
 
@@ -58,6 +60,43 @@ Image rotate_cw(const Image& source) {
         }
         out.pixels.insert(out.pixels.end(), rows.begin(),
                           rows.begin() + static_cast<std::ptrdiff_t>(count * target_row));
+    }
+    return out;
+}
+
+// Both mirrors at once reverse the order of the pixels, so a quarter turn the other way is the
+// clockwise turn (written once, in order) followed by one reversal in place.
+Image rotate_ccw(const Image& source) {
+    Image out = rotate_cw(source);
+    const std::size_t count = out.pixels.size() / 4;
+    for (std::size_t i = 0, j = count; i + 1 < j; ++i, --j) {
+        std::uint8_t* a = out.pixels.data() + 4 * i;
+        std::uint8_t* b = out.pixels.data() + 4 * (j - 1);
+        for (int c = 0; c < 4; ++c) std::swap(a[c], b[c]);
+    }
+    return out;
+}
+
+Image flip_horizontal(const Image& source) {
+    assert(valid(source));
+    Image out{source.width, source.height, std::vector<std::uint8_t>(source.pixels.size())};
+    for (std::uint32_t y = 0; y < source.height; ++y) {
+        const std::uint8_t* from = source.pixels.data() + offset(source, 0, y);
+        std::uint8_t* to = out.pixels.data() + offset(out, 0, y);
+        for (std::uint32_t x = 0; x < source.width; ++x)
+            std::memcpy(to + std::size_t{source.width - 1 - x} * 4, from + std::size_t{x} * 4, 4);
+    }
+    return out;
+}
+
+Image flip_vertical(const Image& source) {
+    assert(valid(source));
+    Image out{source.width, source.height, {}};
+    out.pixels.reserve(source.pixels.size());
+    const std::size_t row_bytes = std::size_t{source.width} * 4;
+    for (std::uint32_t y = source.height; y-- > 0;) {
+        const auto first = source.pixels.begin() + static_cast<std::ptrdiff_t>(offset(source, 0, y));
+        out.pixels.insert(out.pixels.end(), first, first + static_cast<std::ptrdiff_t>(row_bytes));
     }
     return out;
 }

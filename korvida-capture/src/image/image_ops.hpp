@@ -19,6 +19,14 @@ Image crop(const Image& source, std::uint32_t x, std::uint32_t y, std::uint32_t 
 // (old height - 1 - y, x).
 Image rotate_cw(const Image& source);
 
+// Turned 90 degrees counter-clockwise: pixel (x, y) moves to (y, old width - 1 - x).
+Image rotate_ccw(const Image& source);
+
+// Mirrored left to right (pixel (x, y) moves to (width - 1 - x, y)) or top to bottom (to
+// (x, height - 1 - y)).
+Image flip_horizontal(const Image& source);
+Image flip_vertical(const Image& source);
+
 // Each target pixel takes the source pixel under its centre. A zero target size gives an empty
 // image; an empty source gives a transparent target.
 Image resize_nearest(const Image& source, std::uint32_t width, std::uint32_t height);
