@@ -1,6 +1,7 @@
 #include "capture/scroll.hpp"
 
 #include "capture/jobs.hpp"
+#include "capture/scroll_frame.hpp"
 #include "capture/texts.hpp"
 #include "native/cell.hpp"
 #include "native/text.hpp"
@@ -87,6 +88,7 @@ void end(bool save, std::string note) {
     std::optional<Scrolling> capture = SCROLL.take();
     if (!capture) return;
     release_main_window_keys();
+    hide_scroll_frame();
     if (!save) {
         app::capture_over();
         return;
@@ -122,14 +124,24 @@ void start_scroll(const RECT& area, image::Image first) {
         return;
     }
     RegisterHotKey(main, cancel_hotkey, end_modifiers, VK_ESCAPE);
+    const std::uint32_t rows = capture.stitcher.height;
     SCROLL.set(std::move(capture));
     SetTimer(main, sample_timer, sample_interval_ms, nullptr);
+    show_scroll_frame(area, rows);
 }
 
 void sample() {
-    const std::optional<std::string> error = SCROLL.with(
-        [](std::optional<Scrolling>& capture) { return capture ? grab_and_stitch(*capture) : std::nullopt; });
-    if (!error) return;
+    std::uint32_t rows = 0;
+    const std::optional<std::string> error = SCROLL.with([&](std::optional<Scrolling>& capture) {
+        if (!capture) return std::optional<std::string>{};
+        auto failed = grab_and_stitch(*capture);
+        rows = capture->stitcher.height;
+        return failed;
+    });
+    if (!error) {
+        set_scroll_rows(rows);
+        return;
+    }
     end(true, std::string(native::tr(texts::saved_so_far)) + " " + *error);
 }
 

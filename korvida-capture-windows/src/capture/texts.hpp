@@ -21,7 +21,10 @@ inline constexpr native::Text saved{"저장했습니다.", "Saved."};
 // Followed by a space and the number.
 inline constexpr native::Text unplaced_frames{"이어 붙이지 못한 프레임 수:", "Frames that could not be lined up:"};
 
+// Beside the frame of a running scrolling capture, followed by a space and the number.
+inline constexpr native::Text rows_collected{"수집한 행:", "Rows collected:"};
+
 inline constexpr std::array all{drag_area,    click_window, drag_scrolling, save_key_in_use,
-                                saved_so_far, saved,        unplaced_frames};
+                                saved_so_far, saved,        unplaced_frames, rows_collected};
 
 }  // namespace capture::texts
