@@ -95,6 +95,16 @@ overlay_down() {
   ! overlay_up
 }
 
+# Ctrl+Alt+Enter as it reaches the program under Wine, where a hot key arrives only through a
+# window of the same Wine session: with another X program (xterm, Chromium) focused, Wine's own
+# tray window gets the keyboard first. On Windows the hot key works from any window.
+press_save() {
+  local tray
+  tray=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -n 1 || true)
+  [ -z "$tray" ] || xdotool windowfocus "$tray"
+  xdotool key ctrl+alt+Return
+}
+
 # scroll STEP...: each step N:SECONDS turns the wheel N notches (up when negative), 20 ms apart,
 # then waits SECONDS.
 scroll() {

@@ -90,7 +90,7 @@ journey() {
   apps_unload
   sleep 1
   import -window root -crop "${area_width}x${area_height}+${area[0]}+${area[1]}" +repage "$work/last.png"
-  xdotool key ctrl+alt+Return
+  press_save
   expect_reference "$name" "$work/$file.png" "$area_width" "$area_height" "$work/last.png"
 }
 
