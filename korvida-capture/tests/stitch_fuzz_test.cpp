@@ -139,15 +139,16 @@ std::pair<std::size_t, std::size_t> plain_prefix_in(const Hashes& text, const Ha
     return best;
 }
 
-// Whether a and b share a run of at least 4 equal values with at least 3 distinct ones: a longer
-// run only holds more values, so the maximal runs decide.
+// Whether a and b share a run of at least a quarter of a's length (and 4) with at least 8
+// distinct values: a longer run only holds more values, so the maximal runs decide.
 bool plain_shares(const Hashes& a, const Hashes& b) {
+    const std::size_t least = std::max<std::size_t>(stitch::exact_min_rows, a.size() / stitch::shared_run_divisor);
     for (std::size_t i = 0; i < a.size(); ++i) {
         for (std::size_t j = 0; j < b.size(); ++j) {
             if (i > 0 && j > 0 && a[i - 1] == b[j - 1]) continue;
             std::size_t k = 0;
             while (i + k < a.size() && j + k < b.size() && a[i + k] == b[j + k]) ++k;
-            if (k >= stitch::exact_min_rows && distinct(slice(a, i, i + k)) >= stitch::exact_distinct_rows) return true;
+            if (k >= least && distinct(slice(a, i, i + k)) >= stitch::unmoved_distinct_rows) return true;
         }
     }
     return false;

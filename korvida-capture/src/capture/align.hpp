@@ -43,6 +43,10 @@ inline constexpr double confirm_error_bound = 75.0;
 // least 1 / changed_tail_overlap_divisor of the rows it searches, with unmoved_distinct_rows
 // distinct ones; the rows below it that it replaces are at most 1 / fixed_rows_divisor of them.
 inline constexpr std::uint32_t changed_tail_overlap_divisor = 4;
+// A frame that lines up nowhere still shows the previous one when they share a run of rows as long
+// as that and as varied: lines of text that start with the same word share runs of a line's
+// height or so, which prove nothing.
+inline constexpr std::uint32_t shared_run_divisor = changed_tail_overlap_divisor;
 
 struct Alignment {
     std::uint32_t new_rows = 0;  // rows the stitched image grows by; 0: nothing moved
@@ -58,8 +62,8 @@ struct Alignment {
 
 // Exact matching of row hashes first (unchanged frame, common footer and header, longest overlap,
 // an overlap above a changed tail), then a tolerant search over shifts. When nothing lines up,
-// new_rows is the frame height if the frame shares no run of rows with the previous one, and the
-// frame is not placed otherwise. cur and prev have the same number of rows.
+// new_rows is the frame height if the frame shares no long run of rows with the previous body, and
+// the frame is not placed otherwise. cur and prev have the same number of rows.
 Alignment align(const Rows& cur, const Rows& prev, double overlap_ratio);
 
 }  // namespace stitch
