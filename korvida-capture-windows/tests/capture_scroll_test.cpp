@@ -184,7 +184,7 @@ struct SettleCase {
 
 // Only a picture that held still between the two grabs of a tick is stitched: one the page was
 // still painting would put rows of two views into the image. A picture that never holds still
-// (here a clock in the status bar) is stitched every third tick, so the capture still follows it.
+// (here a clock in the status bar) is stitched every sixth try, so the capture still follows it.
 TEST(CaptureScroll, OnlyAPictureThatHeldStillIsStitched) {
     const SettleCase cases[] = {
         {"the page moved between the grabs of every other tick",
@@ -196,11 +196,11 @@ TEST(CaptureScroll, OnlyAPictureThatHeldStillIsStitched) {
          1000, true},
         {"the page never holds still",
          [](int grab) -> Frame {
-             image::Image frame = scroll_page::frame(page(), view, 50 * static_cast<std::uint32_t>(grab / 2));
+             image::Image frame = scroll_page::frame(page(), view, 25 * static_cast<std::uint32_t>(grab / 2));
              scroll_page::paste(frame, scroll_page::plain(300, 1, static_cast<std::uint8_t>(grab), 0, 0), view - 1);
              return frame;
          },
-         550, false},
+         275, false},
     };
     for (const SettleCase& c : cases) {
         SCOPED_TRACE(c.name);

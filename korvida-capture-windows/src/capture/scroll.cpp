@@ -131,14 +131,19 @@ void start_scroll(const RECT& area, image::Image first) {
 }
 
 void sample() {
+    bool running = false, moving = false;
     std::uint32_t rows = 0;
     const std::optional<std::string> error = SCROLL.with([&](std::optional<Scrolling>& capture) {
         if (!capture) return std::optional<std::string>{};
+        running = true;
         auto failed = grab_and_stitch(*capture);
         rows = capture->stitcher.height;
+        moving = capture->unsettled > 0;
         return failed;
     });
+    if (!running) return;
     if (!error) {
+        SetTimer(app::main_hwnd(), sample_timer, moving ? settle_retry_ms : sample_interval_ms, nullptr);
         set_scroll_rows(rows);
         return;
     }

@@ -21,9 +21,13 @@ inline constexpr UINT sample_interval_ms = 400;
 // application paints a scroll in steps (under Wine, Notepad's scrolled picture reached the screen
 // before the strip it uncovered was painted), and a picture caught between them repeats rows.
 inline constexpr DWORD settle_ms = 25;
-// An area that never holds still (a video, an animation) is stitched anyway on every this many
-// ticks, so that the capture still follows it.
-inline constexpr int unsettled_ticks_limit = 3;
+// A tick whose picture was still moving is tried again this soon instead of on the next 400 ms
+// tick: a page that goes on moving (a smooth scroll, brisk notches) would otherwise move on by
+// more than a frame between two stitched pictures.
+inline constexpr UINT settle_retry_ms = 40;
+// An area that never holds still (a video, an animation) is stitched anyway after this many tries
+// in a row (about half a second), so that the capture still follows it.
+inline constexpr int unsettled_ticks_limit = 6;
 
 // A running scrolling capture: what was stitched so far, and the rectangle grabbed on every tick
 // (screen pixels, inside the virtual screen).
