@@ -119,28 +119,43 @@ scroll() {
 }
 
 captures_taken=0
-# expect_reference NAME REFERENCE AREA_WIDTH AREA_HEIGHT LAST_VIEW: waits for the saved capture
-# and compares it with the reference from its top down to where the last view lies in it. A
-# mismatch keeps both images in $KORVIDA_BUILD/e2e-apps/ and fails.
+saved_shown() {
+  main_shown && case "$(value status)" in Saved*) true ;; *) false ;; esac
+}
+# expect_reference NAME REFERENCE AREA_WIDTH AREA_HEIGHT LAST_VIEW [HEADER FOOTER]: waits for the
+# saved capture and compares it with the reference from its top down to where the last view lies
+# in it. With rows fixed at the top and bottom of the view (a web page's header and footer), the
+# view's rows between them are looked for, and the reference's last FOOTER rows end the expected
+# image. The status line must say nothing more than that it was saved and copied. On a mismatch
+# the images stay in $KORVIDA_BUILD/e2e-apps/.
 expect_reference() {
-  local name=$1 reference=$2 width=$3 height=$4 last=$5 at shot kept
-  poll 60 saved_and_shown || fail "$name: the main window did not come back saying the capture was saved (status \"$(value status)\")"
+  local name=$1 reference=$2 width=$3 height=$4 last=$5 header=${6:-0} footer=${7:-0} at shot kept status
+  poll 60 saved_shown || fail "$name: the main window did not come back saying the capture was saved (status \"$(value status)\")"
+  status=$(value status)
   captures_taken=$((captures_taken + 1))
   [ "$(new_capture_count)" = "$captures_taken" ] || fail "$name: $(new_capture_count) captures in all, expected $captures_taken"
   shot="$folder/$(value recent)"
   raw_rgb "$reference" "$work/reference.rgb"
-  raw_rgb "$last" "$work/last.rgb"
+  convert "$last" -crop "${width}x$((height - header - footer))+0+$header" +repage "$work/last_body.png"
+  raw_rgb "$work/last_body.png" "$work/last.rgb"
   at=$(python3 "$apps_dir/scroll_locate.py" "$width" "$work/reference.rgb" "$work/last.rgb")
-  [ "$at" -ge 0 ] || fail "$name: the last view is not part of the reference"
-  convert "$reference" -crop "${width}x$((at + height))+0+0" +repage "$work/expected.png"
+  kept="$KORVIDA_BUILD/e2e-apps"
+  mkdir -p "$kept"
+  cp "$shot" "$kept/$name-saved.png"
+  cp "$last" "$kept/$name-last.png"
+  cp "$reference" "$kept/$name-reference.png"
+  [ "$at" -ge 0 ] || fail "$name: the last view is not part of the reference (status \"$status\"); images kept in $kept"
+  convert "$reference" -crop "${width}x$((at + height - header - footer))+0+0" +repage "$work/expected.png"
+  if [ "$footer" -gt 0 ]; then
+    convert "$work/expected.png" \( "$reference" -gravity south -crop "${width}x${footer}+0+0" +repage \) -append "$work/expected.png"
+  fi
+  cp "$work/expected.png" "$kept/$name-expected.png"
   if [ -n "$(pixels_differ "$shot" "$work/expected.png")" ] ||
      [ "$(identify -format '%wx%h' "$shot")" != "$(identify -format '%wx%h' "$work/expected.png")" ]; then
-    kept="$KORVIDA_BUILD/e2e-apps"
-    mkdir -p "$kept"
-    cp "$shot" "$kept/$name-saved.png"
-    cp "$work/expected.png" "$kept/$name-expected.png"
-    fail "$name: saved $(identify -format '%wx%h' "$shot"), expected $(identify -format '%wx%h' "$work/expected.png") ($(pixels_differ "$shot" "$work/expected.png")); both kept in $kept"
+    fail "$name: saved $(identify -format '%wx%h' "$shot"), expected $(identify -format '%wx%h' "$work/expected.png") ($(pixels_differ "$shot" "$work/expected.png"); status \"$status\"); images kept in $kept"
   fi
+  [ "$status" = "Saved and copied to the clipboard." ] || fail "$name: the image is right, but the status said \"$status\""
+  rm -f "$kept/$name-"*.png
   echo "$name: the saved $(identify -format '%wx%h' "$shot") image is the application's own picture of the page"
 }
 
