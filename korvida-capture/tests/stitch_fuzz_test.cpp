@@ -35,7 +35,7 @@ struct Snapshot {
         std::size_t bytes;
         bool operator==(const Piece&) const = default;
     };
-    std::uint32_t width, height, unplaced;
+    std::uint32_t width, height, unplaced, fresh;
     std::optional<stitch::Rows> previous;
     std::vector<Piece> pieces;
     image::Image last;
@@ -44,6 +44,7 @@ struct Snapshot {
         : width(s.width),
           height(s.height),
           unplaced(s.unplaced),
+          fresh(s.fresh),
           previous(s.previous),
           last(s.frames.empty() ? image::Image{} : s.frames.back()) {
         for (const image::Image& piece : s.frames) {
@@ -365,7 +366,11 @@ void run_sequence(std::uint64_t seed, int pushes) {
             ASSERT_EQ(s.unplaced - before.unplaced, unplaced ? 1u : 0u) << where << ": frames not placed";
             if (*pushed) {
                 const std::uint32_t n = copy.height, c = expected.new_rows;
-                const std::uint32_t piece = c == n ? n : c + std::min(n - c, expected.footer + expected.replaced);
+                const std::uint32_t replaced =
+                    expected.replaced > 0
+                        ? std::max(expected.replaced, std::min(before.fresh, n / stitch::fixed_rows_divisor))
+                        : 0;
+                const std::uint32_t piece = c == n ? n : c + std::min(n - c, expected.footer + replaced);
                 ASSERT_EQ(s.frames.back().height, piece) << where << ": new rows, replaced rows and footer";
             }
         }

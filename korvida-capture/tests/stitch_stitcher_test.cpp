@@ -173,6 +173,21 @@ TEST(Stitcher, FramesGrabbedBeforeTheRepaintComeOutRight) {
     }
 }
 
+// The unpainted strip's first rows can differ from the finished ones only where no sample looks
+// (column 0 never is): equal by their hashes, they must still be taken from the finished frame.
+TEST(Stitcher, UnpaintedStripIsReplacedWholeWhereNoSampleLooks) {
+    const Page page = scroll_page::make({.width = 400, .body = 3000});
+    image::Image caught = unpainted(page, 570, 0, 42);
+    const image::Image finished = scroll_page::frame(page, 570, 42);
+    scroll_page::paste(caught, scroll_page::rows(finished, 528, 3), 528);
+    for (std::uint32_t y = 528; y < 531; ++y) caught.pixels[image::offset(caught, 0, y)] ^= 0x80;
+    stitch::Stitcher s;
+    ASSERT_EQ(s.push(scroll_page::frame(page, 570, 0)), true);
+    ASSERT_EQ(s.push(caught), true);
+    ASSERT_EQ(s.push(finished), true) << "the finished strip replaces the unpainted one";
+    EXPECT_EQ(scroll_page::difference(compose(std::move(s)), scroll_page::stitched(page, 570, 42)), "");
+}
+
 // A frame that lines up nowhere yet still shows rows collected before is left out and counted:
 // appended whole, it would repeat them. The next frame that lines up is stitched as usual.
 TEST(Stitcher, FrameThatLinesUpNowhereButRepeatsRowsIsLeftOut) {

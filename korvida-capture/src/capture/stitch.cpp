@@ -76,13 +76,18 @@ std::expected<bool, std::string> Stitcher::push(image::Image frame) {
     }
 
     if (previous && found.new_rows == n) ++unplaced;
+    // Rows that differ only where no sample looks stay equal by their hashes: when some rows are
+    // shown anew, the whole strip the last scroll uncovered is taken from this frame.
+    const std::uint32_t replaced =
+        found.replaced > 0 ? std::max(found.replaced, std::min(fresh, n / fixed_rows_divisor)) : 0;
+    fresh = found.new_rows;
     previous = std::move(cur);
     width = w;
     height = static_cast<std::uint32_t>(new_height);
     // The rows fixed at the bottom of the rectangle were collected with the previous frame; they
     // move down below the new rows, so they end up once, at the very bottom. Rows the frame shows
     // anew go the same way.
-    const std::uint32_t cut = std::min(n - found.new_rows, found.footer + found.replaced);
+    const std::uint32_t cut = std::min(n - found.new_rows, found.footer + replaced);
     trim_bottom(frames, cut);
     if (found.new_rows == n) {
         frames.push_back(std::move(frame));

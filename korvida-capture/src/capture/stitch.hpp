@@ -26,6 +26,9 @@ struct Stitcher {
     // they still showed some of them, or appended whole because they showed none (rows between
     // them and the collected ones may be missing). The user is told.
     std::uint32_t unplaced = 0;
+    // Rows the last appended frame brought at the bottom of its body: after a scroll, the strip an
+    // application may not have painted yet when the frame was grabbed.
+    std::uint32_t fresh = 0;
 
     // Takes a frame of the same size as the first one. true: its new rows were appended (a fixed
     // footer stays once, at the bottom), or the last rows collected were replaced by the frame's
