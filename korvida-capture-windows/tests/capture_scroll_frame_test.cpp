@@ -20,9 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool same(const RECT& a, const RECT& b) {
-    return EqualRect(&a, &b) != 0;
-}
+bool same(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
 
 std::string show(const RECT& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + " - " + std::to_string(r.right) + "," +
@@ -41,7 +39,10 @@ TEST(ScrollFrame, LabelSitsOutsideTheAreaWhereTheScreenHasRoom) {
     const LayoutCase cases[] = {
         {"room above: above the ring, at its left", {100, 100, 500, 400}, {98, 68, 502, 402}, {98, 68, 298, 98}},
         {"at the top of the screen: below", {100, 10, 500, 400}, {98, 8, 502, 432}, {98, 402, 298, 432}},
-        {"near the right edge: moved left onto the screen", {900, 100, 990, 300}, {800, 68, 1000, 302}, {800, 68, 1000, 98}},
+        {"near the right edge: moved left onto the screen",
+         {900, 100, 990, 300},
+         {800, 68, 1000, 302},
+         {800, 68, 1000, 98}},
         {"no room above or below: no label", {0, 0, 1000, 800}, {-2, -2, 1002, 802}, {0, 0, 0, 0}},
     };
     for (const LayoutCase& c : cases) {

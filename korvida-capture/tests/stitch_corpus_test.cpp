@@ -52,7 +52,8 @@ std::string stitched_difference(const std::string& folder) {
         std::optional<image::Image> frame = read_png(folder + name);
         if (!frame) break;
         if (s.previous && stitch::moved_back(stitch::Rows::build(*frame), *s.previous)) continue;
-        if (const auto pushed = s.push(std::move(*frame)); !pushed) return "frame " + std::to_string(i) + ": " + pushed.error();
+        if (const auto pushed = s.push(std::move(*frame)); !pushed)
+            return "frame " + std::to_string(i) + ": " + pushed.error();
     }
     const std::optional<image::Image> expected = read_png(folder + "/expected.png");
     if (!expected) return "no expected.png";
@@ -64,7 +65,8 @@ std::string stitched_difference(const std::string& folder) {
 TEST(StitchCorpus, RecordedSequencesComeOutExact) {
     int exact = 0;
     for (const Sequence& sequence : sequences) {
-        const std::string difference = stitched_difference(std::string(KORVIDA_TEST_DIR) + "/scroll_corpus/" + sequence.folder);
+        const std::string difference =
+            stitched_difference(std::string(KORVIDA_TEST_DIR) + "/scroll_corpus/" + sequence.folder);
         if (difference.empty()) {
             ++exact;
         } else {

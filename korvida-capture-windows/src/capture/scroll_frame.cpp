@@ -38,13 +38,9 @@ struct Frame {
 
 thread_local native::Cell<std::optional<Frame>> FRAME;
 
-RECT offset(const RECT& r, LONG dx, LONG dy) {
-    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
+RECT offset(const RECT& r, LONG dx, LONG dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
-RECT inflate(const RECT& r, LONG by) {
-    return RECT{r.left - by, r.top - by, r.right + by, r.bottom + by};
-}
+RECT inflate(const RECT& r, LONG by) { return RECT{r.left - by, r.top - by, r.right + by, r.bottom + by}; }
 
 void on_paint(HWND window) {
     native::paint(window, [&](HDC dc) {
@@ -58,20 +54,27 @@ void on_paint(HWND window) {
             if (IsRectEmpty(&f->layout.label)) return;
             const RECT box = offset(f->layout.label, -x, -y);
             native::fill(dc, box, label_fill);
-            native::label(dc, rows_label(f->rows), RECT{box.left + label_inset, box.top, box.right - label_inset, box.bottom},
-                          label_ink, f->font, DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+            native::label(dc, rows_label(f->rows),
+                          RECT{box.left + label_inset, box.top, box.right - label_inset, box.bottom}, label_ink,
+                          f->font, DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
         });
     });
 }
 
 LRESULT CALLBACK frame_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: on_paint(window); return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        on_paint(window);
+        return 0;
     // The pointer goes through to whatever is under the ring, as if the frame were not there.
-    case WM_NCHITTEST: return HTTRANSPARENT;
-    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
-    default: return DefWindowProcW(window, message, wparam, lparam);
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    default:
+        return DefWindowProcW(window, message, wparam, lparam);
     }
 }
 
@@ -117,9 +120,9 @@ void show_scroll_frame(const RECT& area, std::uint32_t rows) {
     if (!native::register_class(frame_class, frame_proc, IDC_ARROW)) return;
     const UINT dpi = GetDpiForSystem();
     const int border = native::scale_at(border_units, dpi);
-    const FrameLayout layout = frame_layout(area, desktop::virtual_rect(), border,
-                                            native::scale_at(label_width_units, dpi),
-                                            native::scale_at(label_height_units, dpi));
+    const FrameLayout layout =
+        frame_layout(area, desktop::virtual_rect(), border, native::scale_at(label_width_units, dpi),
+                     native::scale_at(label_height_units, dpi));
     native::Window window(native::window(frame_class, "", WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
                                          layout.window, nullptr));
     if (!window) return;

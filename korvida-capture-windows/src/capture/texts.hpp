@@ -24,7 +24,7 @@ inline constexpr native::Text unplaced_frames{"이어 붙이지 못한 프레임
 // Beside the frame of a running scrolling capture, followed by a space and the number.
 inline constexpr native::Text rows_collected{"수집한 행:", "Rows collected:"};
 
-inline constexpr std::array all{drag_area,    click_window, drag_scrolling, save_key_in_use,
+inline constexpr std::array all{drag_area,    click_window, drag_scrolling,  save_key_in_use,
                                 saved_so_far, saved,        unplaced_frames, rows_collected};
 
 }  // namespace capture::texts

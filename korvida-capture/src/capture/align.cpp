@@ -135,9 +135,9 @@ Alignment align(const Rows& cur, const Rows& prev, double overlap_ratio) {
     // than a frame; a frame that still shows rows of the previous one would repeat them.
     const Hashes now_body = now.subspan(header, body - header);
     const Hashes before_body = before.subspan(header, body - header);
-    const bool shares = share_run(now_body, before_body,
-                                  std::max<std::size_t>(exact_min_rows, now_body.size() / shared_run_divisor),
-                                  unmoved_distinct_rows);
+    const bool shares =
+        share_run(now_body, before_body, std::max<std::size_t>(exact_min_rows, now_body.size() / shared_run_divisor),
+                  unmoved_distinct_rows);
     return {n, footer, 0, !shares};
 }
 
