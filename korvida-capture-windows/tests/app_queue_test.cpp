@@ -59,6 +59,7 @@ struct Stage {
     bool refuse_threads = false;
     std::optional<std::string> grab_failure;
     int grabs = 0;
+    HANDLE hold = nullptr;  // when set, the save waits for it after its encode
 };
 
 Stage& stage() {
@@ -76,7 +77,10 @@ Stage fresh_stage(std::string folder) {
 app::Services staged_services(std::string folder) {
     stage() = fresh_stage(std::move(folder));
     app::Services staged = app::real_services();
-    staged.clock = [] { return fixed_time; };
+    staged.clock = [] {
+        if (stage().hold) WaitForSingleObject(stage().hold, INFINITE);
+        return fixed_time;
+    };
     staged.folder = [] { return std::optional<std::string>(stage().folder); };
     staged.grab = [](const RECT&) -> std::expected<image::Image, std::string> {
         ++stage().grabs;
@@ -499,6 +503,52 @@ TEST(AppOpenFolder, AFolderPathTooLongIsRefusedWithAMessage) {
                                            std::to_string(native::w(folder).size()) + " characters, at most 32,766).");
     EXPECT_EQ(box->owner, main.hwnd());
     EXPECT_TRUE(test_support::names_in(scratch.path()).empty());
+}
+
+// Quitting while a capture is being written (its save held after the encode, before the rename):
+// a box over the main window says so, and the program ends once the file is complete, with the
+// file kept; Cancel ends it at once instead, before the file is there.
+TEST(AppClosing, QuittingWaitsForACaptureBeingWrittenUnlessCancelled) {
+    const std::wstring waiting =
+        L"Korvida Capture closes as soon as it is saved. Cancel closes it now, and the capture is lost.";
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "waited for");
+        const Staged staged;
+        const native::Handle hold(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        stage().hold = hold.get();
+        std::optional<MainWindow> main;
+        main.emplace();
+        const HWND window = main->hwnd();
+        main->command(app::control::capture_screen);
+        main->timer(capture::grab_timer);
+        ASSERT_TRUE(capture::writing());
+
+        std::optional<SeenBox> box;
+        std::thread user([&, thread = GetCurrentThreadId()] {
+            box = test_support::wait_for_box(thread, waiting);
+            if (box && cancel) test_support::answer(*box, IDCANCEL);
+            else SetEvent(hold.get());
+        });
+        SendMessageW(window, WM_CLOSE, 0, 0);
+        user.join();
+        ASSERT_TRUE(box) << "a box said that a capture is being saved";
+        EXPECT_EQ(box->owner, window);
+        EXPECT_EQ(box->buttons, std::vector<int>{IDCANCEL});
+        EXPECT_FALSE(IsWindow(window)) << "the program ends";
+        if (cancel) {
+            EXPECT_TRUE(capture::writing()) << "at once, not after the capture";
+            EXPECT_TRUE(test_support::names_in(staged.scratch.path()).size() == 1) << "only the temporary file";
+            SetEvent(hold.get());
+        } else {
+            EXPECT_EQ(test_support::names_in(staged.scratch.path()), std::vector<std::string>{fixed_name})
+                << "the capture was complete when the program ended";
+        }
+        EXPECT_TRUE(app::wait_for_workers(10s));
+        while (app::queue().take()) {}
+        main.reset();
+        app::set_busy(false);
+        stage().hold = nullptr;
+    }
 }
 
 // Dropped, not kept for later: no request hides the window, and the grab timer finds none pending.

@@ -1,5 +1,6 @@
 #include "app/main_window.hpp"
 
+#include "app/closing.hpp"
 #include "app/drain.hpp"
 #include "app/hotkeys.hpp"
 #include "app/layout.hpp"
@@ -165,8 +166,14 @@ void on_timer(UINT_PTR id) {
     if (id == capture::sample_timer) capture::sample();
 }
 
-// An editor whose user cancels its unsaved-changes question keeps the whole program open.
+// An editor whose user cancels its unsaved-changes question keeps the whole program open. A
+// capture still being written is waited for, unless the user gives it up; its event, handled
+// meanwhile or now, may open an editor (a capture that could not be written opens unsaved), which
+// closing then asks about like any other.
 void on_close(HWND window) {
+    if (!editor::close_all()) return;
+    wait_for_captures(window);
+    drain();
     if (editor::close_all()) DestroyWindow(window);
 }
 

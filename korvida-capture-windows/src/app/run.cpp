@@ -63,7 +63,7 @@ void run() {
 
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) dispatch(message, main);
-    // A capture still being written would die with the process; let it reach the disk first.
+    // Closing waited for the captures' files; their clipboard copies get a moment to finish.
     wait_for_workers(std::chrono::seconds(5));
 }
 

@@ -25,6 +25,10 @@ inline constexpr native::Text not_saved_copied{"저장하지 못했습니다. �
                                                "Not saved. Copied to the clipboard."};
 inline constexpr native::Text not_saved_clipboard_busy{"저장하지 못했습니다. 클립보드는 사용 중입니다.",
                                                        "Not saved. The clipboard was busy."};
+inline constexpr native::Text saving_capture{"캡처를 저장하는 중입니다…", "Saving a capture…"};
+inline constexpr native::Text saving_capture_cancel{
+    "저장이 끝나면 Korvida Capture가 종료됩니다. 취소하면 지금 종료되며 이 캡처는 저장되지 않습니다.",
+    "Korvida Capture closes as soon as it is saved. Cancel closes it now, and the capture is lost."};
 inline constexpr native::Text copied{"클립보드에 복사했습니다.", "Copied to clipboard."};
 inline constexpr native::Text clipboard_busy{"클립보드가 사용 중입니다.", "The clipboard is busy."};
 inline constexpr native::Text tray_open{"Korvida Capture 열기", "Open Korvida Capture"};
@@ -48,6 +52,8 @@ inline constexpr std::array all{capture_area,
                                 saved_clipboard_busy,
                                 not_saved_copied,
                                 not_saved_clipboard_busy,
+                                saving_capture,
+                                saving_capture_cancel,
                                 copied,
                                 clipboard_busy,
                                 tray_open,

@@ -8,7 +8,32 @@
 #include "storage/clipboard.hpp"
 #include "storage/save.hpp"
 
+#include <atomic>
+#include <utility>
+
 namespace capture {
+
+namespace {
+
+// Shared with the workers, and never destroyed: a worker may finish while the process ends.
+std::atomic<int>& writing_count() {
+    static auto* const WRITING = new std::atomic<int>(0);
+    return *WRITING;
+}
+
+}  // namespace
+
+Writing::Writing() { ++writing_count(); }
+
+Writing::Writing(Writing&& other) noexcept : counted_(std::exchange(other.counted_, false)) {}
+
+Writing::~Writing() { done(); }
+
+void Writing::done() {
+    if (std::exchange(counted_, false)) --writing_count();
+}
+
+bool writing() { return writing_count() > 0; }
 
 app::Captured grab_window(WindowJob job) {
     const RECT rect{job.left, job.top, job.left + job.width, job.top + job.height};
@@ -17,8 +42,11 @@ app::Captured grab_window(WindowJob job) {
     return app::Captured{std::move(*job.fallback)};
 }
 
-app::Saved save_and_copy(image::Image image, const app::Services& services, std::string note) {
+app::Saved save_and_copy(image::Image image, const app::Services& services, std::string note, Writing* writing) {
     auto path = storage::save_in(image, services.folder(), services.clock);
+    // A complete file need not wait for the clipboard; a failed one keeps counting until its
+    // event, which holds the only copy of the image, is on its way.
+    if (path && writing) writing->done();
     const bool on_clipboard = storage::copy(image).has_value();
     if (!path) {
         std::string name = storage::stamp(services.clock()) + ".png";
@@ -43,9 +71,9 @@ void captured(std::expected<image::Image, std::string> result, std::string note)
         return;
     }
     app::set_busy(true);
-    auto job = [image = std::move(*result), services = app::services(),
-                note = std::move(note)]() mutable -> app::Event {
-        return save_and_copy(std::move(image), services, std::move(note));
+    auto job = [image = std::move(*result), services = app::services(), note = std::move(note),
+                writing = Writing()]() mutable -> app::Event {
+        return save_and_copy(std::move(image), services, std::move(note), &writing);
     };
     app::worker(app::main_hwnd(), std::move(job), [](std::string message) -> app::Event {
         app::UnsavedCapture unsaved;

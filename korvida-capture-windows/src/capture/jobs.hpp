@@ -27,12 +27,34 @@ struct WindowJob {
     int height = 0;
 };
 
+// Counts a capture from its hand-over until its file is complete (or, when it could not be
+// written, until its job has sent the event that opens it unsaved); any thread. The process waits
+// for this, not for the clipboard copy that follows, before it ends.
+class Writing {
+public:
+    Writing();
+    ~Writing();
+    Writing(Writing&& other) noexcept;
+    Writing& operator=(Writing&&) = delete;
+    Writing(const Writing&) = delete;
+    Writing& operator=(const Writing&) = delete;
+    // The file is complete: the count drops now rather than when the job ends.
+    void done();
+
+private:
+    bool counted_ = true;
+};
+
+// Whether some capture is still being written.
+bool writing();
+
 // The worker bodies. The window's own rendering, or the fallback when that fails.
 app::Captured grab_window(WindowJob job);
 // The capture saved into the services' folder under the services' clock, then copied (also when
 // the save failed, so that the image is kept somewhere); the note travels with it to the status
 // line.
-app::Saved save_and_copy(image::Image image, const app::Services& services, std::string note = {});
+app::Saved save_and_copy(image::Image image, const app::Services& services, std::string note = {},
+                         Writing* writing = nullptr);
 
 // Starts grabbing a picked window on a worker; sets BUSY.
 void background(WindowJob job);
