@@ -1,6 +1,7 @@
 // The editor window as the user meets it: opened on a capture or a file, its toolbar, menu,
 // boxes and hint line, its size and where the image shows, and what is left after it closes.
 #include "editor_window.hpp"
+#include "app/drain.hpp"
 #include "desktop/geometry.hpp"
 #include "editor/create.hpp"
 #include "editor/layout.hpp"
@@ -18,6 +19,7 @@
 #include "raster/export.hpp"
 #include "rects.hpp"
 #include "shell/main.hpp"
+#include "shell/worker.hpp"
 #include "window_driver.hpp"
 
 #include <gtest/gtest.h>
@@ -31,6 +33,7 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using document::Tool;
 using test_support::EditorWindow;
 using test_support::class_of;
@@ -305,6 +308,32 @@ protected:
     test_support::ScratchFolder folder_;
 };
 
+// Edit on a file: the file is read on a worker, so the call returns before any window exists; the
+// window (or the message) comes with the worker's event, handled here as the main window would.
+void open_file(const std::string& path) {
+    ASSERT_TRUE(app::wait_for_workers(0ms));
+    editor::open(path, std::nullopt);
+    EXPECT_TRUE(editor_windows().empty()) << "nothing opens before the file is read";
+    ASSERT_TRUE(app::wait_for_workers(10s));
+    app::drain();
+}
+
+// The header alone refuses an image larger than the editor takes: this one's pixel data would be
+// 3.6 GB of RGBA, and is not even there.
+TEST_F(EditorOpen, AnImageLargerThanTheLimitIsRefusedFromItsHeader) {
+    const std::string huge = folder_ / "huge.png";
+    test_support::write_bytes(huge, test_support::png_header(30000, 30000));
+    std::optional<test_support::SeenBox> seen;
+    std::thread watcher([&, thread = GetCurrentThreadId()] { seen = test_support::dismiss_next_box(thread); });
+    open_file(huge);
+    watcher.join();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(native::utf8(seen->text),
+              "This image is too large to edit: at most 100,663,296 pixels open. (30000 \u00D7 30000)");
+    EXPECT_EQ(seen->owner, main_);
+    EXPECT_TRUE(editor_windows().empty());
+}
+
 TEST_F(EditorOpen, PngContentUnderAJpegNameOpens) {
     const image::Image image = test_support::pattern(30, 20);
     const std::string png = folder_ / "shot.png";
@@ -312,7 +341,7 @@ TEST_F(EditorOpen, PngContentUnderAJpegNameOpens) {
     const std::string jpg = folder_ / "shot.jpg";
     std::filesystem::rename(native::w(png), native::w(jpg));
 
-    editor::open(jpg, std::nullopt);
+    open_file(jpg);
     const auto windows = editor_windows();
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(window_text(windows[0]), "shot.jpg  \u00B7  Korvida Capture");
@@ -341,7 +370,7 @@ TEST_F(EditorOpen, AnUnreadableFileIsReportedOverTheMainWindowAndOpensNothing) {
         std::optional<test_support::SeenBox> seen;
         const DWORD thread = GetCurrentThreadId();
         std::thread watcher([&] { seen = test_support::dismiss_next_box(thread); });
-        editor::open(path, std::nullopt);
+        open_file(path);
         watcher.join();
         ASSERT_TRUE(seen) << path;
         EXPECT_EQ(seen->owner, main_) << path;

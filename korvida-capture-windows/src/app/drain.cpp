@@ -45,6 +45,14 @@ void handle(Saved event) {
     editor::open(saved.path, std::move(saved.image));
 }
 
+void handle(Opened event) {
+    if (!event.result) {
+        native::notify(main_hwnd(), event.result.error());
+        return;
+    }
+    editor::open(event.path, std::move(*event.result));
+}
+
 void handle(Recognized event) {
     const HWND owner = owner_for(event.asker);
     if (!event.result) {

@@ -115,6 +115,8 @@ HWND create(std::string path, document::Document document, bool pinned) {
     native::register_class(editor_class, proc, IDC_ARROW, CS_DBLCLKS);
     const image::Image& image = *document.current.image;
     const RECT monitor = desktop::monitor_at_cursor();
+    // Made before the window, so that memory running out leaves nothing behind.
+    native::Surface view(image);
     const RECT rect = window_rect(monitor, GetDpiForSystem(), pinned, image.width, image.height);
     // A pin is the image alone: no frame, and layered so that it can fade.
     const HWND window =
@@ -127,7 +129,6 @@ HWND create(std::string path, document::Document document, bool pinned) {
 
     native::Font font = native::font(window, toolbar_font_size, false);
     const HFONT toolbar_font = font.get();
-    native::Surface view(image);
     const Style style = starting_style(image.height);
     Pin pin;
     pin.zoom = pin_zoom(image.width, image.height, monitor);

@@ -16,7 +16,8 @@ inline constexpr std::string_view editor_class = "KorvidaCaptureEditor";
 
 // Creates, shows and brings forward an editor window on the document, titled after path's file
 // name, sized for its kind and centred on the monitor under the pointer. Returns the window, or
-// null after telling the user (owned by the main window) that it could not be opened.
+// null after telling the user (owned by the main window) that it could not be opened. The view's
+// copy of the image is made first: memory running out throws std::bad_alloc before any window.
 HWND create(std::string path, document::Document document, bool pinned);
 
 // A drop-down list box of the labels with selected chosen.

@@ -10,8 +10,10 @@
 namespace editor {
 
 // Opens an editor window on the image file at path; with an image (a capture just saved there)
-// the editor takes it over instead of reading the file again. A file that cannot be read, or a
-// window that cannot be made, is reported in a message box owned by the main window.
+// the editor takes it over instead of reading the file again. A file is read on a worker and the
+// window opens when its event arrives; one larger than 384 MiB of pixels is refused from its
+// header. A file that cannot be read, a window that cannot be made or memory that runs out is
+// reported in a message box owned by the main window.
 void open(const std::string& path, std::optional<image::Image> image);
 
 // Opens an editor window on a capture that could not be written, under the name it would have had:

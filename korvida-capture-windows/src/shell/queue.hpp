@@ -50,7 +50,13 @@ struct Recognized {
     HWND asker = nullptr;
 };
 
-using Event = std::variant<Captured, Saved, Recognized>;
+// An image file read for an editor, or a message for the user.
+struct Opened {
+    std::string path;
+    std::expected<image::Image, std::string> result;
+};
+
+using Event = std::variant<Captured, Saved, Recognized, Opened>;
 
 // First in, first out, unbounded. Any thread sends; only the main thread takes, holding the lock
 // just long enough to take one event out, so a handler may run a nested message loop that drains

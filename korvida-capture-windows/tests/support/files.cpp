@@ -3,12 +3,42 @@
 #include "images.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
+#include "png/png_checksum.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
 namespace test_support {
+
+namespace {
+
+void put_be32(std::vector<std::uint8_t>& bytes, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void put_chunk(std::vector<std::uint8_t>& bytes, const char* kind, std::vector<std::uint8_t> data) {
+    put_be32(bytes, static_cast<std::uint32_t>(data.size()));
+    std::vector<std::uint8_t> typed(kind, kind + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    bytes.insert(bytes.end(), typed.begin(), typed.end());
+    put_be32(bytes, png::crc32(typed));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> png_header(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> bytes = {137, 80, 78, 71, 13, 10, 26, 10};
+    std::vector<std::uint8_t> header;
+    put_be32(header, width);
+    put_be32(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // depth, colour type, compression, filter, interlace
+    put_chunk(bytes, "IHDR", header);
+    // A zlib stream of one stored byte: the first row's filter type, then nothing.
+    put_chunk(bytes, "IDAT", {0x78, 0x01, 0x01, 0x01, 0x00, 0xFE, 0xFF, 0x00, 0x00, 0x01, 0x00, 0x01});
+    put_chunk(bytes, "IEND", {});
+    return bytes;
+}
 
 namespace {
 

@@ -49,6 +49,10 @@ image::Image smooth(std::uint32_t width, std::uint32_t height, bool opaque);
 // Blocks in a given number of distinct opaque colours, like flat screen content.
 image::Image flat_colours(std::uint32_t width, std::uint32_t height, int colours);
 
+// An 8-bit RGBA PNG of that size whose image data stops after its first byte: enough for a reader
+// to learn the size, not to decode a pixel.
+std::vector<std::uint8_t> png_header(std::uint32_t width, std::uint32_t height);
+
 // Counts pixel positions where any channel differs by more than tolerance.
 std::size_t differing_pixels(const image::Image& a, const image::Image& b, int tolerance = 0);
 
