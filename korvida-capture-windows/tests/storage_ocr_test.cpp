@@ -165,6 +165,11 @@ struct Script {
     HRESULT get_text = S_OK;
     std::wstring text = L"Korvida OCR\r\nsecond line";
     bool complete_later = false;  // from another thread, after the waiter has started waiting
+    bool never_complete = false;  // until it is cancelled
+    std::chrono::milliseconds bound = storage::ocr_bound;
+    bool cancelled = false;
+    storage::abi::IOcrResultHandler* waiting = nullptr;  // held by an operation that has not completed
+    storage::abi::IOcrResultOperation* operation = nullptr;
 
     std::atomic<int> alive{0};
     std::optional<std::thread> completer;
@@ -249,6 +254,18 @@ struct Info : Fake<storage::abi::IAsyncInfo> {
         *code = script_.error_code;
         return S_OK;
     }
+    // As the runtime does, a cancelled operation completes with the status canceled.
+    HRESULT STDMETHODCALLTYPE Cancel() override {
+        script_.cancelled = true;
+        if (script_.waiting) {
+            script_.waiting->Invoke(script_.operation, AsyncStatus::canceled);
+            script_.waiting->Release();
+            script_.waiting = nullptr;
+            script_.operation->Release();
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Close() override { return S_OK; }
 };
 
 struct Operation : Fake<storage::abi::IOcrResultOperation> {
@@ -266,7 +283,10 @@ struct Operation : Fake<storage::abi::IOcrResultOperation> {
             handler->Release();
             Release();
         };
-        if (script_.complete_later) {
+        if (script_.never_complete) {
+            script_.waiting = handler;
+            script_.operation = this;
+        } else if (script_.complete_later) {
             script_.completer.emplace([finish] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 finish();
@@ -359,7 +379,7 @@ std::expected<std::string, std::string> run(Script& script) {
         *engines.put() = new Engines(script);
         *bitmaps.put() = new Bitmaps(script);
         *buffers.put() = new Buffers(script);
-        result = storage::recognize({engines.get(), bitmaps.get(), buffers.get()}, halves(400, 100));
+        result = storage::recognize({engines.get(), bitmaps.get(), buffers.get()}, halves(400, 100), script.bound);
     }
     if (script.completer) script.completer->join();
     return result;
@@ -384,6 +404,20 @@ TEST(OcrEngine, WhiteSpaceAloneIsNoText) {
     const auto result = run(script);
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error(), no_text());
+    EXPECT_EQ(script.alive, 0);
+}
+
+// An engine that never finishes: after the bound the operation is cancelled and the user reads the
+// unavailable message with the code of a timeout; nothing stays alive.
+TEST(OcrEngine, ARecognitionThatNeverFinishesIsCancelledAfterTheBound) {
+    Script script;
+    script.never_complete = true;
+    script.bound = std::chrono::milliseconds(100);
+    const auto result = run(script);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(), storage::ocr_unavailable(HRESULT_FROM_WIN32(ERROR_TIMEOUT)));
+    EXPECT_TRUE(result.error().ends_with("(0x800705B4)")) << result.error();
+    EXPECT_TRUE(script.cancelled);
     EXPECT_EQ(script.alive, 0);
 }
 

@@ -5,6 +5,7 @@
 #include "storage/winrt.hpp"
 
 #include <atomic>
+#include <optional>
 
 namespace storage {
 
@@ -24,8 +25,9 @@ public:
     Completion& operator=(const Completion&) = delete;
 
     bool valid() const { return done_.valid(); }
-    abi::AsyncStatus wait() const {
-        WaitForSingleObject(done_, INFINITE);
+    // The final status, or nothing when the operation has not finished within bound.
+    std::optional<abi::AsyncStatus> wait(std::chrono::milliseconds bound) const {
+        if (WaitForSingleObject(done_, static_cast<DWORD>(bound.count())) != WAIT_OBJECT_0) return std::nullopt;
         return status_.load();
     }
 
@@ -70,15 +72,25 @@ HRESULT failure_code(abi::IOcrResultOperation& operation, abi::AsyncStatus statu
     return FAILED(code) ? code : E_FAIL;
 }
 
-// Blocks until the operation has finished, then takes its result.
-Result<native::ComPtr<abi::IOcrResult>> finish(abi::IOcrResultOperation& operation) {
+// An engine that never answers must not hold its worker (and the user's message) for ever.
+void cancel(abi::IOcrResultOperation& operation) {
+    native::ComPtr<abi::IAsyncInfo> info;
+    if (SUCCEEDED(operation.QueryInterface(abi::iid_async_info, info.put_void()))) info->Cancel();
+}
+
+// Blocks until the operation has finished, at most for bound, then takes its result.
+Result<native::ComPtr<abi::IOcrResult>> finish(abi::IOcrResultOperation& operation, std::chrono::milliseconds bound) {
     native::ComPtr<Completion> completion;
     *completion.put() = new Completion();
     if (!completion->valid()) return std::unexpected(HRESULT_FROM_WIN32(GetLastError()));
     const HRESULT handed = operation.put_Completed(completion.get());
     if (FAILED(handed)) return std::unexpected(handed);
-    const abi::AsyncStatus status = completion->wait();
-    if (status != abi::AsyncStatus::completed) return std::unexpected(failure_code(operation, status));
+    const std::optional<abi::AsyncStatus> status = completion->wait(bound);
+    if (!status) {
+        cancel(operation);
+        return std::unexpected(HRESULT_FROM_WIN32(ERROR_TIMEOUT));
+    }
+    if (*status != abi::AsyncStatus::completed) return std::unexpected(failure_code(operation, *status));
     native::ComPtr<abi::IOcrResult> result;
     const HRESULT taken = operation.GetResults(result.put());
     if (FAILED(taken)) return std::unexpected(taken);
@@ -101,7 +113,8 @@ Result<native::ComPtr<abi::ISoftwareBitmap>> gray8_bitmap(const OcrFactories& fa
 
 // The engine's whole text. An engine that cannot be created (no installed language supports OCR)
 // comes back as nothing with success, a failure without a code: S_OK stands for it.
-Result<winrt::String> recognized_text(const OcrFactories& factories, const image::Image& image) {
+Result<winrt::String> recognized_text(const OcrFactories& factories, const image::Image& image,
+                                      std::chrono::milliseconds bound) {
     native::ComPtr<abi::IOcrEngine> engine;
     HRESULT result = factories.engines->TryCreateFromUserProfileLanguages(engine.put());
     if (FAILED(result)) return std::unexpected(result);
@@ -115,7 +128,7 @@ Result<winrt::String> recognized_text(const OcrFactories& factories, const image
     native::ComPtr<abi::IOcrResultOperation> operation;
     result = engine->RecognizeAsync(bitmap->get(), operation.put());
     if (FAILED(result)) return std::unexpected(result);
-    auto recognized = finish(*operation.get());
+    auto recognized = finish(*operation.get(), bound);
     if (!recognized) return std::unexpected(recognized.error());
     winrt::String text;
     result = (*recognized)->get_Text(text.put());
@@ -125,8 +138,9 @@ Result<winrt::String> recognized_text(const OcrFactories& factories, const image
 
 }  // namespace
 
-std::expected<std::string, std::string> recognize(const OcrFactories& factories, const image::Image& image) {
-    const auto text = recognized_text(factories, image);
+std::expected<std::string, std::string> recognize(const OcrFactories& factories, const image::Image& image,
+                                                  std::chrono::milliseconds bound) {
+    const auto text = recognized_text(factories, image, bound);
     if (!text) return std::unexpected(ocr_unavailable(text.error()));
     return ocr_text(winrt::view(text->get()));
 }

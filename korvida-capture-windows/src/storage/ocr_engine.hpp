@@ -6,6 +6,7 @@
 
 #include "image/image.hpp"
 
+#include <chrono>
 #include <expected>
 #include <string>
 
@@ -20,7 +21,11 @@ struct OcrFactories {
 
 // Creates the engine of the user's profile languages, gives it the image as a Gray8 bitmap within
 // its maximum dimension, waits on this thread for the recognition and returns its text (ocr_text);
-// any failure gives ocr_unavailable with its code. Every runtime object is released before return.
-std::expected<std::string, std::string> recognize(const OcrFactories& factories, const image::Image& image);
+// any failure gives ocr_unavailable with its code. A recognition that has not completed within
+// bound is cancelled and gives ocr_unavailable with the code of a timeout (0x800705B4). Every
+// runtime object is released before return, except those a cancelled operation still holds.
+inline constexpr std::chrono::milliseconds ocr_bound{30'000};
+std::expected<std::string, std::string> recognize(const OcrFactories& factories, const image::Image& image,
+                                                  std::chrono::milliseconds bound = ocr_bound);
 
 }  // namespace storage
