@@ -55,28 +55,22 @@ Taps triangle_taps(std::uint32_t from, std::uint32_t to) {
 std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
 
 // Resamples width x height pixels of C floats to new_width x new_height. load(y, row) fills row
-// with source row y; store(y, row) takes target row y. Rows go through once, top to bottom: each
-// source row is filtered across once into a ring holding just the rows that the current target
-// row's vertical taps reach, so memory stays a few rows however large the image.
+// with source row y; store(y, row) takes target row y, in order. Rows go through once, top to
+// bottom, each source row filtered across once. Memory stays a few rows however large the image:
+// when enlarging (or keeping the height), a ring holds the filtered rows that the current target
+// row's vertical taps reach, at most three; when shrinking, a target row can reach thousands of
+// source rows (10 x 20,000 to 4,000 x 1 reaches all 20,000), so instead each target row
+// accumulates the source rows as they pass, and only the few target rows that one source row
+// reaches are held at a time.
 template <std::size_t C, class Load, class Store>
 void resample(std::uint32_t width, std::uint32_t height, std::uint32_t new_width, std::uint32_t new_height, Load load,
               Store store) {
     const Taps across = triangle_taps(width, new_width);
     const Taps down = triangle_taps(height, new_height);
-    std::size_t ring_rows = 1;
-    for (std::uint32_t y = 0; y < new_height; ++y) ring_rows = std::max(ring_rows, down.begin[y + 1] - down.begin[y]);
-
     const std::size_t row_floats = std::size_t{new_width} * C;
     std::vector<float> source(std::size_t{width} * C);
-    std::vector<float> ring(ring_rows * row_floats);
-    std::vector<std::uint32_t> held(ring_rows, height);  // source row in each slot; height = none
-    std::vector<float> target(row_floats);
 
-    const auto filtered_row = [&](std::uint32_t y) -> const float* {
-        const std::size_t slot = y % ring_rows;
-        float* row = ring.data() + slot * row_floats;
-        if (held[slot] == y) return row;
-        held[slot] = y;
+    const auto filter_across = [&](std::uint32_t y, float* row) {
         load(y, source.data());
         for (std::uint32_t x = 0; x < new_width; ++x) {
             float acc[C] = {};
@@ -86,9 +80,53 @@ void resample(std::uint32_t width, std::uint32_t height, std::uint32_t new_width
             }
             std::copy(acc, acc + C, row + std::size_t{x} * C);
         }
+    };
+    const auto taps_of = [&](std::uint32_t y) { return down.begin[y + 1] - down.begin[y]; };
+
+    if (new_height < height) {
+        // Target rows t reach source rows [first[t], first[t] + taps); both ends only grow with t,
+        // so the rows in reach of one source row are consecutive, and at most `open` of them.
+        std::size_t open = 1;
+        for (std::uint32_t t = 0, u = 0; t < new_height; ++t) {
+            while (down.first[u] + taps_of(u) <= down.first[t]) ++u;
+            open = std::max<std::size_t>(open, t - u + 1);
+        }
+        std::vector<float> row(row_floats);
+        std::vector<float> sums(open * row_floats);
+        std::uint32_t low = 0;   // the first target row not yet stored
+        std::uint32_t high = 0;  // the first target row not yet started
+        for (std::uint32_t y = 0; y < height && low < new_height; ++y) {
+            for (; high < new_height && down.first[high] <= y; ++high) {
+                std::fill_n(sums.begin() + static_cast<std::ptrdiff_t>((high % open) * row_floats), row_floats, 0.0f);
+            }
+            filter_across(y, row.data());
+            for (std::uint32_t t = low; t < high; ++t) {
+                if (y >= down.first[t] + taps_of(t)) continue;
+                const float w = down.weights[down.begin[t] + (y - down.first[t])];
+                float* sum = sums.data() + (t % open) * row_floats;
+                for (std::size_t i = 0; i < row_floats; ++i) sum[i] += w * row[i];
+            }
+            for (; low < high && down.first[low] + taps_of(low) <= y + 1; ++low) {
+                store(low, sums.data() + (low % open) * row_floats);
+            }
+        }
+        return;
+    }
+
+    std::size_t ring_rows = 1;
+    for (std::uint32_t y = 0; y < new_height; ++y) ring_rows = std::max(ring_rows, taps_of(y));
+    std::vector<float> ring(ring_rows * row_floats);
+    std::vector<std::uint32_t> held(ring_rows, height);  // source row in each slot; height = none
+    std::vector<float> target(row_floats);
+    const auto filtered_row = [&](std::uint32_t y) -> const float* {
+        const std::size_t slot = y % ring_rows;
+        float* row = ring.data() + slot * row_floats;
+        if (held[slot] != y) {
+            held[slot] = y;
+            filter_across(y, row);
+        }
         return row;
     };
-
     for (std::uint32_t y = 0; y < new_height; ++y) {
         std::fill(target.begin(), target.end(), 0.0f);
         std::uint32_t source_y = down.first[y];
