@@ -112,8 +112,33 @@ void render_vector_marks_only(benchmark::State& state) {
 }
 
 // The target is a whole render within 4 x the copy, measured in the same run.
+// Marks whose geometry is extreme (a width of 1e38, coordinates of 1e30, a pen stroke that leaves
+// the image a hundred times) on a small image: their cost must follow the image, not the geometry.
+document::Document extreme() {
+    image::Image small = image::blank(32, 61);
+    std::fill(small.pixels.begin(), small.pixels.end(), std::uint8_t{255});
+    document::Document doc(std::move(small));
+    const document::Colour red{230, 40, 40, 255};
+    std::vector<Point> zigzag;
+    for (int k = 0; k < 200; ++k) zigzag.push_back({k % 2 ? 30.0f : 2.0f, static_cast<float>(k % 60)});
+    doc.add(shape(Tool::pen, zigzag, 1e38f, red));
+    doc.add(shape(Tool::line, {{-1e30f, 30}, {1e30f, 31}}, 1e30f, red));
+    std::vector<Point> wandering;
+    for (int k = 0; k < 200; ++k)
+        wandering.push_back(k % 2 ? Point{1e25f, 1e25f * static_cast<float>(k)} : Point{16, 30});
+    doc.add(shape(Tool::pen, wandering, 12, red));
+    doc.add(shape(Tool::ellipse, {{-1e30f, -1e30f}, {1e30f, 1e30f}}, 1e20f, red, true));
+    return doc;
+}
+
+void render_extreme(benchmark::State& state) {
+    const document::Document doc = extreme();
+    for (auto _ : state) benchmark::DoNotOptimize(doc.render());
+}
+
 BENCHMARK(copy)->Name("copy_base_image")->Unit(benchmark::kMillisecond);
 BENCHMARK(render)->Name("render_20_marks_2_blurs")->Unit(benchmark::kMillisecond);
 BENCHMARK(render_vector_marks_only)->Name("render_20_marks")->Unit(benchmark::kMillisecond);
+BENCHMARK(render_extreme)->Name("render_4_extreme_marks_32x61")->Unit(benchmark::kMillisecond);
 
 }  // namespace

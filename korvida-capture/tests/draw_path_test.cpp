@@ -156,6 +156,49 @@ TEST(DrawPath, PathsPartlyOrWhollyOutsideTheTarget) {
     EXPECT_EQ(img.pixels, before.pixels);
 }
 
+path_raster::Path polyline(std::initializer_list<path_raster::Point> points) {
+    path_raster::Path p;
+    for (const path_raster::Point& point : points) p.line_to(point);
+    return p;
+}
+
+// Marks whose geometry reaches far past the image draw what their part on the image shows: the
+// same pixels as a tame mark that looks the same there (a stroke wider than the image covers it
+// all, a path far out stops at the image's edge, one far away draws nothing).
+TEST(DrawPath, ExtremeGeometryDrawsWhatTheImageShows) {
+    const struct {
+        const char* name;
+        path_raster::Path path;
+        float width;
+        bool fill;
+        path_raster::Path tame;
+        float tame_width;
+        bool tame_fill;
+    } cases[] = {
+        {"width 1e38 over a zigzag", polyline({{4, 4}, {20, 50}, {28, 10}, {8, 30}}), 1e38f, false,
+         rect(-5, -5, 40, 70), 1, true},
+        {"width 1e38 on a path far off", polyline({{-1e6, -1e6}, {-1e6 + 5, -1e6}}), 1e38f, false, rect(-5, -5, 40, 70),
+         1, true},
+        {"a line from -1e30 to 1e30", polyline({{-1e30, 30.25}, {1e30, 30.25}}), 6, false,
+         polyline({{-100, 30.25}, {200, 30.25}}), 6, false},
+        {"a pen stroke far out and back", polyline({{10, 10}, {1e25, 1e25}, {22, 40}}), 3, false,
+         polyline({{10, 10}, {410, 410}, {422, 440}, {22, 40}}), 3, false},
+        {"a filled rectangle of 1e30", rect(-1e30, 20, 1e30, 1e30), 2, true, rect(-100, 20, 200, 200), 2, true},
+        {"a wide stroke that passes the image by", polyline({{-1e9, -300}, {1e9, -300}}), 500, false,
+         path_raster::Path{}, 1, false},
+    };
+    for (const auto& c : cases) {
+        image::Image drawn = canvas(32, 61, {9, 9, 9, 255});
+        image::Image tame = drawn;
+        document::draw_path(drawn, c.path, {200, 30, 40, 255}, c.width, c.fill);
+        document::draw_path(tame, c.tame, {200, 30, 40, 255}, c.tame_width, c.tame_fill);
+        int worst = 0;
+        for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
+            worst = std::max(worst, std::abs(drawn.pixels[i] - tame.pixels[i]));
+        EXPECT_LE(worst, 2) << c.name;
+    }
+}
+
 TEST(DrawPath, NothingToDraw) {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     const image::Image before = canvas(20, 20, {5, 6, 7, 255});

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "image_ops.hpp"
+#include "image/image_ops.hpp"
 
 namespace {
 
@@ -26,8 +26,7 @@ void* operator new(std::size_t size) {
     if (!block) throw std::bad_alloc();
     *reinterpret_cast<std::size_t*>(block) = size;
     const std::size_t now = live += size;
-    for (std::size_t seen = peak; now > seen && !peak.compare_exchange_weak(seen, now);) {
-    }
+    for (std::size_t seen = peak; now > seen && !peak.compare_exchange_weak(seen, now);) {}
     return block + header;
 }
 
@@ -38,9 +37,7 @@ void operator delete(void* pointer) noexcept {
     std::free(block);
 }
 
-void operator delete(void* pointer, std::size_t) noexcept {
-    operator delete(pointer);
-}
+void operator delete(void* pointer, std::size_t) noexcept { operator delete(pointer); }
 
 namespace {
 

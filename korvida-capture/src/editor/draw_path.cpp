@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "editor/composite.hpp"
+#include "path_raster/clip.hpp"
 #include "path_raster/path_raster.hpp"
+#include "path_raster/stroke.hpp"
 
 namespace document {
 
@@ -108,6 +110,33 @@ private:
     float premultiplied_[4];
 };
 
+path_raster::Bounds widened(const path_raster::Bounds& box, double by) {
+    return {box.left - by, box.top - by, box.right + by, box.bottom + by};
+}
+
+// The stroke's outline as far as the canvas can show it, so that its cost follows the canvas, not
+// the mark's geometry (a width of 1e38 took seconds on a 32 x 61 image: every round join became
+// thousands of chords). Every canvas point lies within `reach` of the centre, so a stroke whose
+// path passes nearer than half - reach covers the whole canvas and becomes the canvas itself, and
+// one farther than half + reach covers none of it. Otherwise the path is cut to where its
+// stroke can reach the canvas; the half width is then at most the path's distance plus the
+// canvas, so the joins stay as fine as the canvas needs.
+std::vector<path_raster::Contour> stroke_on(const std::vector<path_raster::Polyline>& lines, double half,
+                                            const path_raster::Bounds& canvas) {
+    const path_raster::Point centre{(canvas.left + canvas.right) / 2, (canvas.top + canvas.bottom) / 2};
+    const double reach = std::hypot(canvas.right - canvas.left, canvas.bottom - canvas.top) / 2;
+    const double nearest = path_raster::distance(lines, centre);
+    // One pixel of slack on either side for the anti-aliased edge; infinity (no segment) fails too.
+    if (!(nearest <= half + reach + 1)) return {};
+    if (nearest + reach + 1 < half)
+        return {{{canvas.left, canvas.top},
+                 {canvas.right, canvas.top},
+                 {canvas.right, canvas.bottom},
+                 {canvas.left, canvas.bottom}}};
+    return path_raster::stroke(path_raster::clip_lines(lines, widened(canvas, half + 2)), 2 * half,
+                               path_raster::tolerance);
+}
+
 }  // namespace
 
 void draw_path(image::Image& target, const path_raster::Path& path, std::array<std::uint8_t, 4> colour, float width,
@@ -119,9 +148,14 @@ void draw_path(image::Image& target, const path_raster::Path& path, std::array<s
 
     const int columns = region.right - region.left, rows = region.bottom - region.top;
     const path_raster::Point origin{static_cast<double>(region.left), static_cast<double>(region.top)};
-    path_raster::Scanner strokes(path_raster::stroke_outline(path, std::max(width, 0.5f)), origin, columns, rows);
-    path_raster::Scanner fills(fill ? path_raster::fill_outline(path) : std::vector<path_raster::Contour>{}, origin,
-                               columns, rows);
+    const std::vector<path_raster::Polyline> lines = path_raster::flatten(path, path_raster::tolerance);
+    const path_raster::Bounds canvas{origin.x, origin.y, static_cast<double>(region.right),
+                                     static_cast<double>(region.bottom)};
+    path_raster::Scanner strokes(stroke_on(lines, std::max(width, 0.5f) / 2.0, canvas), origin, columns, rows);
+    // Clipped to the canvas, a fill keeps every winding number on it and loses what lies beyond.
+    path_raster::Scanner fills(
+        fill ? path_raster::clip_polygons(lines, widened(canvas, 2)) : std::vector<path_raster::Contour>{}, origin,
+        columns, rows);
     const Painter painter(colour);
     for (int y = 0; y < rows; ++y) {
         const auto s = strokes.row(y);
