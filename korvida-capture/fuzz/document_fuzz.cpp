@@ -38,8 +38,8 @@ document::Item mark(Reader& in, std::uint32_t width, std::uint32_t height) {
     for (int i = 0; i < count; ++i) {
         // Mostly points on and around the image, sometimes any float at all.
         const bool wild = in.byte() < 32;
-        const float x = wild ? in.number() : static_cast<float>(in.byte()) * width / 200.0f - 10;
-        const float y = wild ? in.number() : static_cast<float>(in.byte()) * height / 200.0f - 10;
+        const float x = wild ? in.number() : static_cast<float>(in.byte()) * static_cast<float>(width) / 200.0f - 10;
+        const float y = wild ? in.number() : static_cast<float>(in.byte()) * static_cast<float>(height) / 200.0f - 10;
         item.points.push_back({x, y});
     }
     const std::uint8_t kind = in.byte();
@@ -74,11 +74,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (in.byte() % 8) {
         case 0:
         case 1:
-        case 2: doc.add(mark(in, width, height)); break;
-        case 3: doc.undo(); break;
-        case 4: doc.redo(); break;
-        case 5: doc.translate(in.byte() % 4, in.number(), in.number()); break;
-        case 6: doc.remove_selected(); break;
+        case 2:
+            doc.add(mark(in, width, height));
+            break;
+        case 3:
+            doc.undo();
+            break;
+        case 4:
+            doc.redo();
+            break;
+        case 5:
+            doc.translate(in.byte() % 4, in.number(), in.number());
+            break;
+        case 6:
+            doc.remove_selected();
+            break;
         default:
             if (in.byte() % 2) doc.rotate();
             else doc.crop({in.number(), in.number()}, {in.number(), in.number()});

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "image_ops.hpp"
+#include "image/image_ops.hpp"
 
 namespace {
 
@@ -33,12 +33,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int step = 0; step < 12 && data < end; ++step) {
         const std::uint32_t w = byte() % 65, h = byte() % 65;
         switch (byte() % 8) {
-        case 0: img = image::crop(img, byte() % 50, byte() % 50, w, h); break;
-        case 1: img = image::rotate_cw(img); break;
-        case 2: img = image::resize_nearest(img, w, h); break;
-        case 3: img = image::resize_triangle(img, w, h); break;
-        case 4: img = image::gaussian_blur(img, number(data, end)); break;
-        case 5: image::gaussian_blur_region(img, byte() % 50, byte() % 50, w, h, number(data, end)); break;
+        case 0:
+            img = image::crop(img, byte() % 50, byte() % 50, w, h);
+            break;
+        case 1:
+            img = image::rotate_cw(img);
+            break;
+        case 2:
+            img = image::resize_nearest(img, w, h);
+            break;
+        case 3:
+            img = image::resize_triangle(img, w, h);
+            break;
+        case 4:
+            img = image::gaussian_blur(img, number(data, end));
+            break;
+        case 5:
+            image::gaussian_blur_region(img, byte() % 50, byte() % 50, w, h, number(data, end));
+            break;
         case 6:
             if (image::greyscale(img).size() != std::size_t{img.width} * img.height) __builtin_trap();
             if (!img.pixels.empty()) {
