@@ -5,6 +5,7 @@
 #include "capture/begin.hpp"
 #include "capture/jobs.hpp"
 #include "clipboard.hpp"
+#include "config_backup.hpp"
 #include "editor/state.hpp"
 #include "editor_window.hpp"
 #include "files.hpp"
@@ -22,6 +23,7 @@
 #include "shell/services.hpp"
 #include "shell/worker.hpp"
 #include "storage/clipboard.hpp"
+#include "storage/config.hpp"
 #include "storage/recognition.hpp"
 #include "storage/save.hpp"
 #include "window_driver.hpp"
@@ -549,6 +551,37 @@ TEST(AppClosing, QuittingWaitsForACaptureBeingWrittenUnlessCancelled) {
         app::set_busy(false);
         stage().hold = nullptr;
     }
+}
+
+// folder.txt holding a folder that cannot be used: after the capture (saved in the default folder)
+// the user is told which setting and why, once; the next capture tells nothing more.
+TEST(AppSetting, AnUnusableFolderSettingIsToldOnceAfterACapture) {
+    test_support::ConfigBackup backup;
+    backup.store("Shots");
+    const Staged staged;
+    MainWindow main;
+    std::vector<std::optional<SeenBox>> boxes;
+    for (int capture = 0; capture < 2; ++capture) {
+        app::SavedCapture saved;
+        saved.path = staged.scratch / fixed_name;
+        saved.image = screen_image();
+        saved.on_clipboard = true;
+        app::queue().send(app::Saved{std::move(saved)});
+        BoxAnswerer user;
+        main.queue();
+        if (capture == 1) {
+            // No box comes: let the watcher's wait end on a box of our own.
+            MessageBoxW(nullptr, L"end", L"test", MB_OK);
+        }
+        boxes.push_back(user.box());
+    }
+    for (const HWND left_over : test_support::editor_windows()) DestroyWindow(left_over);
+    ASSERT_TRUE(boxes[0]) << "a message box appeared";
+    EXPECT_EQ(native::utf8(boxes[0]->text), storage::refused_setting()->message);
+    EXPECT_NE(native::utf8(boxes[0]->text).find("\"Shots\""), std::string::npos);
+    EXPECT_EQ(boxes[0]->owner, main.hwnd());
+    ASSERT_TRUE(boxes[1]);
+    EXPECT_EQ(boxes[1]->text, L"end") << "the same setting is not told twice";
 }
 
 // Dropped, not kept for later: no request hides the window, and the grab timer finds none pending.

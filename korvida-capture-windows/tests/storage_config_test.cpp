@@ -44,15 +44,67 @@ TEST(StorageConfig, FolderComesFromFolderTxtOrTheDefault) {
         {"empty file", std::string(), fallback},
         {"invalid UTF-8", std::string("D:\\Shots\xFF\xFE"), fallback},
         {"encoded surrogate", std::string("D:\\\xED\xA0\x80"), fallback},
-        {"plain path", std::string("D:\\Shots"), "D:\\Shots"},
-        {"trailing line break is part of the path", std::string("D:\\Shots\r\n"), "D:\\Shots\r\n"},
-        {"surrounding spaces are kept", std::string(" D:\\Shots "), " D:\\Shots "},
-        {"non-ASCII path", std::string("D:\\\xEC\xBA\xA1\xEC\xB2\x98"), "D:\\\xEC\xBA\xA1\xEC\xB2\x98"},
+        {"plain path", std::string("C:\\Shots"), "C:\\Shots"},
+        {"trailing line break is part of the path", std::string("C:\\Shots\r\n"), "C:\\Shots\r\n"},
+        {"a space inside a name is kept", std::string("C:\\My Shots"), "C:\\My Shots"},
+        {"non-ASCII path", std::string("C:\\\xEC\xBA\xA1\xEC\xB2\x98"), "C:\\\xEC\xBA\xA1\xEC\xB2\x98"},
     };
     for (const auto& c : cases) {
         backup.remove_file();
         if (c.content) backup.store(*c.content);
         EXPECT_EQ(storage::folder(), c.folder) << c.name;
+    }
+}
+
+// A setting that cannot be a folder to save into sends captures to the default folder, and the
+// user is told which setting and why; a usable one is used as it stands and nothing is told.
+TEST(StorageConfig, AnUnusableSettingMeansTheDefaultAndSaysWhy) {
+    test_support::ConfigBackup backup;
+    test_support::ScratchFolder scratch;
+    test_support::write_bytes(scratch / "file", {1});
+    const std::string fallback = known(FOLDERID_Pictures) + "\\Korvida Capture";
+    std::string deep = scratch.path();
+    for (int level = 0; level < 17000; ++level) deep += "\\a";
+    const struct {
+        const char* name;
+        std::string setting;
+        const char* reason;  // nothing: the setting is used
+    } cases[] = {
+        {"an existing folder", scratch.path(), nullptr},
+        {"a folder to be made", scratch / "new\\deeper", nullptr},
+        {"a share", "\\\\server\\share\\shots", "its drive or share does not exist"},
+        {"relative", "Shots", "it is not a full path starting with a drive or a share"},
+        {"a drive's current folder", "C:", "it is not a full path starting with a drive or a share"},
+        {"a drive-relative name", "C:Shots", "it is not a full path starting with a drive or a share"},
+        {"the current drive's root", "\\Shots", "it is not a full path starting with a drive or a share"},
+        {"leading spaces", " C:\\Shots", "it is not a full path starting with a drive or a share"},
+        {"an embedded NUL", std::string("C:\\Sh\0ots", 11), "it contains a NUL character"},
+        {"a trailing space", "C:\\Shots ", "a folder name ends in a space or a dot"},
+        {"a trailing dot inside", "C:\\Shots.\\x", "a folder name ends in a space or a dot"},
+        {"a device", "C:\\NUL", "it names a device"},
+        {"a device with an extension", "C:\\Shots\\com3.txt", "it names a device"},
+        {"a device path", "\\\\.\\COM1", "it names a device"},
+        {"a file", scratch / "file", "a file stands where a folder should be"},
+        {"under a file", scratch / "file\\sub", "a file stands where a folder should be"},
+        {"a missing drive", "Q:\\Shots", "its drive or share does not exist"},
+        {"too long", deep, "it is longer than Windows allows"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backup.store(c.setting);
+        const auto refused = storage::refused_setting();
+        if (!c.reason) {
+            EXPECT_EQ(storage::folder(), c.setting);
+            EXPECT_FALSE(refused.has_value());
+            continue;
+        }
+        EXPECT_EQ(storage::folder(), fallback);
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(refused->setting, c.setting);
+        std::string shown;  // a NUL shows as the replacement character
+        for (const char ch : c.setting) shown += ch == '\0' ? std::string("\uFFFD") : std::string(1, ch);
+        EXPECT_EQ(refused->message, "The capture folder in folder.txt, \"" + shown + "\", cannot be used: " + c.reason +
+                                        ". Captures go to " + fallback + " instead.");
     }
 }
 
@@ -71,12 +123,12 @@ TEST(StorageConfig, RememberWritesThePathAsTheWholeFile) {
         std::wstring picked;
         std::string stored;
     } cases[] = {
-        {"plain path", L"E:\\Captures", "E:\\Captures"},
-        {"hangul", L"E:\\\xCEA1\xCC98", "E:\\\xEC\xBA\xA1\xEC\xB2\x98"},
-        {"unpaired surrogate becomes U+FFFD", std::wstring(L"E:\\a") + wchar_t(0xD800) + L"b",
-         "E:\\a\xEF\xBF\xBD"
+        {"plain path", L"C:\\Captures", "C:\\Captures"},
+        {"hangul", L"C:\\\xCEA1\xCC98", "C:\\\xEC\xBA\xA1\xEC\xB2\x98"},
+        {"unpaired surrogate becomes U+FFFD", std::wstring(L"C:\\a") + wchar_t(0xD800) + L"b",
+         "C:\\a\xEF\xBF\xBD"
          "b"},
-        {"shorter path replaces a longer one", L"F:\\", "F:\\"},
+        {"shorter path replaces a longer one", L"C:\\", "C:\\"},
     };
     backup.remove_folder();  // the first write must create the configuration folder
     for (const auto& c : cases) {

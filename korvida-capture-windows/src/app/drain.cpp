@@ -1,6 +1,7 @@
 #include "app/drain.hpp"
 
 #include "app/recent.hpp"
+#include "app/setting_notice.hpp"
 #include "app/texts.hpp"
 #include "capture/jobs.hpp"
 #include "editor/open.hpp"
@@ -27,10 +28,7 @@ void handle_unsaved(UnsavedCapture& unsaved) {
     editor::open_unsaved(unsaved.name, std::move(unsaved.image), unsaved.message);
 }
 
-// Whatever the outcome, the capture is over: the window comes back and the next one may start.
-void handle(Saved event) {
-    set_busy(false);
-    capture_over();
+void handle_saved(Saved& event) {
     if (!event.result) {
         handle_unsaved(event.result.error());
         return;
@@ -43,6 +41,16 @@ void handle(Saved event) {
         status(saved.on_clipboard ? saved.note : saved.note + " " + std::string(native::tr(texts::clipboard_busy)));
     }
     editor::open(saved.path, std::move(saved.image));
+}
+
+// Whatever the outcome, the capture is over: the window comes back and the next one may start.
+// A capture folder setting that could not be used, and sent this capture to the default folder,
+// is told once the capture is in its editor.
+void handle(Saved event) {
+    set_busy(false);
+    capture_over();
+    handle_saved(event);
+    tell_refused_setting();
 }
 
 void handle(Opened event) {

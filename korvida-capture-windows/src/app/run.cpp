@@ -1,6 +1,7 @@
 #include "app/run.hpp"
 
 #include "app/main_window.hpp"
+#include "app/setting_notice.hpp"
 #include "desktop/geometry.hpp"
 #include "editor/shortcut.hpp"
 #include "native/handles.hpp"
@@ -60,6 +61,7 @@ void run() {
     const HWND main = open_main_window(initial_rect(desktop::monitor_at_cursor(), GetDpiForSystem()));
     if (!main) return;
     ShowWindow(main, SW_SHOW);
+    tell_refused_setting();
 
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) dispatch(message, main);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <vector>
 
 namespace files {
@@ -74,7 +75,60 @@ std::size_t existing_levels(const std::wstring& path, const std::vector<std::siz
     return low;
 }
 
+bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// A full path: a drive and a separator, a share ("\\\\server\\share"), or either behind "\\\\?\\".
+bool fully_qualified(std::wstring_view path) {
+    if (path.starts_with(L"\\\\?\\")) path.remove_prefix(4);
+    if (path.starts_with(L"UNC\\")) return path.size() > 4 && !is_wide_separator(path[4]);
+    const bool drive = path.size() >= 3 && std::iswalpha(path[0]) && path[1] == L':' && is_wide_separator(path[2]);
+    const bool share =
+        path.size() >= 3 && is_wide_separator(path[0]) && is_wide_separator(path[1]) && !is_wide_separator(path[2]);
+    return drive || share;
+}
+
+// CON, PRN, AUX, NUL, COM1-9, LPT1-9 and the console's names, with or without an extension.
+bool device_name(std::wstring_view name) {
+    std::wstring stem(name.substr(0, name.find(L'.')));
+    while (!stem.empty() && stem.back() == L' ') stem.pop_back();
+    for (wchar_t& c : stem) c = static_cast<wchar_t>(std::towupper(c));
+    if (stem == L"CON" || stem == L"PRN" || stem == L"AUX" || stem == L"NUL" || stem == L"CONIN$" ||
+        stem == L"CONOUT$") {
+        return true;
+    }
+    return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) && stem[3] >= L'1' &&
+           stem[3] <= L'9';
+}
+
 }  // namespace
+
+std::optional<FolderProblem> folder_problem(std::string_view path) {
+    if (path.find('\0') != std::string_view::npos) return FolderProblem::nul;
+    const std::wstring wide = native::w(path);
+    if (wide.size() > longest_path) return FolderProblem::too_long;
+    if (wide.starts_with(L"\\\\.\\")) return FolderProblem::device;
+    if (!fully_qualified(wide)) return FolderProblem::not_full_path;
+    const std::vector<std::size_t> ends = folder_ends(wide);
+    std::size_t start = root_length(wide);
+    for (const std::size_t end : ends) {
+        while (start < end && is_wide_separator(wide[start])) ++start;
+        const std::wstring_view name = std::wstring_view(wide).substr(start, end - start);
+        if (name.back() == L' ' || name.back() == L'.') return FolderProblem::trailing;
+        if (device_name(name)) return FolderProblem::device;
+        start = end;
+    }
+    if (!exists(wide.substr(0, root_length(wide)))) return FolderProblem::missing_root;
+    // Whatever exists of the path (each level only if the one above does) must be folders.
+    std::size_t low = 0;
+    std::size_t high = ends.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (exists(wide.substr(0, ends[middle]))) low = middle + 1;
+        else high = middle;
+    }
+    if (low > 0 && !is_wide_folder(wide.substr(0, ends[low - 1]))) return FolderProblem::file_in_the_way;
+    return std::nullopt;
+}
 
 std::string join(std::string_view folder, std::string_view name) {
     std::string out(folder);

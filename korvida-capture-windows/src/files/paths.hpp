@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,21 @@ bool is_folder(std::string_view path);
 // The longest path Windows takes, in UTF-16 units without the terminating zero (with the "\\?\"
 // prefix, or where long paths are enabled).
 inline constexpr std::size_t longest_path = 32766;
+
+// Why a path cannot serve as a folder to save into, as the capture folder setting is checked.
+enum class FolderProblem {
+    not_full_path,    // relative, or "C:" / "\\shots": against a current folder that can change
+    nul,              // holds a NUL character, where Windows' text ends
+    trailing,         // a name ends in a space or a dot, which Windows drops from names
+    device,           // a name is a device (NUL, CON, COM1, ...) or the path is a device path
+    file_in_the_way,  // a file stands where the folder or one of its parents should be
+    missing_root,     // its drive or share is not there, so nothing can be created
+    too_long,         // longer than longest_path
+};
+
+// The first problem of path, or nothing when it is a full path to an existing folder or to one
+// create_folders can make. Looks at the disk only for what exists.
+std::optional<FolderProblem> folder_problem(std::string_view path);
 
 // Creates folder and any missing ancestors; an existing folder is fine. A path longer than
 // longest_path is refused before the disk is touched; otherwise the first missing ancestor is

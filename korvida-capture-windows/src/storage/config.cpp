@@ -4,6 +4,7 @@
 #include "files/temp_file.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
+#include "storage/texts.hpp"
 
 #include <windows.h>
 #include <knownfolders.h>
@@ -44,7 +45,64 @@ bool valid_utf8(std::string_view text) {
            0;
 }
 
+// folder.txt's text when it is there, readable, non-empty and UTF-8.
+std::optional<std::string> setting() {
+    const auto file = config();
+    if (!file) return std::nullopt;
+    auto text = read_whole(*file);
+    if (!text || text->empty() || !valid_utf8(*text)) return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> default_folder() {
+    auto pictures = known_folder(FOLDERID_Pictures);
+    if (!pictures) return std::nullopt;
+    return files::join(*pictures, app_folder);
+}
+
+native::Text reason(files::FolderProblem problem) {
+    switch (problem) {
+    case files::FolderProblem::not_full_path:
+        return texts::not_full_path;
+    case files::FolderProblem::nul:
+        return texts::has_nul;
+    case files::FolderProblem::trailing:
+        return texts::trailing;
+    case files::FolderProblem::device:
+        return texts::device;
+    case files::FolderProblem::file_in_the_way:
+        return texts::file_in_the_way;
+    case files::FolderProblem::missing_root:
+        return texts::missing_root;
+    case files::FolderProblem::too_long:
+        return texts::too_long;
+    }
+    return texts::not_full_path;
+}
+
+void fill_in(std::string& text, std::string_view field, std::string_view value) {
+    if (const std::size_t at = text.find(field); at != std::string::npos) text.replace(at, field.size(), value);
+}
+
+// A NUL would end the message box's text there: it is shown as the replacement character.
+std::string printable(std::string text) {
+    for (std::size_t at; (at = text.find('\0')) != std::string::npos;) text.replace(at, 1, "\uFFFD");
+    return text;
+}
+
 }  // namespace
+
+std::optional<RefusedSetting> refused_setting() {
+    const auto text = setting();
+    if (!text) return std::nullopt;
+    const auto problem = files::folder_problem(*text);
+    if (!problem) return std::nullopt;
+    std::string message(native::tr(texts::setting_unusable));
+    fill_in(message, "{setting}", printable(*text));
+    fill_in(message, "{reason}", native::tr(reason(*problem)));
+    fill_in(message, "{folder}", default_folder().value_or(""));
+    return RefusedSetting{*text, std::move(message)};
+}
 
 std::optional<std::string> config() {
     auto local = known_folder(FOLDERID_LocalAppData);
@@ -53,13 +111,8 @@ std::optional<std::string> config() {
 }
 
 std::optional<std::string> folder() {
-    if (const auto file = config()) {
-        auto text = read_whole(*file);
-        if (text && !text->empty() && valid_utf8(*text)) return text;
-    }
-    auto pictures = known_folder(FOLDERID_Pictures);
-    if (!pictures) return std::nullopt;
-    return files::join(*pictures, app_folder);
+    if (auto text = setting(); text && !files::folder_problem(*text)) return text;
+    return default_folder();
 }
 
 std::expected<void, std::string> remember(std::wstring_view picked) {
