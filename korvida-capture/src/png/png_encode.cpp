@@ -3,6 +3,7 @@
 #include "png/png_checksum.hpp"
 #include "png/png_deflate.hpp"
 #include "png/png_filter.hpp"
+#include "png/simd.hpp"
 
 #include <algorithm>
 #include <array>
@@ -36,12 +37,27 @@ bool write_chunk(const Sink& sink, const char (&type)[5], std::span<const std::u
     return sink(head) && sink(data) && sink(tail);
 }
 
-// Two pixels at a time on little-endian machines: one 8-byte load, the alpha bytes masked out,
-// one 8-byte store whose last two bytes the next pair overwrites. Returns the AND of every alpha
+// Four pixels at a time with SSE2, else two on little-endian machines: each pair's 8 bytes with
+// the alpha bytes masked out leave in one 8-byte store whose last two bytes the next pair
+// overwrites. Returns the AND of every alpha
 // byte, 255 exactly when the row is opaque.
 std::uint8_t drop_alpha(const std::uint8_t* rgba, std::size_t pixels, std::uint8_t* rgb) {
     std::size_t i = 0;
     std::uint64_t alphas = ~std::uint64_t{0};
+#if KORVIDA_PNG_SSE2
+    // Four pixels a step, the two pairs of a 16-byte load packed at once.
+    const __m128i low = _mm_set1_epi64x(0xFFFFFF), high = _mm_set1_epi64x(0xFFFFFF000000);
+    __m128i vector_alphas = _mm_set1_epi8(-1);
+    for (; i + 5 <= pixels; i += 4) {
+        const __m128i quad = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + 4 * i));
+        vector_alphas = _mm_and_si128(vector_alphas, quad);
+        const __m128i packed = _mm_or_si128(_mm_and_si128(quad, low), _mm_and_si128(_mm_srli_epi64(quad, 8), high));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(rgb + 3 * i), packed);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(rgb + 3 * i + 6), _mm_unpackhi_epi64(packed, packed));
+    }
+    vector_alphas = _mm_and_si128(vector_alphas, _mm_unpackhi_epi64(vector_alphas, vector_alphas));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&alphas), vector_alphas);
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         for (; i + 3 <= pixels; i += 2) {
             std::uint64_t pair;

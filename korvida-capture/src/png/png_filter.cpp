@@ -97,24 +97,30 @@ void apply_as(const std::uint8_t* x, const std::uint8_t* b, std::size_t n, std::
 // Sums of |residual| over a row, indexed by Filter.
 using Sums = std::array<std::uint64_t, 5>;
 
-// Adds the sums of bytes [from, to) of a row, from >= bpp, to - from at most 128: the running
-// sums are 32-bit (the lanes that vectorise best) and cannot overflow.
+#if KORVIDA_PNG_SSE2
+// The five filters' sums in vector lanes, added across a whole row's samples and summed
+// horizontally once: a row's sum is at most 128 a byte, far inside the 32-bit lanes.
+struct VectorSums {
+    __m128i lanes[5] = {};
+
+    void add(const std::uint8_t* x, const std::uint8_t* b, std::size_t i, std::size_t bpp) {
+        const __m128i xv = load16(x + i), av = load16(x + i - bpp), bv = load16(b + i), cv = load16(b + i - bpp);
+        lanes[0] = _mm_add_epi64(lanes[0], magnitudes16(xv));
+        lanes[1] = _mm_add_epi64(lanes[1], magnitudes16(_mm_sub_epi8(xv, av)));
+        lanes[2] = _mm_add_epi64(lanes[2], magnitudes16(_mm_sub_epi8(xv, bv)));
+        lanes[3] = _mm_add_epi64(lanes[3], magnitudes16(_mm_sub_epi8(xv, average16(av, bv))));
+        lanes[4] = _mm_add_epi64(lanes[4], magnitudes16(_mm_sub_epi8(xv, paeth16(av, bv, cv))));
+    }
+
+    void add_to(Sums& sums) const {
+        for (std::size_t f = 0; f < 5; ++f) sums[f] += horizontal_sum(lanes[f]);
+    }
+};
+#endif
+
+// Adds the sums of bytes [from, to) of a row, from >= bpp, one byte at a time.
 void add_sums(const std::uint8_t* x, const std::uint8_t* b, std::size_t from, std::size_t to, std::size_t bpp,
               Sums& sums) {
-#if KORVIDA_PNG_SSE2
-    __m128i none16 = _mm_setzero_si128(), sub16 = none16, up16 = none16, average16_sum = none16, paeth16_sum = none16;
-    for (; from + 16 <= to; from += 16) {
-        const __m128i xv = load16(x + from), av = load16(x + from - bpp), bv = load16(b + from),
-                      cv = load16(b + from - bpp);
-        none16 = _mm_add_epi64(none16, magnitudes16(xv));
-        sub16 = _mm_add_epi64(sub16, magnitudes16(_mm_sub_epi8(xv, av)));
-        up16 = _mm_add_epi64(up16, magnitudes16(_mm_sub_epi8(xv, bv)));
-        average16_sum = _mm_add_epi64(average16_sum, magnitudes16(_mm_sub_epi8(xv, average16(av, bv))));
-        paeth16_sum = _mm_add_epi64(paeth16_sum, magnitudes16(_mm_sub_epi8(xv, paeth16(av, bv, cv))));
-    }
-    const __m128i vectors[] = {none16, sub16, up16, average16_sum, paeth16_sum};
-    for (std::size_t f = 0; f < 5; ++f) sums[f] += horizontal_sum(vectors[f]);
-#endif
     std::uint32_t none = 0, sub = 0, up = 0, average = 0, paeth_sum = 0;
     for (std::size_t i = from; i < to; ++i) {
         const int a = x[i - bpp], c = b[i - bpp];
@@ -155,8 +161,20 @@ Filter choose(std::span<const std::uint8_t> row, std::span<const std::uint8_t> a
         sums[4] += magnitude(above_only);
     }
     const std::size_t stretch = n > sample_every ? sampled : sample_every;
-    for (std::size_t from = head; from < n; from += sample_every)
-        add_sums(x, b, from, std::min(n, from + stretch), bpp, sums);
+#if KORVIDA_PNG_SSE2
+    VectorSums vector_sums;
+#endif
+    for (std::size_t from = head; from < n; from += sample_every) {
+        const std::size_t to = std::min(n, from + stretch);
+        std::size_t i = from;
+#if KORVIDA_PNG_SSE2
+        for (; i + 16 <= to; i += 16) vector_sums.add(x, b, i, bpp);
+#endif
+        add_sums(x, b, i, to, bpp, sums);
+    }
+#if KORVIDA_PNG_SSE2
+    vector_sums.add_to(sums);
+#endif
     // Ties go to the simpler filter, listed first.
     const auto best = std::min_element(sums.begin(), sums.end()) - sums.begin();
     return static_cast<Filter>(best);
