@@ -62,17 +62,11 @@ int main() {
 
     image::Image screen = busy_screen();
     native::Surface display(screen);
-    capture::Selection selection{std::move(screen),
-                                 std::move(display),
-                                 {},
-                                 std::move(window),
-                                 bounds,
-                                 POINT{900, 500},
-                                 native::font(handle, 15, true),
-                                 true,
-                                 POINT{400, 300},
-                                 capture::Mode::area,
-                                 std::nullopt};
+    std::vector<capture::Pane> panes;
+    panes.push_back(capture::Pane{native::font(handle, 15, true), std::move(window), bounds});
+    capture::Selection selection{
+        std::move(screen), std::move(display),  {},          std::move(panes), bounds, POINT{900, 500}, true,
+        POINT{400, 300},   capture::Mode::area, std::nullopt};
 
     std::vector<double> with_loupe, without_loupe, ratios;
     for (int block = 0; block < blocks; ++block) {
@@ -82,7 +76,7 @@ int main() {
                 selection.cursor = POINT{900 + step % 200, 500 + step % 100};
                 ++step;
                 const native::WindowDc dc(handle);
-                capture::paint_selection(dc, selection, dpi, loupe);
+                capture::paint_selection(dc, selection, selection.panes.front(), dpi, loupe);
                 GdiFlush();
             });
             (loupe ? with_loupe : without_loupe).push_back(t.median_ms);

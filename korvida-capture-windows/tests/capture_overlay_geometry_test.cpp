@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using test_support::same;
@@ -122,6 +124,33 @@ TEST(CaptureLabelText, PromptSizeAndEscape) {
               "Drag to select an area  640 \u00D7 480   \u00B7   Esc");
     EXPECT_EQ(capture::label_text("Click a window", std::nullopt), "Click a window   \u00B7   Esc");
     EXPECT_EQ(capture::label_text("", RECT{5, 5, 5, 5}), "  0 \u00D7 0   \u00B7   Esc");
+}
+
+// The label's monitor: the one under the pointer, else the nearest (the pointer can rest between
+// monitors under X, and a drag held by one monitor's window reports points anywhere).
+TEST(CaptureNearestRect, TheMonitorUnderThePointerElseTheNearest) {
+    // The three-monitor layout of the end-to-end tests: the primary, one above, one to its left.
+    const RECT monitors[] = {{0, 0, 1920, 1080}, {0, -600, 1280, 0}, {-800, 0, 0, 600}};
+    struct Case {
+        const char* name;
+        POINT point;
+        std::optional<std::size_t> expected;
+    };
+    const Case cases[] = {
+        {"inside the primary", {100, 100}, 0},
+        {"on the upper monitor's top-left pixel", {0, -600}, 1},
+        {"the upper monitor's bottom edge belongs to the primary", {100, 0}, 0},
+        {"the primary's left edge, not the left monitor's right edge", {0, 300}, 0},
+        {"left of the primary, at negative coordinates", {-1, 300}, 2},
+        {"the gap right of the upper monitor, nearer it", {1400, -500}, 1},
+        {"the gap below the left monitor, nearer it than the primary", {-400, 700}, 2},
+        {"the gap's corner as near to both: the first listed", {-1, -1}, 1},
+        {"far below everything", {900, 5000}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(capture::nearest_rect(monitors, c.point), c.expected) << c.name;
+    }
+    EXPECT_EQ(capture::nearest_rect({}, POINT{0, 0}), std::nullopt) << "no monitors";
 }
 
 }  // namespace

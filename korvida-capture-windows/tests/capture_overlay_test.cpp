@@ -158,7 +158,8 @@ capture::Scene scene_now(HWND overlay) {
     const native::WindowDc dc(overlay);
     const UINT dpi = native::dpi(overlay);
     return *capture::SEL.with([&](const std::optional<capture::Selection>& s) {
-        return s ? std::optional<capture::Scene>(capture::scene(dc, *s, dpi)) : std::nullopt;
+        const capture::Pane* pane = s ? capture::pane_of(*s, overlay) : nullptr;
+        return pane ? std::optional<capture::Scene>(capture::scene(dc, *s, *pane, dpi)) : std::nullopt;
     });
 }
 
@@ -181,7 +182,8 @@ image::Image painted(HWND overlay) {
     {
         const native::Selection selected(memory, bitmap);
         capture::SEL.with([&](const std::optional<capture::Selection>& s) {
-            if (s) capture::paint_selection(memory, *s, dpi);
+            const capture::Pane* pane = s ? capture::pane_of(*s, overlay) : nullptr;
+            if (pane) capture::paint_selection(memory, *s, *pane, dpi);
         });
         GdiFlush();
     }
@@ -548,7 +550,8 @@ TEST(CaptureOverlay, LabelHoldsItsWholeText) {
             EXPECT_NE(shown.label.find(size), std::string::npos) << shown.label;
         }
         const native::WindowDc dc(overlay);
-        const HFONT font = capture::SEL.with([](const std::optional<capture::Selection>& s) { return HFONT(s->font); });
+        const HFONT font = capture::SEL.with(
+            [&](const std::optional<capture::Selection>& s) { return HFONT(capture::pane_of(*s, overlay)->font); });
         const std::wstring wide = native::w(shown.label);
         SIZE extent{};
         {

@@ -14,6 +14,7 @@
 
 #include <expected>
 #include <utility>
+#include <vector>
 
 namespace capture {
 
@@ -21,10 +22,10 @@ namespace {
 
 constexpr int label_font_size = 15;
 
-// An overlay window made hidden while the main window leaves the screen, and the virtual screen
-// rectangle it covers; main thread only.
+// The overlay's windows, one per monitor, made hidden while the main window leaves the screen, and
+// the virtual screen rectangle they cover; main thread only.
 struct Prepared {
-    native::Window window;
+    std::vector<Pane> panes;
     RECT bounds{};
 };
 
@@ -36,48 +37,93 @@ thread_local native::Cell<std::optional<Prepared>> PREPARED;
 // until a click, and that click made Wine grab the pointer while openbox replayed the press,
 // losing it now and then (4 of 300 drags idle, 11 of 300 under load; none of 900 when owned).
 // An owned window is not hidden with its hidden owner.
-native::Window make_window(const RECT& bounds) {
+native::Window make_window(const RECT& monitor) {
     native::register_class(selection_class, selection_proc, IDC_CROSS);
     return native::Window(native::window(selection_class, "Korvida Capture", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST,
-                                         bounds, app::main_hwnd()));
+                                         monitor, app::main_hwnd()));
 }
 
-// The prepared window while it still covers the virtual screen exactly, otherwise a new one.
-native::Window overlay_window(const RECT& bounds) {
+// One window exactly on each monitor, rather than one over the virtual screen: under openbox
+// (three monitors, Wine 8) a popup over all of them was moved onto the primary monitor, 1920 x
+// 1080 at 0,0, and putting it back with SetWindowPos left it there, owned or not; one popup per
+// monitor stayed exactly on its monitor. On Windows either works. Empty when a window cannot be
+// made.
+std::vector<Pane> make_panes() {
+    std::vector<Pane> panes;
+    for (const RECT& monitor : desktop::monitors()) {
+        native::Window window = make_window(monitor);
+        if (!window) return {};
+        panes.push_back(Pane{native::Font{}, std::move(window), monitor});
+    }
+    return panes;
+}
+
+bool same_monitors(const std::vector<Pane>& panes, const std::vector<RECT>& monitors) {
+    if (panes.size() != monitors.size()) return false;
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        if (!EqualRect(&panes[i].rect, &monitors[i])) return false;
+    }
+    return true;
+}
+
+// The prepared windows while the monitors are still the same, otherwise new ones.
+std::vector<Pane> overlay_panes(const RECT& bounds) {
     std::optional<Prepared> prepared = PREPARED.take();
-    if (prepared && prepared->window && EqualRect(&prepared->bounds, &bounds)) return std::move(prepared->window);
+    if (prepared && EqualRect(&prepared->bounds, &bounds) && same_monitors(prepared->panes, desktop::monitors())) {
+        return std::move(prepared->panes);
+    }
     prepared.reset();
-    return make_window(bounds);
+    return make_panes();
 }
 
 // Pointer positions arrive as signed 16-bit words: left of or above a window they are negative.
 POINT point_of(LPARAM lparam) { return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}; }
 
 bool owns(HWND window) {
-    return SEL.with([&](const std::optional<Selection>& s) { return s && s->hwnd.get() == window; });
+    return SEL.with([&](const std::optional<Selection>& s) { return s && pane_of(*s, window); });
+}
+
+// A pane's client point in overlay pixels; a pane holding the mouse reports points beyond itself,
+// on the other monitors, the same way.
+POINT overlay_point(const Selection& selection, HWND window, POINT client) {
+    const Pane* pane = pane_of(selection, window);
+    if (!pane) return client;
+    const POINT origin = origin_of(selection, *pane);
+    return POINT{client.x + origin.x, client.y + origin.y};
+}
+
+// Every pane repaints: the frame and the label may reach into any of them.
+void refresh_all() {
+    std::vector<HWND> windows;
+    SEL.with([&](const std::optional<Selection>& s) {
+        if (!s) return;
+        for (const Pane& pane : s->panes) windows.push_back(pane.window.get());
+    });
+    for (const HWND window : windows) native::refresh(window);
 }
 
 void on_paint(HWND window) {
     const UINT dpi = native::dpi(window);
     native::paint(window, [&](HDC dc) {
         SEL.with([&](const std::optional<Selection>& s) {
-            if (s) paint_selection(dc, *s, dpi);
+            const Pane* pane = s ? pane_of(*s, window) : nullptr;
+            if (pane) paint_selection(dc, *s, *pane, dpi);
         });
     });
 }
 
 void on_mouse_move(HWND window, POINT pointer) {
     SEL.with([&](std::optional<Selection>& s) {
-        if (s) s->cursor = pointer;
+        if (s) s->cursor = overlay_point(*s, window, pointer);
     });
-    native::refresh(window);
+    refresh_all();
 }
 
 void on_button_down(HWND window, POINT pointer) {
     SEL.with([&](std::optional<Selection>& s) {
         if (!s) return;
         s->dragging = true;
-        s->anchor = s->cursor = pointer;
+        s->anchor = s->cursor = overlay_point(*s, window, pointer);
     });
     native::MouseCapture mouse(window);
     // Taking the mouse may have cancelled the selection; the capture then goes with this owner.
@@ -86,9 +132,9 @@ void on_button_down(HWND window, POINT pointer) {
     });
 }
 
-void on_button_up(POINT pointer) {
+void on_button_up(HWND window, POINT pointer) {
     SEL.with([&](std::optional<Selection>& s) {
-        if (s) s->cursor = pointer;
+        if (s) s->cursor = overlay_point(*s, window, pointer);
     });
     std::optional<Selection> taken = SEL.take();
     if (!taken) return;
@@ -98,7 +144,7 @@ void on_button_up(POINT pointer) {
 
 // Arrow keys move the real pointer, one pixel or ten with Shift, to place a drag's start or end
 // exactly; the overlay follows at once rather than waiting for the move message.
-void on_arrow(HWND window, WPARAM key) {
+void on_arrow(WPARAM key) {
     POINT pointer{};
     GetCursorPos(&pointer);
     const POINT to = nudged(pointer, key, GetKeyState(VK_SHIFT) < 0, desktop::virtual_rect());
@@ -106,7 +152,7 @@ void on_arrow(HWND window, WPARAM key) {
     SEL.with([&](std::optional<Selection>& s) {
         if (s) s->cursor = POINT{to.x - s->bounds.left, to.y - s->bounds.top};
     });
-    native::refresh(window);
+    refresh_all();
 }
 
 // Enter ends a drag where the pointer is, as releasing the button would.
@@ -136,7 +182,7 @@ void cancel() {
     app::capture_over();
 }
 
-bool on_key(HWND window, WPARAM key) {
+bool on_key(WPARAM key) {
     switch (key) {
     case VK_ESCAPE:
         cancel();
@@ -145,7 +191,7 @@ bool on_key(HWND window, WPARAM key) {
     case VK_RIGHT:
     case VK_UP:
     case VK_DOWN:
-        on_arrow(window, key);
+        on_arrow(key);
         return true;
     case VK_RETURN:
         on_enter();
@@ -158,20 +204,22 @@ bool on_key(HWND window, WPARAM key) {
     }
 }
 
-// Destroyed by someone else (its thread ending): the handle is no longer ours to destroy.
+// A pane destroyed by someone else (its thread ending) ends the selection; that handle is no
+// longer ours to destroy.
 void on_destroy(HWND window) {
     std::optional<Selection> taken = SEL.with([&](std::optional<Selection>& s) {
-        return s && s->hwnd.get() == window ? std::exchange(s, std::nullopt) : std::nullopt;
+        return s && pane_of(*s, window) ? std::exchange(s, std::nullopt) : std::nullopt;
     });
-    if (taken) taken->hwnd.release();
+    if (!taken) return;
+    for (Pane& pane : taken->panes) {
+        if (pane.window.get() == window) pane.window.release();
+    }
+    end(*taken);
 }
 
 }  // namespace
 
-void prepare_overlay() {
-    const RECT bounds = desktop::virtual_rect();
-    PREPARED.set(Prepared{make_window(bounds), bounds});
-}
+void prepare_overlay() { PREPARED.set(Prepared{make_panes(), desktop::virtual_rect()}); }
 
 void open_overlay(Mode mode) {
     const RECT bounds = desktop::virtual_rect();
@@ -184,8 +232,8 @@ void open_overlay(Mode mode) {
     std::vector<desktop::Target> targets;
     if (mode == Mode::window) targets = desktop::windows();
 
-    native::Window window = overlay_window(bounds);
-    if (!window) {
+    std::vector<Pane> panes = overlay_panes(bounds);
+    if (panes.empty()) {
         captured(std::unexpected(std::string("Unable to open selection window")));
         return;
     }
@@ -193,16 +241,23 @@ void open_overlay(Mode mode) {
     POINT pointer{};
     GetCursorPos(&pointer);
     native::Surface display(*screenshot);
-    native::Font font = native::font(window, label_font_size, true);
-    const HWND handle = window.get();
-    SEL.set(Selection{std::move(*screenshot), std::move(display), std::move(targets), std::move(window), bounds,
-                      POINT{pointer.x - bounds.left, pointer.y - bounds.top}, std::move(font), false, POINT{}, mode,
-                      std::nullopt});
+    for (Pane& pane : panes) pane.font = native::font(pane.window, label_font_size, true);
+    // The pane under the pointer is shown last and takes the keyboard.
+    const RECT monitor = desktop::monitor_at_cursor();
+    std::vector<HWND> windows;
+    for (const Pane& pane : panes) {
+        if (!EqualRect(&pane.rect, &monitor)) windows.push_back(pane.window.get());
+    }
+    for (const Pane& pane : panes) {
+        if (EqualRect(&pane.rect, &monitor)) windows.push_back(pane.window.get());
+    }
+    SEL.set(Selection{std::move(*screenshot), std::move(display), std::move(targets), std::move(panes), bounds,
+                      POINT{pointer.x - bounds.left, pointer.y - bounds.top}, false, POINT{}, mode, std::nullopt});
 
-    ShowWindow(handle, SW_SHOW);
-    SetForegroundWindow(handle);
-    SetFocus(handle);
-    native::refresh(handle);
+    for (const HWND window : windows) ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(windows.back());
+    SetFocus(windows.back());
+    for (const HWND window : windows) native::refresh(window);
 }
 
 LRESULT CALLBACK selection_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -228,7 +283,7 @@ LRESULT CALLBACK selection_proc(HWND window, UINT message, WPARAM wparam, LPARAM
         on_button_down(window, point_of(lparam));
         return 0;
     case WM_LBUTTONUP:
-        on_button_up(point_of(lparam));
+        on_button_up(window, point_of(lparam));
         return 0;
     case WM_RBUTTONDOWN:
         cancel();
@@ -237,7 +292,7 @@ LRESULT CALLBACK selection_proc(HWND window, UINT message, WPARAM wparam, LPARAM
         cancel();
         return 0;
     case WM_KEYDOWN:
-        if (!on_key(window, wparam)) break;
+        if (!on_key(wparam)) break;
         return 0;
     case WM_DESTROY:
         on_destroy(window);

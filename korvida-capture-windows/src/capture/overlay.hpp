@@ -1,6 +1,7 @@
 #pragma once
-// The selection overlay: a borderless topmost window of class "Korvida.Selection" over the whole
-// virtual screen, showing it frozen while the user drags an area or clicks a window. Main thread.
+// The selection overlay: borderless topmost windows of class "Korvida.Selection", one on each
+// monitor, together showing the virtual screen frozen while the user drags an area (across
+// monitors too) or clicks a window. Main thread.
 
 #include "capture/begin.hpp"
 
@@ -12,9 +13,9 @@ namespace capture {
 
 inline constexpr std::string_view selection_class = "Korvida.Selection";
 
-// Makes the overlay window, hidden, while the main window leaves the screen: under Wine a window the
-// size of the screen takes tens of milliseconds to make, which the user would otherwise wait for
-// after the grab. open_overlay shows it; a capture that ends before that destroys it.
+// Makes the overlay's windows, hidden, while the main window leaves the screen: under Wine a window
+// the size of the screen takes tens of milliseconds to make, which the user would otherwise wait
+// for after the grab. open_overlay shows them; a capture that ends before that destroys them.
 void prepare_overlay();
 
 // Grabs the virtual screen and opens the overlay on it for mode (area, window or scrolling). A

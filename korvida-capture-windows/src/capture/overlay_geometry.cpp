@@ -45,6 +45,34 @@ POINT nudged(POINT pointer, WPARAM key, bool shift, const RECT& screen) {
     return to;
 }
 
+namespace {
+
+// How far point lies outside rect, squared; 0 inside.
+long long distance_squared(const RECT& rect, POINT point) {
+    const long long dx = point.x < rect.left     ? rect.left - point.x
+                         : point.x >= rect.right ? point.x - rect.right + 1
+                                                 : 0;
+    const long long dy = point.y < rect.top       ? rect.top - point.y
+                         : point.y >= rect.bottom ? point.y - rect.bottom + 1
+                                                  : 0;
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+std::optional<std::size_t> nearest_rect(std::span<const RECT> rects, POINT point) {
+    std::optional<std::size_t> best;
+    long long best_distance = 0;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const long long d = distance_squared(rects[i], point);
+        if (!best || d < best_distance) {
+            best = i;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
 std::string label_text(std::string_view prompt, const std::optional<RECT>& highlighted) {
     std::string text(prompt);
     if (highlighted) {

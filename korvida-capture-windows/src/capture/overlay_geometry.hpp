@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,10 @@ RECT label_box(POINT cursor, int overlay_width, int overlay_height, UINT dpi, bo
 // Where an arrow key (VK_LEFT, VK_RIGHT, VK_UP or VK_DOWN) moves the pointer: one pixel, ten with
 // Shift, kept on the screen rectangle (right and bottom exclusive). Other keys leave it.
 POINT nudged(POINT pointer, WPARAM key, bool shift, const RECT& screen);
+
+// The index of the rectangle holding point (left and top inclusive, right and bottom exclusive),
+// else of the one nearest to it (the first of equals); nothing when there are none.
+std::optional<std::size_t> nearest_rect(std::span<const RECT> rects, POINT point);
 
 // The label's text: what to do, the highlighted rectangle's size when there is one
 // ("  640 × 480"), then "   ·   Esc".

@@ -56,19 +56,19 @@ void exclude_overlays(HDC dc, const Scene& shown) {
     if (shown.loupe) ExcludeClipRect(dc, shown.loupe->left, shown.loupe->top, shown.loupe->right, shown.loupe->bottom);
 }
 
-void paint_label(HDC dc, const Selection& selection, const Scene& shown) {
+void paint_label(HDC dc, const Pane& pane, const Scene& shown) {
     const RECT& box = shown.label_box;
     native::buffered(dc, box, [&](HDC into) {
         native::fill(into, box, label_fill);
         native::label(into, shown.label, RECT{box.left + label_inset, box.top, box.right - label_inset, box.bottom},
-                      label_ink, selection.font, DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+                      label_ink, pane.font, DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     });
 }
 
 // Each pixel of the loupe is written once, straight onto the window: the enlargement in one go,
 // the text lines with their background (ETO_OPAQUE), then the 1-pixel border around them. Going
 // through an off-screen bitmap as the label does cost 0.4 ms a paint under Wine.
-void paint_loupe(HDC dc, const Selection& selection, const RECT& at, UINT dpi) {
+void paint_loupe(HDC dc, const Selection& selection, const Pane& pane, const RECT& at, UINT dpi) {
     const loupe::Metrics m = loupe::metrics(dpi);
     const std::vector<std::uint32_t> pixels = loupe::enlargement(selection.display, selection.cursor, m.cell);
     const BITMAPINFO header = native::top_down_dib(m.grid, m.grid);
@@ -78,30 +78,41 @@ void paint_loupe(HDC dc, const Selection& selection, const RECT& at, UINT dpi) {
     const POINT screen{selection.bounds.left + selection.cursor.x, selection.bounds.top + selection.cursor.y};
     const std::optional<COLORREF> colour = loupe::colour_at(selection.display, selection.cursor);
     RECT line{at.left + 1, at.top + 1 + m.grid, at.right - 1, at.top + 1 + m.grid + m.line};
-    native::opaque_line(dc, loupe::position_text(screen), line, label_ink, label_fill, selection.font);
+    native::opaque_line(dc, loupe::position_text(screen), line, label_ink, label_fill, pane.font);
     OffsetRect(&line, 0, m.line);
     native::opaque_line(dc, colour ? loupe::colour_text(*colour) : std::string(), line, label_ink, label_fill,
-                        selection.font);
+                        pane.font);
     native::outline(dc, at, label_fill);
 }
 
 }  // namespace
 
-Scene scene(HDC dc, const Selection& selection, UINT dpi, bool with_loupe) {
-    const SIZE size = overlay_size(selection);
+// The label and the loupe are placed on the pane's own monitor, then moved into overlay pixels.
+Scene scene(HDC dc, const Selection& selection, const Pane& pane, UINT dpi, bool with_loupe) {
     const Highlight shown = highlight(selection);
     Scene out;
     out.frame = shown.rect;
     out.label = label_text(shown.prompt, shown.rect);
-    out.label_box = label_box(selection.cursor, size.cx, size.cy, dpi, selection.mode == Mode::scrolling,
-                              native::text_width(dc, out.label, selection.font));
-    if (with_loupe) out.loupe = loupe::place(selection.cursor, size, out.label_box, dpi);
+    if (label_pane(selection) != &pane) return out;
+    const POINT origin = origin_of(selection, pane);
+    const POINT cursor{selection.cursor.x - origin.x, selection.cursor.y - origin.y};
+    const SIZE monitor{pane.rect.right - pane.rect.left, pane.rect.bottom - pane.rect.top};
+    out.label_box = label_box(cursor, monitor.cx, monitor.cy, dpi, selection.mode == Mode::scrolling,
+                              native::text_width(dc, out.label, pane.font));
+    if (with_loupe) out.loupe = loupe::place(cursor, monitor, out.label_box, dpi);
+    OffsetRect(&out.label_box, origin.x, origin.y);
+    if (out.loupe) OffsetRect(&*out.loupe, origin.x, origin.y);
     return out;
 }
 
-void paint_selection(HDC dc, const Selection& selection, UINT dpi, bool with_loupe) {
-    const Scene shown = scene(dc, selection, dpi, with_loupe);
+// Drawn in overlay pixels through the viewport origin, so that each pane shows its own part of
+// the frozen screen, the frame and the label at the places they have on the screen.
+void paint_selection(HDC dc, const Selection& selection, const Pane& pane, UINT dpi, bool with_loupe) {
+    const Scene shown = scene(dc, selection, pane, dpi, with_loupe);
     const SIZE size = overlay_size(selection);
+    const POINT origin = origin_of(selection, pane);
+    POINT kept{};
+    SetViewportOrgEx(dc, -origin.x, -origin.y, &kept);
     {
         const native::SavedDc saved(dc);
         exclude_overlays(dc, shown);
@@ -112,8 +123,9 @@ void paint_selection(HDC dc, const Selection& selection, UINT dpi, bool with_lou
         native::outline(dc, r, frame_outer);
         native::outline(dc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, frame_inner);
     }
-    paint_label(dc, selection, shown);
-    if (shown.loupe) paint_loupe(dc, selection, *shown.loupe, dpi);
+    if (!IsRectEmpty(&shown.label_box)) paint_label(dc, pane, shown);
+    if (shown.loupe) paint_loupe(dc, selection, pane, *shown.loupe, dpi);
+    SetViewportOrgEx(dc, kept.x, kept.y, nullptr);
 }
 
 }  // namespace capture

@@ -1,5 +1,7 @@
 #include "capture/selection.hpp"
 
+#include "capture/overlay_geometry.hpp"
+
 namespace capture {
 
 thread_local native::Cell<std::optional<Selection>> SEL;
@@ -22,10 +24,28 @@ const desktop::Target* target(const Selection& selection) {
     return nullptr;
 }
 
+const Pane* pane_of(const Selection& selection, HWND window) {
+    for (const Pane& pane : selection.panes) {
+        if (pane.window.get() == window) return &pane;
+    }
+    return nullptr;
+}
+
+POINT origin_of(const Selection& selection, const Pane& pane) {
+    return POINT{pane.rect.left - selection.bounds.left, pane.rect.top - selection.bounds.top};
+}
+
+const Pane* label_pane(const Selection& selection) {
+    std::vector<RECT> rects;
+    for (const Pane& pane : selection.panes) rects.push_back(pane.rect);
+    const POINT pointer{selection.bounds.left + selection.cursor.x, selection.bounds.top + selection.cursor.y};
+    const std::optional<std::size_t> nearest = nearest_rect(rects, pointer);
+    return nearest ? &selection.panes[*nearest] : nullptr;
+}
+
 void end(Selection& selection) {
     selection.mouse.reset();
-    selection.hwnd.reset();
-    selection.font.reset();
+    while (!selection.panes.empty()) selection.panes.pop_back();
 }
 
 }  // namespace capture

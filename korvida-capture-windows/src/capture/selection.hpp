@@ -19,18 +19,30 @@
 
 namespace capture {
 
+// One overlay window per monitor, showing that monitor's part of the frozen screen. Under a
+// window manager one window over several monitors is fitted to a single monitor (openbox moves it
+// onto the primary and keeps it there), and the picture no longer lies where the screen was.
+struct Pane {
+    // The label's font, for this monitor's DPI; it outlives the window that draws with it.
+    native::Font font;
+    native::Window window;
+    // The monitor, in screen pixels.
+    RECT rect{};
+};
+
 struct Selection {
     // The virtual screen as grabbed when the overlay opened, and the same pixels in GDI's order.
     image::Image screenshot;
     native::Surface display;
     // Top-level windows from the topmost down; empty unless a window is being picked.
     std::vector<desktop::Target> targets;
-    native::Window hwnd;
+    // The overlay's windows, one per monitor; they share the one selection below.
+    std::vector<Pane> panes;
     // The screen rectangle that the screenshot and the overlay cover.
     RECT bounds{};
-    // The pointer in overlay client pixels (screen position minus the bounds origin).
+    // The pointer in overlay pixels (screen position minus the bounds origin), whichever pane
+    // reported it.
     POINT cursor{};
-    native::Font font;
     bool dragging = false;
     POINT anchor{};
     Mode mode = Mode::area;
@@ -51,9 +63,19 @@ bool selecting();
 // right and bottom exclusive); null when none does.
 const desktop::Target* target(const Selection& selection);
 
+// The pane that is the window, or null.
+const Pane* pane_of(const Selection& selection, HWND window);
+
+// Where a pane's client origin lies in overlay pixels: add it to a pane's client point to get the
+// overlay point, subtract it to go back.
+POINT origin_of(const Selection& selection, const Pane& pane);
+
+// The pane the label is drawn in: the one holding the pointer, else the nearest.
+const Pane* label_pane(const Selection& selection);
+
 // Lets the selection go in the order it was built up the other way round: the mouse, then the
-// window, then its font. The caller has taken it out of SEL first, since destroying the window
-// sends it messages.
+// windows, each before its font. The caller has taken it out of SEL first, since destroying a
+// window sends it messages.
 void end(Selection& selection);
 
 }  // namespace capture

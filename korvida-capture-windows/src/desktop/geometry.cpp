@@ -24,6 +24,19 @@ RECT monitor_at_cursor() {
     return info.rcMonitor;
 }
 
+std::vector<RECT> monitors() {
+    std::vector<RECT> found;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR, HDC, LPRECT rect, LPARAM param) -> BOOL {
+            reinterpret_cast<std::vector<RECT>*>(param)->push_back(*rect);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    if (found.empty()) found.push_back(virtual_rect());
+    return found;
+}
+
 RECT region(int x0, int y0, int x1, int y1) {
     return RECT{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
 }

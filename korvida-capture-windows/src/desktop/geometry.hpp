@@ -24,6 +24,10 @@ RECT virtual_rect();
 // The whole monitor under the mouse pointer (taskbar included); the virtual screen if unknown.
 RECT monitor_at_cursor();
 
+// Every monitor's whole rectangle, in the order the system lists them; the virtual screen alone
+// when the system lists none.
+std::vector<RECT> monitors();
+
 // The rectangle spanned by two corner points, whichever order they come in.
 RECT region(int x0, int y0, int x1, int y1);
 
