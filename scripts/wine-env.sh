@@ -97,7 +97,9 @@ korvida_prepare_prefix() {
     wineserver -w
     touch "$WINEPREFIX/.korvida-ready"
   fi
-  wineserver -p
+  # Detached from every output, like the services below: a wineserver restarted from inside a test
+  # (several_monitors) would otherwise hold the test's output pipe, and CTest would wait for it.
+  wineserver -p </dev/null >/dev/null 2>&1
   # Start Wine's own services (explorer, services, winedevice) now, detached from any pipe: started
   # by the first test instead, they would inherit its output pipe and keep CTest waiting forever.
   wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true

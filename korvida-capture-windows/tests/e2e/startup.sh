@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Starting the program, as a user meets it. With Ctrl+Alt+W already held by another program, the
-# "Capture window" button shows no hot key while the other three buttons show theirs. A second
-# start while the program runs (here from the tray, minimised) opens no second copy: it ends at
-# once and brings the running main window back.
+# Starting the program, as a user meets it. With Ctrl+Alt+W and Ctrl+Alt+3 already held by other
+# programs, the "Capture window" and "Full screen" buttons show no hot key while the other two show
+# theirs, and the status line names the two combinations. A second start while the program runs
+# (here from the tray, minimised) opens no second copy: it ends at once and brings the running main
+# window back.
 # Arguments: korvida-capture.exe, the bin folder.
 set -euo pipefail
 exe=$1
@@ -10,19 +11,23 @@ bin=$2
 source "$(dirname "$0")/session.bash"
 
 start holder wine "$bin/app_probe.exe" hold W norepeat
+start holder3 wine "$bin/app_probe.exe" hold 3 norepeat
 poll 30 said holder held || fail "another program could not take Ctrl+Alt+W first: $(cat "$work/holder.out")"
+poll 30 said holder3 held || fail "another program could not take Ctrl+Alt+3 first: $(cat "$work/holder3.out")"
 start_program
 
 expected_buttons=(
   "10=Capture area    Ctrl+Alt+4"
   "11=Capture window"
-  "12=Full screen    Ctrl+Alt+3"
+  "12=Full screen"
   "13=Scrolling capture    Ctrl+Alt+5"
 )
 for button in "${expected_buttons[@]}"; do
   id=${button%%=*}
   [ "$(value "$id")" = "${button#*=}" ] || fail "button $id reads \"$(value "$id")\" instead of \"${button#*=}\""
 done
+[ "$(value status)" = "Ctrl+Alt+W and Ctrl+Alt+3 are in use by other programs." ] ||
+  fail "the status line reads \"$(value status)\" instead of naming the two combinations held elsewhere"
 
 main_hidden() {
   read_main && [ "$(value visible)" = 0 ]
