@@ -143,8 +143,8 @@ drag() {
   xdotool mouseup 1
 }
 
-# 3. The overlay shows the frozen screen where it was on every monitor (all but its label, masked
-#    here); drags on the primary, on the left monitor and across the upper and the primary one
+# 3. The overlay shows the frozen screen where it was on every monitor (all but its label and
+#    loupe beside the pointer, masked here); drags on the primary, on the left monitor and across the upper and the primary one
 #    save exactly what they covered.
 drags=("200 100 500 300:primary" "-700 100 -300 400:left monitor" "400 -200 700 200:upper and primary monitors")
 first=1
@@ -153,7 +153,7 @@ for entry in "${drags[@]}"; do
   open_overlay ctrl+alt+4 "$x0" "$y0"
   if [ "$first" = 1 ]; then
     read -r px py < <(to_x "$x0" "$y0")
-    mask="rectangle $((px + 10)),$((py + 16)) $((px + 400)),$((py + 60))"
+    mask="rectangle $((px - 200)),$((py - 200)) $((px + 460)),$((py + 220))"
     convert "$work/screen.png" -fill black -draw "$mask" "$work/overlay_masked.png"
     convert "$work/reference.png" -fill black -draw "$mask" "$work/reference_masked.png"
     expect_same "the overlay does not show the frozen screen in place" "$work/overlay_masked.png" "$work/reference_masked.png"
