@@ -186,7 +186,9 @@ start page wine "$bin/scrolling_page.exe" show "$page_left" "$page_top" "$page_w
   "$(winepath -w "$work/page.rgba")"
 poll 30 said page shown || fail "the page window did not appear"
 convert -size "${page_width}x$((header + body + footer))" -depth 8 rgba:"$work/page.rgba" -alpha off "$work/page.png"
-open_overlay ctrl+alt+5 $((page_left + 100)) $((page_top + 100))
+# The pointer rests right of the page while the overlay opens, where the label shows on the
+# overlay whatever Wine stacks first, the page or the overlay (both are topmost).
+open_overlay ctrl+alt+5 $((page_left + page_width + 20)) $((page_top + 20))
 drag "$page_left" "$page_top" $((page_left + page_width)) $((page_top + page_height))
 sleep 0.5
 for _ in 1 2 3; do
