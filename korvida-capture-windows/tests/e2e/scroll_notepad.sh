@@ -4,7 +4,7 @@
 # between two samples), uneven steps with a pause, and a scroll back up and on. Every saved PNG
 # must be exactly Notepad's own picture of the file from the top down to the last view (Notepad
 # made tall on the tall screen). Arguments: korvida-capture.exe, the bin folder, and optionally
-# how many times to take each journey (default 1) and whether to add a run of 110 notches (long).
+# how many times to take each journey (default 1) and whether to add a run of 104 notches (long).
 [ -n "${KORVIDA_APPS_PINNED:-}" ] || exec env KORVIDA_APPS_PINNED=1 taskset -c "$(python3 -c \
   'import os; print(",".join(map(str, sorted(os.sched_getaffinity(0))[-2:])))')" bash "$0" "$@"
 set -euo pipefail
@@ -55,11 +55,11 @@ open_notepad() {
   notepad_pid=$last_pid
   notepad=""
   poll 30 find_notepad || fail "Notepad did not open $1"
-  place "$notepad" "$left" "$top" "$width" 4700
+  place "$notepad" "$left" "$top" "$width" 5080
   # Notepad without the focus shows no caret.
   xdotool windowfocus "$main_x11"
   sleep 1
-  import -window root -crop "${area_width}x4600+${area[0]}+${area[1]}" +repage "$work/$1.png"
+  import -window root -crop "${area_width}x5000+${area[0]}+${area[1]}" +repage "$work/$1.png"
   place "$notepad" "$left" "$top" "$width" "$height"
 }
 find_notepad() {
@@ -98,14 +98,15 @@ steady=()
 for _ in $(seq 25); do steady+=(1:0.6); done
 brisk=(3:0.45 3:0.45 2:0.3 4:0.5 1:0.2 1:0.2 1:0.45 0:1.5 5:0.6 -2:0.6 2:0.5 2:0.5 4:0.45 3:0.45 3:0.5)
 long_run=()
-for _ in $(seq 110); do long_run+=(1:0.45); done
+# As many as the tall window shows of the prose from its top (5,000 rows of 14-row lines).
+for _ in $(seq 104); do long_run+=(1:0.45); done
 
 for file in numbered.txt prose.txt; do
   open_notepad "$file"
   for round in $(seq "$repeats"); do
     journey "$file-steady-$round" "$file" "${steady[@]}"
     journey "$file-brisk-$round" "$file" "${brisk[@]}"
-    [ -z "$long" ] || journey "$file-110-notches-$round" "$file" "${long_run[@]}"
+    [ -z "$long" ] || journey "$file-104-notches-$round" "$file" "${long_run[@]}"
   done
   close_notepad
 done
