@@ -29,9 +29,10 @@ const Sequence sequences[] = {
      "Wine's Notepad under load, every grab stitched as the program did before it waited for a "
      "picture to hold still: frame 7 was grabbed after a scroll and before the repaint"},
     {"notepad-settled", "Wine's Notepad under load, the frames that held still between two grabs"},
+    {"xterm-scrollback", "xterm's scrollback under load, steady and brisk notches, a pause and a step back up"},
 };
 // Raise this when a change makes one more sequence come out exact; never lower it.
-constexpr int exact_at_least = 2;
+constexpr int exact_at_least = 3;
 
 std::optional<image::Image> read_png(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
