@@ -1,13 +1,16 @@
-// Times what a user waits for in the editor on a 3840x2160 capture carrying 20 marks, each beside
-// its floor measured in the same run:
-//   - a pointer release that adds a mark, until the window has repainted (render, view
-//     conversion, paint), beside one Document::render of the same document;
-//   - a paint during a drag (the view as stretched for the window, the outline and the preview),
-//     beside one bare StretchDIBits of the same view into the same place.
-// Both at the editor's opening size and with the window filling the screen.
+// Times what a user waits for in the editor, each beside its floor measured in the same run:
+//   - on a 3840x2160 capture carrying 20 marks, a pointer release that adds a mark, until the
+//     window has repainted (render, view conversion, paint), beside one Document::render;
+//   - on the same capture at 100 % and at 400 %, a paint during a drag (the visible part of the
+//     view, the outline and the preview), beside one bare StretchDIBits of the visible part;
+//   - on a 1000x20000 capture as it opens (as wide as the view), one wheel notch of scrolling
+//     until the window has repainted, beside one bare StretchDIBits of the visible part.
+// At the editor's opening size and with the window filling the screen.
 
 #include "editor/create.hpp"
 #include "editor/label.hpp"
+#include "editor/layout.hpp"
+#include "editor/scrolling.hpp"
 #include "editor/state.hpp"
 #include "editor/view.hpp"
 #include "native/dib.hpp"
@@ -21,14 +24,13 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
 using document::Point;
 using document::Tool;
 
-constexpr std::uint32_t width = 3840;
-constexpr std::uint32_t height = 2160;
 constexpr int runs = 15;
 constexpr int paint_runs = 101;
 
@@ -37,7 +39,7 @@ bench::Timing summary(std::vector<double> times) {
     return {times[times.size() / 2], times.front()};
 }
 
-image::Image capture_like() {
+image::Image capture_like(std::uint32_t width, std::uint32_t height) {
     image::Image out = image::blank(width, height);
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
@@ -86,14 +88,19 @@ void add_marks(HWND window) {
 
 LPARAM at(POINT client) { return MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y)); }
 
-RECT shown(HWND window) {
-    return *editor::with(window, [&](const editor::Editor& e) { return editor::shown(window, e); });
+editor::Frame frame_of(HWND window) {
+    return *editor::with(window, [&](const editor::Editor& e) { return editor::frame(window, e); });
 }
+
+RECT shown(HWND window) { return frame_of(window).image; }
 
 POINT client_of(HWND window, Point p) {
     const RECT r = shown(window);
-    return {r.left + static_cast<LONG>(p.x * static_cast<float>(r.right - r.left) / width),
-            r.top + static_cast<LONG>(p.y * static_cast<float>(r.bottom - r.top) / height)};
+    const auto size = *editor::with(window, [](const editor::Editor& e) {
+        return std::pair{e.document.current.image->width, e.document.current.image->height};
+    });
+    return {r.left + static_cast<LONG>(p.x * static_cast<float>(r.right - r.left) / static_cast<float>(size.first)),
+            r.top + static_cast<LONG>(p.y * static_cast<float>(r.bottom - r.top) / static_cast<float>(size.second))};
 }
 
 void paint_now(HWND window) {
@@ -103,23 +110,65 @@ void paint_now(HWND window) {
 
 void report(const char* what, const bench::Timing& t, const bench::Timing& floor, const char* floor_name) {
     std::printf(
-        "  %-28s median %7.2f ms (fastest %7.2f)   %-17s median %7.2f ms (fastest %7.2f)   ratio %.2f "
+        "  %-28s median %7.2f ms (fastest %7.2f)   %-26s median %7.2f ms (fastest %7.2f)   ratio %.2f "
         "(fastest %.2f)\n",
         what, t.median_ms, t.min_ms, floor_name, floor.median_ms, floor.min_ms, t.median_ms / floor.median_ms,
         t.min_ms / floor.min_ms);
 }
 
-void run(HWND window, const char* size_name) {
+// One bare StretchDIBits of the part of the view that shows, into the place it shows in, as an
+// editor that stretched what it shows on every paint would do.
+bench::Timing bare_stretch(HWND window) {
+    const native::WindowDc dc(window);
+    const editor::Frame f = frame_of(window);
+    RECT visible{};
+    IntersectRect(&visible, &f.image, &f.area);
+    return bench::measure(paint_runs, [&] {
+        editor::with(window, [&](const editor::Editor& e) {
+            const double across = static_cast<double>(e.view.width) / (f.image.right - f.image.left);
+            const double down = static_cast<double>(e.view.height) / (f.image.bottom - f.image.top);
+            const int x0 = static_cast<int>((visible.left - f.image.left) * across);
+            const int y0 = static_cast<int>((visible.top - f.image.top) * down);
+            const int x1 = static_cast<int>(std::ceil((visible.right - f.image.left) * across));
+            const int y1 = static_cast<int>(std::ceil((visible.bottom - f.image.top) * down));
+            const BITMAPINFO header = native::top_down_dib(static_cast<LONG>(e.view.width), y1 - y0);
+            SetStretchBltMode(dc, COLORONCOLOR);
+            StretchDIBits(dc, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top, x0,
+                          0, x1 - x0, y1 - y0, e.view.pixels.data() + std::size_t{e.view.width} * 4 * y0, &header,
+                          DIB_RGB_COLORS, SRCCOPY);
+        });
+        GdiFlush();
+    });
+}
+
+// What no paint of the window can go below: a paint cycle (BeginPaint to EndPaint, through
+// wineserver under Wine) that draws one pixel.
+bench::Timing paint_cycle(HWND window) {
+    const RECT pixel{0, 0, 1, 1};
+    return bench::measure(paint_runs, [&] {
+        InvalidateRect(window, &pixel, FALSE);
+        paint_now(window);
+    });
+}
+
+void describe(HWND window, const char* name) {
     const RECT client = [&] {
         RECT r{};
         GetClientRect(window, &r);
         return r;
     }();
-    std::printf(
-        "%s: client %ldx%ld, image shown %ldx%ld, %zu marks\n", size_name, client.right, client.bottom,
-        shown(window).right - shown(window).left, shown(window).bottom - shown(window).top,
-        editor::with(window, [](const editor::Editor& e) { return e.document.current.items.size(); }).value_or(0));
+    const editor::Frame f = frame_of(window);
+    const auto size = *editor::with(window, [](const editor::Editor& e) {
+        return std::pair{e.document.current.image->width, e.document.current.image->height};
+    });
+    std::printf("%s: client %ldx%ld, %ux%u image shown %ldx%ld (%.0f %%), %zu marks\n", name, client.right,
+                client.bottom, size.first, size.second, f.image.right - f.image.left, f.image.bottom - f.image.top,
+                100.0 * (f.image.right - f.image.left) / size.first, editor::with(window, [](const editor::Editor& e) {
+                                                                         return e.document.current.items.size();
+                                                                     }).value_or(0));
+}
 
+void release_to_repaint(HWND window) {
     const bench::Timing render_floor =
         bench::measure(runs, [&] { editor::with(window, [](const editor::Editor& e) { (void)e.document.render(); }); });
     const POINT from = client_of(window, {1000, 400});
@@ -143,52 +192,115 @@ void run(HWND window, const char* size_name) {
     std::vector<double> releases;
     for (int i = 0; i < runs; ++i) releases.push_back(one_release());
     report("release to repainted window", summary(releases), render_floor, "Document::render");
+}
 
+// A rectangle dragged across the middle of what shows, a pixel back and forth.
+void drag_paint(HWND window, const char* what) {
+    const editor::Frame f = frame_of(window);
+    RECT visible{};
+    IntersectRect(&visible, &f.image, &f.area);
+    const POINT from{visible.left + (visible.right - visible.left) / 4,
+                     visible.top + (visible.bottom - visible.top) / 4};
+    const POINT to{visible.left + (visible.right - visible.left) * 3 / 4,
+                   visible.top + (visible.bottom - visible.top) * 3 / 4};
     // In blocks, not alternating: Wine copies a window's pixels to X after the fact, so a bare
     // paint between two drag paints would hand its copy to the next drag paint.
     SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at(from));
     int step = 0;
-    const bench::Timing drag_paint = bench::measure(paint_runs, [&] {
+    const bench::Timing drag = bench::measure(paint_runs, [&] {
         SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, at(POINT{to.x + (++step % 2), to.y}));
         paint_now(window);
     });
     SendMessageW(window, WM_CAPTURECHANGED, 0, 0);
-    const native::WindowDc dc(window);
-    const RECT place = shown(window);
-    // The view's own paint keeps its stretched pixels between paints, so the floor calls
-    // StretchDIBits itself, as an editor that stretched on every paint would.
-    const bench::Timing stretch_floor = bench::measure(paint_runs, [&] {
-        editor::with(window, [&](const editor::Editor& e) {
-            const BITMAPINFO header =
-                native::top_down_dib(static_cast<LONG>(e.view.width), static_cast<LONG>(e.view.height));
-            SetStretchBltMode(dc, COLORONCOLOR);
-            StretchDIBits(dc, place.left, place.top, place.right - place.left, place.bottom - place.top, 0, 0,
-                          static_cast<int>(e.view.width), static_cast<int>(e.view.height), e.view.pixels.data(),
-                          &header, DIB_RGB_COLORS, SRCCOPY);
-        });
-        GdiFlush();
-    });
-    report("paint during a drag", drag_paint, stretch_floor, "bare StretchDIBits");
+    paint_now(window);
+    report(what, drag, bare_stretch(window), "bare StretchDIBits, visible");
+    report("  (a one-pixel paint cycle)", paint_cycle(window), bare_stretch(window), "bare StretchDIBits, visible");
 }
 
-}  // namespace
-
-int main() {
-    const HWND window = editor::create("C:\\bench\\capture.png", document::Document(capture_like()), false);
-    if (!window) return 1;
-    editor::with(window, [](editor::Editor& e) { e.tool = Tool::rect; });
-    add_marks(window);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+// One wheel notch down, then one up, each until the window has repainted.
+void wheel_scroll(HWND window) {
+    const editor::Frame f = frame_of(window);
+    POINT over{(f.area.left + f.area.right) / 2, (f.area.top + f.area.bottom) / 2};
+    ClientToScreen(window, &over);
+    // From the middle of the capture, so that neither end stops the scroll.
+    editor::with(window, [](editor::Editor& e) { e.zoom.y = 8000; });
+    editor::settle(window);
     paint_now(window);
-    run(window, "opening size");
+    int turn = 0;
+    const bench::Timing scroll = bench::measure(paint_runs, [&] {
+        const short delta = (++turn % 2) ? -WHEEL_DELTA : WHEEL_DELTA;
+        SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), at(over));
+        paint_now(window);
+    });
+    report("one wheel notch, repainted", scroll, bare_stretch(window), "bare StretchDIBits, visible");
+    // The scroll bar's thumb moves with every notch; its redraw is the system's own.
+    const HWND bar = GetDlgItem(window, editor::control::scroll_down);
+    const int at_now = GetScrollPos(bar, SB_CTL);
+    const bench::Timing thumb = bench::measure(paint_runs, [&] {
+        SetScrollPos(bar, SB_CTL, at_now + (++turn % 2), TRUE);
+        GdiFlush();
+    });
+    SetScrollPos(bar, SB_CTL, at_now, TRUE);
+    report("  (the scroll bar's redraw)", thumb, bare_stretch(window), "bare StretchDIBits, visible");
+}
 
+void fill_screen(HWND window) {
     RECT screen{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
     SetWindowPos(window, nullptr, screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top,
                  SWP_NOZORDER);
     paint_now(window);
-    run(window, "filling the screen");
+}
+
+void settle_messages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+void marked_capture() {
+    const HWND window = editor::create("C:\\bench\\capture.png", document::Document(capture_like(3840, 2160)), false);
+    if (!window) return;
+    editor::with(window, [](editor::Editor& e) { e.tool = Tool::rect; });
+    add_marks(window);
+    settle_messages();
+    editor::fit_to_window(window);
+    paint_now(window);
+    for (const char* size : {"opening size", "filling the screen"}) {
+        if (size[0] == 'f') {
+            fill_screen(window);
+            editor::fit_to_window(window);
+        }
+        describe(window, size);
+        release_to_repaint(window);
+        editor::actual_size(window);
+        paint_now(window);
+        drag_paint(window, "paint during a drag, 100 %");
+        editor::zoom_step(window, 3);
+        paint_now(window);
+        drag_paint(window, "paint during a drag, 400 %");
+        editor::fit_to_window(window);
+        paint_now(window);
+    }
     DestroyWindow(window);
+}
+
+void tall_capture() {
+    const HWND window = editor::create("C:\\bench\\tall.png", document::Document(capture_like(1000, 20000)), false);
+    if (!window) return;
+    settle_messages();
+    paint_now(window);
+    describe(window, "tall capture, opening size");
+    wheel_scroll(window);
+    fill_screen(window);
+    describe(window, "tall capture, filling the screen");
+    wheel_scroll(window);
+    DestroyWindow(window);
+}
+
+}  // namespace
+
+int main() {
+    marked_capture();
+    tall_capture();
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Times the editor's response on a 3840x2160 capture with 20 marks (editor_bench.exe under Wine,
-# with a window manager, as the program runs): release-to-repaint beside one render, and a paint
-# during a drag beside one bare StretchDIBits of the same view.
+# Times the editor's response (editor_bench.exe under Wine, with a window manager, as the program
+# runs): on a 3840x2160 capture with 20 marks, release-to-repaint beside one render and a paint
+# during a drag at 100 % and 400 % beside one bare StretchDIBits of the visible part; on a
+# 1000x20000 capture, a wheel notch of scrolling beside the same floor.
 # Build first: cmake --preset windows && cmake --build --preset windows
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)

@@ -210,7 +210,7 @@ TEST(EditorCommands, CopyPutsTheFlattenedImageOnTheClipboardAndSaysSo) {
     EXPECT_EQ(native::text(editor.control(control::hint)), "Image copied to clipboard.");
 
     editor.choose(Tool::select);
-    EXPECT_EQ(native::text(editor.control(control::hint)), "Click a mark to select it or drag to move it.");
+    EXPECT_EQ(native::text(editor.control(control::hint)), "Click a mark to select it or drag to move it.  Key: V");
 }
 
 TEST(EditorCommands, ABusyClipboardIsReportedOverTheEditor) {
@@ -227,7 +227,7 @@ TEST(EditorCommands, ABusyClipboardIsReportedOverTheEditor) {
     ASSERT_TRUE(box) << "a message box appeared";
     EXPECT_EQ(native::utf8(box->text), refused.error());
     EXPECT_EQ(box->owner, editor.hwnd());
-    EXPECT_EQ(native::text(editor.control(control::hint)), "Drag on the image to apply the selected tool.");
+    EXPECT_EQ(native::text(editor.control(control::hint)), "Drag on the image to apply the selected tool.  Key: A");
     EXPECT_EQ(test_support::clipboard_text(), std::optional<std::wstring>(L"before"));
 }
 
@@ -418,7 +418,7 @@ TEST(EditorClose, TheQuestionOverAnEditedWindowAndItsAnswers) {
             [&] { SendMessageW(editor.hwnd(), WM_CLOSE, 0, 0); });
 
         ASSERT_TRUE(box) << "a question was asked";
-        EXPECT_EQ(native::utf8(box->text), "Save the edited image?");
+        EXPECT_EQ(native::utf8(box->text), "Save the edited image?\n\nshot.png") << "it names its image";
         EXPECT_EQ(box->caption, L"Korvida Capture");
         EXPECT_EQ(box->owner, editor.hwnd());
         EXPECT_TRUE(box->question_icon);
@@ -445,39 +445,82 @@ TEST(EditorClose, TheQuestionOverAnEditedWindowAndItsAnswers) {
     EXPECT_FALSE(IsWindow(unedited.hwnd()));
 }
 
+// The editor window highest in the stacking order.
+HWND front_editor() {
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (IsWindowVisible(w) && test_support::class_of(w) == L"KorvidaCaptureEditor") return w;
+    }
+    return nullptr;
+}
+
+// What the user saw when a question came up: the box, and whether its editor was restored and in
+// front of the other editors.
+struct Asked {
+    SeenBox box;
+    bool restored = false;
+    bool in_front = false;
+};
+
+std::optional<Asked> answer_seen(DWORD thread, int button) {
+    std::optional<SeenBox> box = test_support::wait_for_box(thread);
+    if (!box) return std::nullopt;
+    Asked asked{*box, !IsIconic(box->owner), front_editor() == box->owner};
+    test_support::answer(*box, button);
+    for (int i = 0; i < 200 && IsWindow(box->window); ++i) std::this_thread::sleep_for(10ms);
+    return asked;
+}
+
 // Quitting closes the editors one by one through the same question; Cancel on one keeps it, the
 // ones not asked yet and the program. Answering No to every question closes all and the program.
+// Each question names its image, and its editor, minimised or behind the others, comes to the
+// front first.
 TEST(EditorClose, QuittingWithThreeEditedWindows) {
     Program program;
     std::vector<std::unique_ptr<EditorWindow>> editors;
-    for (int i = 0; i < 3; ++i) {
-        editors.push_back(std::make_unique<EditorWindow>(test_support::pattern(60, 40, true)));
+    for (const char* name : {"C:\\shots\\one.png", "C:\\shots\\two.png", "C:\\shots\\three.png"}) {
+        editors.push_back(std::make_unique<EditorWindow>(test_support::pattern(60, 40, true), false, name));
         editors.back()->drag({5, 5}, {50, 30});
     }
+    ShowWindow(editors[0]->hwnd(), SW_MINIMIZE);
+    ShowWindow(editors[2]->hwnd(), SW_MINIMIZE);
+    const auto name_of = [&](HWND owner) {
+        const wchar_t* names[] = {L"one.png", L"two.png", L"three.png"};
+        for (std::size_t i = 0; i < editors.size(); ++i) {
+            if (editors[i]->hwnd() == owner) return std::wstring(names[i]);
+        }
+        return std::wstring();
+    };
+    const auto check = [&](const Asked& a) {
+        EXPECT_EQ(a.box.text, L"Save the edited image?\n\n" + name_of(a.box.owner));
+        EXPECT_TRUE(a.restored) << native::utf8(a.box.text);
+        EXPECT_TRUE(a.in_front) << native::utf8(a.box.text);
+    };
 
-    std::vector<SeenBox> asked;
+    std::vector<Asked> asked;
     with_user(
         [&](DWORD thread) {
         for (const int answer : {IDNO, IDCANCEL}) {
-            if (auto box = answer_next(thread, answer)) asked.push_back(*box);
+            if (auto a = answer_seen(thread, answer)) asked.push_back(*a);
         }
         },
         [&] { program.main.send(WM_CLOSE); });
     ASSERT_EQ(asked.size(), 2u);
+    for (const Asked& a : asked) check(a);
     EXPECT_TRUE(IsWindow(program.main.hwnd())) << "the program stays";
-    EXPECT_FALSE(IsWindow(asked[0].owner)) << "No closed the first";
-    EXPECT_TRUE(IsWindow(asked[1].owner)) << "Cancel kept the second";
+    EXPECT_FALSE(IsWindow(asked[0].box.owner)) << "No closed the first";
+    EXPECT_TRUE(IsWindow(asked[1].box.owner)) << "Cancel kept the second";
     EXPECT_EQ(editor_windows().size(), 2u) << "and the third was not asked";
 
     asked.clear();
     with_user(
         [&](DWORD thread) {
         for (int i = 0; i < 2; ++i) {
-            if (auto box = answer_next(thread, IDNO)) asked.push_back(*box);
+            if (auto a = answer_seen(thread, IDNO)) asked.push_back(*a);
         }
         },
         [&] { program.main.send(WM_CLOSE); });
     EXPECT_EQ(asked.size(), 2u);
+    for (const Asked& a : asked) check(a);
     EXPECT_TRUE(editor_windows().empty());
     EXPECT_FALSE(IsWindow(program.main.hwnd())) << "the program ends";
 }

@@ -5,6 +5,8 @@
 #include "clipboard.hpp"
 #include "editor/layout.hpp"
 #include "editor/state.hpp"
+#include "editor/tool_keys.hpp"
+#include "editor/toolbar.hpp"
 #include "editor_window.hpp"
 #include "files.hpp"
 #include "image_window.hpp"
@@ -114,6 +116,34 @@ TEST(EditorKeys, CtrlCCopiesTheFlattenedImageAndCtrlSOpensSaveAs) {
     EXPECT_EQ(editor.dirty(), true) << "cancelled: still edited";
 }
 
+// Every tool has its key, from the window and from the toolbar's controls; the tool box and the
+// hint follow. In the label box the same letters are typed.
+TEST(EditorKeys, EachToolHasItsKeyOutsideTheLabelBox) {
+    const EditorWindow editor(test_support::pattern(200, 100, true));
+    const HWND focus[] = {nullptr, editor.control(control::tool_box), editor.control(control::undo)};
+    int turn = 0;
+    for (const editor::ToolKey& row : editor::tool_keys) {
+        SCOPED_TRACE(std::string(1, row.key));
+        const HWND on = focus[turn++ % 3];
+        ASSERT_TRUE(test_support::give_keyboard(editor.hwnd(), on));
+        keys({static_cast<WORD>(row.key)});
+        EXPECT_EQ(editor::with(editor.hwnd(), [](const editor::Editor& e) { return e.tool; }), row.tool);
+        EXPECT_EQ(SendMessageW(editor.control(control::tool_box), CB_GETCURSEL, 0, 0), static_cast<LRESULT>(row.tool));
+        EXPECT_EQ(native::text(editor.control(control::hint)), editor::hint_text(row.tool));
+    }
+    EXPECT_EQ(marks(editor), 0u);
+
+    keys({'T'});
+    ASSERT_EQ(focused_id(), control::label_box) << "Text puts the focus into the label box";
+    std::string typed;
+    for (const editor::ToolKey& row : editor::tool_keys) {
+        keys({static_cast<WORD>(row.key)});
+        typed += static_cast<char>(row.key - 'A' + 'a');
+    }
+    EXPECT_EQ(label(editor), typed);
+    EXPECT_EQ(editor::with(editor.hwnd(), [](const editor::Editor& e) { return e.tool; }), Tool::text);
+}
+
 // In the label box Ctrl+Z, Delete, Ctrl+C and Tab edit the label, not the image.
 TEST(EditorKeys, TheLabelBoxKeepsItsOwnKeys) {
     const EditorWindow editor(test_support::pattern(200, 100, true));
@@ -138,7 +168,7 @@ TEST(EditorKeys, TheLabelBoxKeepsItsOwnKeys) {
 
     keys({VK_CONTROL, 'C'});
     EXPECT_EQ(test_support::clipboard_text(), std::optional<std::wstring>(L"before")) << "nothing selected to copy";
-    EXPECT_EQ(native::text(editor.control(control::hint)), "Drag on the image to apply the selected tool.");
+    EXPECT_EQ(native::text(editor.control(control::hint)), "Drag on the image to apply the selected tool.  Key: T");
 
     keys({VK_TAB});
     EXPECT_EQ(focused_id(), control::label_box);

@@ -114,6 +114,27 @@ TEST(EditorWindowRect, SizedForItsKindAndCentredOnTheMonitor) {
     }
 }
 
+TEST(EditorCascade, OffsetFromTheLastAndWrappingWithinTheMonitor) {
+    struct Case {
+        const char* name;
+        RECT last;
+        RECT expected;
+    };
+    const RECT monitor{0, 0, 1920, 1080};
+    const RECT placed{510, 200, 1410, 880};
+    const Case cases[] = {
+        {"below and right of the last", {510, 200, 1410, 880}, {533, 223, 1433, 903}},
+        {"the last moved by the user", {100, 50, 1000, 730}, {123, 73, 1023, 753}},
+        {"past the bottom: back to the top", {600, 390, 1500, 1070}, {623, 0, 1523, 680}},
+        {"past the right: back to the left", {1010, 100, 1910, 780}, {0, 123, 900, 803}},
+        {"past both: the top-left corner", {1010, 390, 1910, 1070}, {0, 0, 900, 680}},
+    };
+    for (const Case& c : cases) {
+        const RECT r = editor::cascade(placed, c.last, monitor, 23);
+        EXPECT_TRUE(same(r, c.expected)) << c.name << ": " << show(r);
+    }
+}
+
 // A 200 x 100 image shown at (10, 98), 600 x 300: three client pixels per image pixel.
 // A pin zooms around the pointer: the image point under it stays under it.
 TEST(PinGeometry, ZoomKeepsThePointUnderThePointerAndStaysWithinLimits) {

@@ -329,7 +329,7 @@ TEST_F(EditorSave, AMarkMadeWhileTheDialogIsOpenKeepsTheWindowEdited) {
     SendMessageW(editor_.hwnd(), WM_CLOSE, 0, 0);
     user.join();
     ASSERT_TRUE(asked);
-    EXPECT_EQ(native::utf8(asked->text), "Save the edited image?");
+    EXPECT_EQ(native::utf8(asked->text), "Save the edited image?\n\nduring.png");
     EXPECT_TRUE(IsWindow(editor_.hwnd()));
 }
 

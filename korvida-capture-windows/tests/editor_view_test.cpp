@@ -94,6 +94,11 @@ void expect_screen_shows_view(const EditorWindow& editor) {
             }
         }
     EXPECT_EQ(wrong, 0) << "pixels wrong";
+    // Where the image reaches under the toolbar it is not drawn: the toolbar's background shows
+    // between its controls.
+    EXPECT_EQ(editor.screen_pixel(POINT{visible.right - 2, f.area.top - 4}),
+              (std::array<std::uint8_t, 3>{235, 239, 240}))
+        << "the toolbar's background";
 }
 
 TEST(EditorView, TheViewACaptureOpensWith) {

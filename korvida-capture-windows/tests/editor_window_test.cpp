@@ -60,7 +60,7 @@ TEST(EditorWindow, ControlsInTabOrderWithTheirTextsAndStyles) {
         {control::pin, L"Button", "Pin"},
         {control::undo, L"Button", "Undo"},
         {control::redo, L"Button", "Redo"},
-        {control::hint, L"Static", "Drag on the image to apply the selected tool."},
+        {control::hint, L"Static", "Drag on the image to apply the selected tool.  Key: A"},
         {control::label_box, L"Edit", ""},
     };
     HWND child = GetWindow(editor.hwnd(), GW_CHILD);
@@ -76,8 +76,10 @@ TEST(EditorWindow, ControlsInTabOrderWithTheirTextsAndStyles) {
 
     const HWND tools = editor.control(control::tool_box);
     // The design's ten tools first, in their order; the new ones after them.
-    const char* tool_names[] = {"Select",  "Arrow", "Rectangle", "Ellipse",     "Line",        "Pen",     "Text",
-                                "Callout", "Blur",  "Crop",      "Step number", "Highlighter", "Pixelate"};
+    // Each with its key when it has one.
+    const char* tool_names[] = {"Select (V)",  "Arrow (A)",   "Rectangle (R)", "Ellipse (E)", "Line (L)",
+                                "Pen (P)",     "Text (T)",    "Callout (C)",   "Blur (B)",    "Crop (X)",
+                                "Step number", "Highlighter", "Pixelate"};
     ASSERT_EQ(SendMessageW(tools, CB_GETCOUNT, 0, 0), 13);
     EXPECT_EQ(SendMessageW(tools, CB_GETCURSEL, 0, 0), 1) << "Arrow";
     for (int i = 0; i < 13; ++i) {
@@ -140,11 +142,11 @@ TEST(EditorWindow, ToolBoxSwitchesBetweenTheLabelBoxAndTheHintLine) {
         const char* hint;
     };
     const Case cases[] = {
-        {Tool::text, true, "Drag on the image to apply the selected tool."},
-        {Tool::select, false, "Click a mark to select it or drag to move it."},
-        {Tool::callout, true, "Drag on the image to apply the selected tool."},
-        {Tool::crop, false, "Drag around the area you want to keep."},
-        {Tool::blur, false, "Drag on the image to apply the selected tool."},
+        {Tool::text, true, "Drag on the image to apply the selected tool.  Key: T"},
+        {Tool::select, false, "Click a mark to select it or drag to move it.  Key: V"},
+        {Tool::callout, true, "Drag on the image to apply the selected tool.  Key: C"},
+        {Tool::crop, false, "Drag around the area you want to keep.  Key: X"},
+        {Tool::blur, false, "Drag on the image to apply the selected tool.  Key: B"},
     };
     for (const Case& c : cases) {
         editor.choose(c.tool);
@@ -273,6 +275,38 @@ TEST(EditorWindow, ResizingLaysTheToolbarOutAgain) {
                  SWP_NOMOVE | SWP_NOZORDER);
     GetWindowRect(editor.control(control::hint), &label);
     EXPECT_EQ(label.right - label.left, 638);
+}
+
+// Editors opened one after another step down and to the right from the last one still open,
+// each keeping its size, instead of covering it exactly.
+TEST(EditorWindow, NewEditorsCascade) {
+    const auto rect_of = [](HWND w) {
+        RECT r{};
+        GetWindowRect(w, &r);
+        return r;
+    };
+    std::vector<HWND> opened;
+    for (int i = 0; i < 3; ++i) {
+        opened.push_back(editor::create("C:\\shots\\c" + std::to_string(i) + ".png",
+                                        document::Document(test_support::pattern(300, 200)), false));
+        ASSERT_NE(opened.back(), nullptr);
+        test_support::pump(std::chrono::milliseconds(30));
+    }
+    const int step = GetSystemMetricsForDpi(SM_CYCAPTION, 96) + GetSystemMetricsForDpi(SM_CYSIZEFRAME, 96);
+    for (std::size_t i = 1; i < opened.size(); ++i) {
+        const RECT before = rect_of(opened[i - 1]);
+        const RECT now = rect_of(opened[i]);
+        EXPECT_EQ(now.left - before.left, step) << i;
+        EXPECT_EQ(now.top - before.top, step) << i;
+        EXPECT_EQ(now.right - now.left, before.right - before.left);
+        EXPECT_EQ(now.bottom - now.top, before.bottom - before.top);
+    }
+    // Closing the last one: the next steps from the one before it, which is still open.
+    const RECT second = rect_of(opened[1]);
+    DestroyWindow(opened[2]);
+    opened[2] = editor::create("C:\\shots\\c3.png", document::Document(test_support::pattern(300, 200)), false);
+    EXPECT_EQ(rect_of(opened[2]).left - second.left, step);
+    for (const HWND w : opened) DestroyWindow(w);
 }
 
 TEST(EditorWindow, DestroyingDropsTheStateAndLateMessagesDoNothing) {

@@ -1,22 +1,34 @@
 #include "editor/close.hpp"
 
+#include "editor/create.hpp"
 #include "editor/save.hpp"
 #include "editor/state.hpp"
 #include "editor/texts.hpp"
 #include "native/text.hpp"
+#include "native/window.hpp"
+
+#include <string>
+#include <string_view>
 
 namespace editor {
 
 namespace {
 
-int ask_to_save(HWND window) {
-    return MessageBoxW(window, native::w(native::tr(texts::save_question)).c_str(), L"Korvida Capture",
-                       MB_YESNOCANCEL | MB_ICONQUESTION);
+// The question names its image and comes with its window to the front: under Quit, with several
+// editors open, a box over whichever window happened to be on top was taken for that one's, or
+// stayed behind the others unseen.
+int ask_to_save(HWND window, std::string_view name) {
+    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    BringWindowToTop(window);
+    SetForegroundWindow(window);
+    std::string text(native::tr(texts::save_question));
+    if (!name.empty()) text += "\n\n" + std::string(name);
+    return MessageBoxW(window, native::w(text).c_str(), L"Korvida Capture", MB_YESNOCANCEL | MB_ICONQUESTION);
 }
 
 // Whether the window may go after the question.
-bool answered(HWND window) {
-    switch (ask_to_save(window)) {
+bool answered(HWND window, std::string_view name) {
+    switch (ask_to_save(window, name)) {
     case IDCANCEL:
         return false;
     case IDYES:
@@ -30,7 +42,8 @@ bool answered(HWND window) {
 
 void close(HWND window) {
     const bool dirty = with(window, [](const Editor& editor) { return editor.dirty; }).value_or(false);
-    if (!dirty || answered(window)) DestroyWindow(window);
+    // The name the title shows: after a Save as, the file the image was last saved to.
+    if (!dirty || answered(window, name_in(native::text(window)))) DestroyWindow(window);
 }
 
 }  // namespace editor

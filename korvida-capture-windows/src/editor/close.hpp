@@ -6,7 +6,8 @@
 
 namespace editor {
 
-// An unchanged (or saved) window is destroyed. A changed one asks "Save the edited image?": Yes
+// An unchanged (or saved) window is destroyed. A changed one is restored and brought to the front,
+// then asks "Save the edited image?" with its file name below, in a box it owns: Yes
 // saves first and stays open when that was cancelled or failed; Cancel stays open; No, or any other
 // answer, closes and the edits are lost.
 void close(HWND window);

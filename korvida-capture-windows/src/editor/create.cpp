@@ -8,6 +8,7 @@
 #include "editor/toolbar.hpp"
 #include "editor/view.hpp"
 #include "editor/window.hpp"
+#include "native/cell.hpp"
 #include "native/font.hpp"
 #include "native/handles.hpp"
 #include "native/notify.hpp"
@@ -19,14 +20,18 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace editor {
 
 namespace {
 
 constexpr std::string_view open_failed = "Unable to open image window.";
+constexpr std::string_view title_end = "  \u00B7  Korvida Capture";
 constexpr WPARAM label_limit = 500;
 
 struct Command {
@@ -36,8 +41,12 @@ struct Command {
 
 // Creation order is the Tab order: the two boxes, the buttons, then the label box.
 void add_controls(HWND window, HFONT font) {
+    std::array<std::string, texts::tools.size()> entries{};
     std::array<std::string_view, texts::tools.size()> tools{};
-    for (std::size_t i = 0; i < tools.size(); ++i) tools[i] = native::tr(texts::tools[i]);
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        entries[i] = tool_entry(document::tools[i].tool);
+        tools[i] = entries[i];
+    }
     combo(window, control::tool_box, tools, static_cast<int>(document::Tool::arrow), font);
 
     std::array<std::string_view, colours.size() + 1> colour_labels{};
@@ -90,16 +99,49 @@ void attach_menu(HWND window) {
     if (SetMenu(window, bar)) bar.release();
 }
 
+// The editor windows in the order they were opened; closed ones are dropped when next looked at.
+thread_local native::Cell<std::vector<HWND>> OPENED;
+
+// The last normal editor opened that is still open, where it is now; pins are left out.
+std::optional<RECT> last_opened() {
+    std::vector<HWND> opened = OPENED.with([](std::vector<HWND>& windows) {
+        std::erase_if(windows, [](HWND w) { return !WINDOWS.contains(w); });
+        return windows;
+    });
+    for (auto it = opened.rbegin(); it != opened.rend(); ++it) {
+        if (with(*it, [](const Editor& e) { return e.pinned; }).value_or(true) || IsIconic(*it)) continue;
+        RECT r{};
+        if (GetWindowRect(*it, &r)) return r;
+    }
+    return std::nullopt;
+}
+
+// Centred on the monitor, or cascaded from the last editor on that monitor, by a caption and a
+// frame so that the last one's title stays in sight.
+RECT place(const RECT& centred, const RECT& monitor) {
+    const std::optional<RECT> last = last_opened();
+    RECT common{};
+    if (!last || !IntersectRect(&common, &*last, &monitor)) return centred;
+    const UINT dpi = std::max<UINT>(GetDpiForSystem(), 96);
+    const int step = GetSystemMetricsForDpi(SM_CYCAPTION, dpi) + GetSystemMetricsForDpi(SM_CYSIZEFRAME, dpi);
+    return cascade(centred, *last, monitor, step);
+}
+
 }  // namespace
 
 std::string title(std::string_view path) {
     const std::size_t slash = path.find_last_of("\\/");
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    return std::string(name) + "  \u00B7  Korvida Capture";
+    return std::string(name) + std::string(title_end);
+}
+
+std::string_view name_in(std::string_view title) {
+    if (title.ends_with(title_end)) title.remove_suffix(title_end.size());
+    return title;
 }
 
 std::string unsaved_title(std::string_view name) {
-    return std::string(name) + " (" + std::string(native::tr(texts::not_saved)) + ")  \u00B7  Korvida Capture";
+    return std::string(name) + " (" + std::string(native::tr(texts::not_saved)) + ")" + std::string(title_end);
 }
 
 HWND combo(HWND parent, int id, std::span<const std::string_view> labels, int selected, HFONT font) {
@@ -117,7 +159,8 @@ HWND create(std::string path, document::Document document, bool pinned) {
     const RECT monitor = desktop::monitor_at_cursor();
     // Made before the window, so that memory running out leaves nothing behind.
     native::Surface view(image);
-    const RECT rect = window_rect(monitor, GetDpiForSystem(), pinned, image.width, image.height);
+    const RECT centred = window_rect(monitor, GetDpiForSystem(), pinned, image.width, image.height);
+    const RECT rect = pinned ? centred : place(centred, monitor);
     // A pin is the image alone: no frame, and layered so that it can fade.
     const HWND window =
         native::window(editor_class, title(path), pinned ? WS_POPUP : WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
@@ -126,6 +169,7 @@ HWND create(std::string path, document::Document document, bool pinned) {
         native::notify(app::main_hwnd(), open_failed);
         return nullptr;
     }
+    OPENED.with([&](std::vector<HWND>& opened) { opened.push_back(window); });
 
     native::Font font = native::font(window, toolbar_font_size, false);
     const HFONT toolbar_font = font.get();

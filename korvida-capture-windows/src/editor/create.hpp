@@ -29,4 +29,8 @@ std::string title(std::string_view path);
 // "name (not saved)  ·  Korvida Capture", localised, for a capture that has no file yet.
 std::string unsaved_title(std::string_view name);
 
+// What a window title made by title() or unsaved_title() names, without "  ·  Korvida Capture";
+// the whole text for any other title.
+std::string_view name_in(std::string_view title);
+
 }  // namespace editor

@@ -98,4 +98,14 @@ RECT zoomed(const RECT& window, POINT pointer, std::uint32_t image_width, std::u
 
 int next_opacity(int opacity, int notches) { return std::clamp(opacity + 10 * notches, 20, 100); }
 
+RECT cascade(const RECT& placed, const RECT& last, const RECT& monitor, int step) {
+    const LONG width = placed.right - placed.left;
+    const LONG height = placed.bottom - placed.top;
+    LONG left = last.left + step;
+    LONG top = last.top + step;
+    if (left + width > monitor.right) left = monitor.left;
+    if (top + height > monitor.bottom) top = monitor.top;
+    return RECT{left, top, left + width, top + height};
+}
+
 }  // namespace editor

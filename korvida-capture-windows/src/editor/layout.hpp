@@ -72,4 +72,9 @@ RECT zoomed(const RECT& window, POINT pointer, std::uint32_t image_width, std::u
 // within 20 and 100.
 int next_opacity(int opacity, int notches);
 
+// A new window of placed's size, offset by step down and to the right from the last one opened,
+// so that it does not cover that one exactly. A side that would pass the monitor's right or bottom
+// edge starts again at the monitor's left or top edge.
+RECT cascade(const RECT& placed, const RECT& last, const RECT& monitor, int step);
+
 }  // namespace editor

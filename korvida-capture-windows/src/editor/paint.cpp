@@ -109,8 +109,11 @@ void draw(HDC dc, HWND window, const RECT& client, const Editor& editor) {
     IntersectRect(&visible, &at.image, &at.area);
     fill_around(dc, client, visible);
     // Only the update region is drawn: after a scroll or a move of the pointer that is a strip.
+    // A scrolled image reaches under the toolbar and the scroll bars; it is drawn only where it
+    // shows.
     RECT dirty = client;
     GetClipBox(dc, &dirty);
+    IntersectRect(&dirty, &dirty, &visible);
     editor.view.paint(dc, at.image, dirty);
     if (editor.pinned) return;
     // The outline and the preview stay off the toolbar and the scroll bars when the image

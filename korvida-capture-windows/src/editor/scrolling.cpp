@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace editor {
@@ -53,12 +54,17 @@ std::optional<Change> change_zoom(HWND window, const Next& next) {
     return changed ? *changed : std::nullopt;
 }
 
+// Only what changed is touched: a wheel notch moves a bar's thumb, and moving, showing or
+// retitling a control each time repaints it and made a notch several times slower.
 void place_bar(HWND window, int id, bool shown, const RECT& place, int extent, int page, int position) {
     const HWND bar = GetDlgItem(window, id);
     SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, extent - 1, static_cast<UINT>(page), position, 0};
     SetScrollInfo(bar, SB_CTL, &info, shown);
-    MoveWindow(bar, place.left, place.top, width_of(place), height_of(place), TRUE);
-    ShowWindow(bar, shown ? SW_SHOWNA : SW_HIDE);
+    RECT now{};
+    GetWindowRect(bar, &now);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&now), 2);
+    if (!EqualRect(&now, &place)) MoveWindow(bar, place.left, place.top, width_of(place), height_of(place), TRUE);
+    if ((IsWindowVisible(bar) != FALSE) != shown) ShowWindow(bar, shown ? SW_SHOWNA : SW_HIDE);
 }
 
 // The bars keep the displayed size and the scrolled position even while hidden, so that another
@@ -70,7 +76,8 @@ void show_controls(HWND window, const Frame& frame, double scale) {
               width_of(frame.image), width_of(a), frame.x);
     place_bar(window, control::scroll_down, frame.down, RECT{a.right, a.top, a.right + bar, a.bottom},
               height_of(frame.image), height_of(a), frame.y);
-    native::set_text(GetDlgItem(window, control::zoom_level), zoom_text(scale));
+    const HWND level = GetDlgItem(window, control::zoom_level);
+    if (const std::string text = zoom_text(scale); native::text(level) != text) native::set_text(level, text);
 }
 
 // A pure scroll moves the pixels already on the screen and repaints only the strip scrolled in;

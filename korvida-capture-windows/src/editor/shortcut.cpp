@@ -6,6 +6,8 @@
 #include "editor/restyle.hpp"
 #include "editor/scrolling.hpp"
 #include "editor/state.hpp"
+#include "editor/tool_keys.hpp"
+#include "editor/toolbar.hpp"
 
 namespace editor {
 
@@ -83,8 +85,11 @@ bool without_ctrl(HWND window, const MSG& message) {
     case VK_DELETE:
         action(window, control::delete_mark);
         return true;
-    default:
-        return false;
+    default: {
+        const auto tool = tool_for_key(static_cast<unsigned>(message.wParam));
+        if (tool) choose_tool(window, *tool);
+        return tool.has_value();
+    }
     }
 }
 

@@ -36,6 +36,7 @@ inline constexpr native::Text hint_crop{"남길 영역을 드래그하세요.", 
 inline constexpr native::Text hint_drag{"이미지 위에서 드래그하세요.", "Drag on the image to apply the selected tool."};
 inline constexpr native::Text copied{"이미지를 복사했습니다.", "Image copied to clipboard."};
 inline constexpr native::Text save_question{"변경한 이미지를 저장할까요?", "Save the edited image?"};
+inline constexpr native::Text key{"단축키", "Key"};
 inline constexpr native::Text not_saved{"저장 안 됨", "not saved"};
 inline constexpr native::Text too_large{"이미지가 너무 커서 편집할 수 없습니다. 100,663,296 픽셀까지 열 수 있습니다.",
                                         "This image is too large to edit: at most 100,663,296 pixels open."};
@@ -43,7 +44,7 @@ inline constexpr native::Text too_large{"이미지가 너무 커서 편집할 �
 inline constexpr std::array all{save_as,       copy,      pin,    undo,        redo,      label_cue, red,
                                 teal,          black,     white,  hint_select, hint_crop, hint_drag, copied,
                                 save_question, not_saved, yellow, green,       blue,      grey,      other_colour,
-                                small,         medium,    large,  too_large};
+                                small,         medium,    large,  too_large,   key};
 
 inline constexpr native::Text menu_image{"이미지(&I)", "&Image"};
 inline constexpr native::Text menu_save_as{"다른 이름으로 저장…", "Save as…"};

@@ -1,7 +1,10 @@
 #include "editor/toolbar.hpp"
 
 #include "editor/layout.hpp"
+#include "editor/restyle.hpp"
+#include "editor/state.hpp"
 #include "editor/texts.hpp"
+#include "editor/tool_keys.hpp"
 #include "native/dpi.hpp"
 #include "native/window.hpp"
 
@@ -14,7 +17,9 @@ void layout(HWND window) {
     }
 }
 
-std::string_view hint_text(document::Tool tool) {
+namespace {
+
+std::string_view hint_of(document::Tool tool) {
     switch (tool) {
     case document::Tool::select:
         return native::tr(texts::hint_select);
@@ -23,6 +28,32 @@ std::string_view hint_text(document::Tool tool) {
     default:
         return native::tr(texts::hint_drag);
     }
+}
+
+}  // namespace
+
+std::string hint_text(document::Tool tool) {
+    std::string text(hint_of(tool));
+    if (const auto key = key_of(tool)) text += std::string("  ") + std::string(native::tr(texts::key)) + ": " + *key;
+    return text;
+}
+
+std::string tool_entry(document::Tool tool) {
+    std::string entry(native::tr(texts::tools[static_cast<std::size_t>(tool)]));
+    if (const auto key = key_of(tool)) entry += std::string(" (") + *key + ")";
+    return entry;
+}
+
+// A label being edited stays as it was when another tool is picked.
+void choose_tool(HWND window, document::Tool tool) {
+    const bool found = with(window, [&](Editor& editor) {
+        editor.tool = tool;
+        editor.editing.reset();
+    });
+    if (!found) return;
+    SendMessageW(GetDlgItem(window, control::tool_box), CB_SETCURSEL, static_cast<WPARAM>(tool), 0);
+    hint(window, tool);
+    show_tool_colour(window, tool);
 }
 
 void hint(HWND window, document::Tool tool) {

@@ -51,13 +51,7 @@ std::optional<std::size_t> selected_row(HWND window, int id, std::size_t rows) {
 void on_tool_chosen(HWND window) {
     const auto row = selected_row(window, control::tool_box, document::tools.size());
     if (!row) return;
-    const document::Tool tool = document::tools[*row].tool;
-    with(window, [&](Editor& editor) {
-        editor.tool = tool;
-        editor.editing.reset();
-    });
-    hint(window, tool);
-    show_tool_colour(window, tool);
+    choose_tool(window, document::tools[*row].tool);
 }
 
 // Everything but a new choice in one of the boxes goes to the commands, which ignore what is not

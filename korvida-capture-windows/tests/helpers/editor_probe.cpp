@@ -2,14 +2,15 @@
 // another Windows process the way any program could. For each editor window (class
 // "KorvidaCaptureEditor"), topmost first, one line:
 //
-//   VISIBLE LEFT TOP WIDTH HEIGHT CLIENT_LEFT CLIENT_TOP TITLE
+//   VISIBLE LEFT TOP WIDTH HEIGHT CLIENT_LEFT CLIENT_TOP ZOOM TITLE
 //
 // where the rectangle is where the window shows the whole image, in screen pixels, by the
 // editor's own placement rule for the window's client area and DPI and the image size given as
 // arguments: editor_probe IMAGE_WIDTH IMAGE_HEIGHT [SCALE] (a pinned window, the one without a
 // menu, by the pin's rule). Without a scale, the view a window opens with; with one, that scale,
 // scrolled where the window's scroll bars say. The client point is the client area's origin on
-// the screen (the toolbar's controls are placed from it).
+// the screen (the toolbar's controls are placed from it); ZOOM is the zoom level the window shows
+// beside its hint line ("100%"; "-" for a pin).
 
 #include "editor/layout.hpp"
 #include "editor/zoom.hpp"
@@ -70,8 +71,9 @@ int main(int argc, char** argv) {
         ClientToScreen(window, &origin);
         POINT corner{0, 0};
         ClientToScreen(window, &corner);
-        std::printf("%d %ld %ld %ld %ld %ld %ld %s\n", IsWindowVisible(window) ? 1 : 0, origin.x, origin.y,
-                    shown.right - shown.left, shown.bottom - shown.top, corner.x, corner.y,
+        const std::string level = pinned ? "-" : native::text(GetDlgItem(window, editor::control::zoom_level));
+        std::printf("%d %ld %ld %ld %ld %ld %ld %s %s\n", IsWindowVisible(window) ? 1 : 0, origin.x, origin.y,
+                    shown.right - shown.left, shown.bottom - shown.top, corner.x, corner.y, level.c_str(),
                     native::text(window).c_str());
     }
     std::fflush(stdout);
