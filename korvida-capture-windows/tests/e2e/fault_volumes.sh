@@ -65,6 +65,11 @@ told_one_of() {
   for code in "$@"; do [ "$told" = "$(fault_probe message "$code")" ] && return 0; done
   return 1
 }
+# The editor asks "Save the edited image?" naming the unsaved capture (the probe shows the box's
+# line breaks as \n).
+asks_to_save_unsaved() {
+  told_by editor && [[ "$told" == 'Save the edited image?\n\n'*' (not saved)' ]]
+}
 # volume, the error codes whose text the user may be told: disk full (112); write protected (19)
 # or access denied (5)
 cases=(
@@ -88,7 +93,7 @@ for entry in "${cases[@]}"; do
   xdotool windowfocus "$unsaved"
   sleep 0.5
   xdotool key Escape
-  poll 10 says editor "Save the edited image?" || fail "$volume: closing the unsaved capture did not ask to save it (boxes: $(fault_probe boxes); editors: $(editor_count))"
+  poll 10 asks_to_save_unsaved || fail "$volume: closing the unsaved capture did not ask to save it (boxes: $(fault_probe boxes); editors: $(editor_count))"
   fault_probe no
   poll 20 no_editor || fail "$volume: No did not close the unsaved capture's editor"
   echo "$volume: told \"$told\" over the unsaved capture, nothing left behind"
