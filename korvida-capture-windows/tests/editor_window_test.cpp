@@ -77,9 +77,9 @@ TEST(EditorWindow, ControlsInTabOrderWithTheirTextsAndStyles) {
     const HWND tools = editor.control(control::tool_box);
     // The design's ten tools first, in their order; the new ones after them.
     // Each with its key when it has one.
-    const char* tool_names[] = {"Select (V)",  "Arrow (A)",   "Rectangle (R)", "Ellipse (E)", "Line (L)",
-                                "Pen (P)",     "Text (T)",    "Callout (C)",   "Blur (B)",    "Crop (X)",
-                                "Step number", "Highlighter", "Pixelate"};
+    const char* tool_names[] = {"Select (V)",      "Arrow (A)",       "Rectangle (R)", "Ellipse (E)", "Line (L)",
+                                "Pen (P)",         "Text (T)",        "Callout (C)",   "Blur (B)",    "Crop (X)",
+                                "Step number (N)", "Highlighter (H)", "Pixelate (M)"};
     ASSERT_EQ(SendMessageW(tools, CB_GETCOUNT, 0, 0), 13);
     EXPECT_EQ(SendMessageW(tools, CB_GETCURSEL, 0, 0), 1) << "Arrow";
     for (int i = 0; i < 13; ++i) {

@@ -15,10 +15,13 @@ struct ToolKey {
 };
 
 inline constexpr std::array tool_keys{
-    ToolKey{document::Tool::select, 'V'},  ToolKey{document::Tool::arrow, 'A'},   ToolKey{document::Tool::rect, 'R'},
-    ToolKey{document::Tool::ellipse, 'E'}, ToolKey{document::Tool::line, 'L'},    ToolKey{document::Tool::pen, 'P'},
-    ToolKey{document::Tool::text, 'T'},    ToolKey{document::Tool::callout, 'C'}, ToolKey{document::Tool::blur, 'B'},
-    ToolKey{document::Tool::crop, 'X'},
+    ToolKey{document::Tool::select, 'V'},   ToolKey{document::Tool::arrow, 'A'},
+    ToolKey{document::Tool::rect, 'R'},     ToolKey{document::Tool::ellipse, 'E'},
+    ToolKey{document::Tool::line, 'L'},     ToolKey{document::Tool::pen, 'P'},
+    ToolKey{document::Tool::text, 'T'},     ToolKey{document::Tool::callout, 'C'},
+    ToolKey{document::Tool::blur, 'B'},     ToolKey{document::Tool::crop, 'X'},
+    ToolKey{document::Tool::step, 'N'},     ToolKey{document::Tool::highlight, 'H'},
+    ToolKey{document::Tool::pixelate, 'M'},
 };
 
 // A key picks one tool, and a tool has one key.
