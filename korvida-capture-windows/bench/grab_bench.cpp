@@ -49,7 +49,7 @@ int main() {
            measure(runs, [&] { (void)desktop::capture_pixels(width, height, [](HDC, HDC) { return true; }); }));
     report("native::Surface from the grab", width, height, measure(runs, [&] { native::Surface surface(grabbed); }));
 
-    const std::size_t count = std::size_t(width) * height;
+    const std::size_t count = std::size_t(width) * static_cast<std::size_t>(height);
     std::vector<std::uint8_t> from(grabbed.pixels), to(from.size());
     report("  rgba_from_bgrx, SSE2 where available", width, height,
            measure(runs, [&] { native::rgba_from_bgrx(from.data(), to.data(), count); }));

@@ -28,7 +28,7 @@ image::Image part(const image::Image& whole, std::uint32_t x, std::uint32_t y, s
     image::Image result = image::blank(width, height);
     for (std::uint32_t row = 0; row < height; ++row)
         for (std::uint32_t column = 0; column < width; ++column)
-            for (int byte = 0; byte < 4; ++byte)
+            for (std::size_t byte = 0; byte < 4; ++byte)
                 result.pixels[image::offset(result, column, row) + byte] =
                     whole.pixels[image::offset(whole, x + column, y + row) + byte];
     return result;

@@ -13,7 +13,8 @@ thread_local native::WindowMap<std::string> TITLES;
 
 // A window whose procedure reads TITLES, as every window procedure of the program reads its state.
 LRESULT CALLBACK reading_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_APP) return TITLES.with(window, [](std::string& title) { return title.size(); }).value_or(0);
+    if (message == WM_APP)
+        return TITLES.with(window, [](std::string& title) { return static_cast<LRESULT>(title.size()); }).value_or(0);
     return DefWindowProcW(window, message, wparam, lparam);
 }
 

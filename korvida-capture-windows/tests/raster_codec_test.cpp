@@ -34,8 +34,8 @@ std::expected<image::Image, std::string> round_trip(const image::Image& image, r
 std::size_t distinct_colours(const image::Image& image) {
     std::set<std::uint32_t> seen;
     for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
-        seen.insert(image.pixels[i] | image.pixels[i + 1] << 8 | image.pixels[i + 2] << 16 |
-                    std::uint32_t{image.pixels[i + 3]} << 24);
+        seen.insert(std::uint32_t{image.pixels[i]} | std::uint32_t{image.pixels[i + 1]} << 8 |
+                    std::uint32_t{image.pixels[i + 2]} << 16 | std::uint32_t{image.pixels[i + 3]} << 24);
     }
     return seen.size();
 }
@@ -266,7 +266,7 @@ TEST(RasterRead, DamageAnywhereNeverBreaksTheReader) {
         const std::string path = folder / (std::string("fuzzed.") + f.extension);
         std::vector<std::vector<std::uint8_t>> variants;
         for (std::size_t cut = 0; cut < bytes.size(); cut += std::max<std::size_t>(1, bytes.size() / 24)) {
-            variants.emplace_back(bytes.begin(), bytes.begin() + cut);
+            variants.emplace_back(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
         }
         for (std::size_t at = 0; at < bytes.size(); at += std::max<std::size_t>(1, bytes.size() / 24)) {
             auto broken = bytes;

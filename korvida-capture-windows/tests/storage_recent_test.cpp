@@ -101,7 +101,7 @@ TEST(StorageRecent, TwelveNewestFirstWithLaterNamesWinningTies) {
         set_written(folder / name, (i >= 10 && i <= 13) ? 10 : static_cast<std::uint64_t>(i));
     }
     std::vector<std::string> expected;
-    for (int i = 24; i > 13; --i) expected.push_back(folder / names[i]);
+    for (int i = 24; i > 13; --i) expected.push_back(folder / names[static_cast<std::size_t>(i)]);
     // The tie at time 10: file 10 has the name that sorts last.
     expected.push_back(folder / names[10]);
     EXPECT_EQ(storage::recent_in(folder.path()), expected);

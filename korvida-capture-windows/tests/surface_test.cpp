@@ -77,13 +77,14 @@ public:
     Canvas(int width, int height, std::uint32_t fill)
         : width_(width), memory_(nullptr), bitmap_(make(width, height)), selected_(memory_, bitmap_) {
         auto* pixels = static_cast<std::uint32_t*>(bits_);
-        std::fill(pixels, pixels + std::size_t(width) * height, fill);
+        std::fill(pixels, pixels + std::size_t(width) * static_cast<std::size_t>(height), fill);
     }
     HDC dc() const { return memory_; }
     // The pixel as 0x00RRGGBB (the DIB's B, G, R bytes in a little-endian word).
     std::uint32_t at(int x, int y) const {
         GdiFlush();
-        return static_cast<const std::uint32_t*>(bits_)[std::size_t(y) * width_ + x] & 0xFFFFFF;
+        return static_cast<const std::uint32_t*>(bits_)[std::size_t(y) * std::size_t(width_) + std::size_t(x)] &
+               0xFFFFFF;
     }
 
 private:
@@ -98,8 +99,9 @@ private:
     native::Selection selected_;
 };
 
-std::uint32_t rgb_at(const image::Image& image, std::uint32_t x, std::uint32_t y) {
-    const std::uint8_t* p = image.pixels.data() + image::offset(image, x, y);
+std::uint32_t rgb_at(const image::Image& image, int x, int y) {
+    const std::uint8_t* p =
+        image.pixels.data() + image::offset(image, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
     return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
 }
 
@@ -162,7 +164,7 @@ TEST(Surface, EveryPieceShowsThePixelUnderItsCentre) {
             for (int x = 0; x < 210; ++x) {
                 const bool inside = x >= c.place.left && x < c.place.right && y >= c.place.top && y < c.place.bottom;
                 const auto source = [](LONG d, LONG size, std::uint32_t of) {
-                    return static_cast<std::uint32_t>((2 * d + 1) * static_cast<LONG>(of) / (2 * size));
+                    return static_cast<int>((2 * d + 1) * static_cast<LONG>(of) / (2 * size));
                 };
                 const std::uint32_t expected =
                     inside ? rgb_at(shown, source(x - c.place.left, w, 97), source(y - c.place.top, h, 61)) : 0x404040;
@@ -249,7 +251,7 @@ TEST(Paint, OneCycleDrawsTheStepAndValidatesTheWindow) {
     image::Image doubled = image::blank(60, 40);
     for (std::uint32_t y = 0; y < 40; ++y)
         for (std::uint32_t x = 0; x < 60; ++x)
-            for (int byte = 0; byte < 4; ++byte)
+            for (std::size_t byte = 0; byte < 4; ++byte)
                 doubled.pixels[image::offset(doubled, x, y) + byte] =
                     shown.pixels[image::offset(shown, x / 2, y / 2) + byte];
     const bool shows = test_support::pump_until([&] {

@@ -81,7 +81,7 @@ TEST(CompositeRun, EqualsCompositeOverPixelByPixel) {
 image::Image canvas(std::uint32_t w, std::uint32_t h, Pixel fill = {0, 0, 0, 0}) {
     image::Image img = image::blank(w, h);
     for (std::size_t i = 0; i < img.pixels.size(); i += 4)
-        for (int k = 0; k < 4; ++k) img.pixels[i + k] = fill[k];
+        for (std::size_t k = 0; k < 4; ++k) img.pixels[i + k] = fill[k];
     return img;
 }
 

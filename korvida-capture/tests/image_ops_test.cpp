@@ -18,7 +18,7 @@ using Pixel = std::array<std::uint8_t, 4>;
 image::Image make(std::uint32_t width, std::uint32_t height, const std::vector<Pixel>& pixels) {
     image::Image img = image::blank(width, height);
     for (std::size_t i = 0; i < pixels.size(); ++i)
-        std::copy(pixels[i].begin(), pixels[i].end(), img.pixels.begin() + i * 4);
+        std::copy(pixels[i].begin(), pixels[i].end(), img.pixels.begin() + static_cast<std::ptrdiff_t>(i * 4));
     return img;
 }
 
@@ -265,7 +265,7 @@ std::vector<double> exact_blur(const image::Image& patch, double sigma) {
     std::vector<double> pm(patch.pixels.size());
     for (std::size_t i = 0; i < pm.size(); i += 4) {
         const double a = patch.pixels[i + 3];
-        for (int c = 0; c < 3; ++c) pm[i + c] = patch.pixels[i + c] * a / 255.0;
+        for (std::size_t c = 0; c < 3; ++c) pm[i + c] = patch.pixels[i + c] * a / 255.0;
         pm[i + 3] = a;
     }
     const auto pass = [sigma](const std::vector<double>& in, std::uint32_t lines, std::uint32_t length,
@@ -278,9 +278,9 @@ std::vector<double> exact_blur(const image::Image& patch, double sigma) {
                     const double d = static_cast<double>(i) - j;
                     const double g = std::exp(-d * d / (2 * sigma * sigma));
                     weight += g;
-                    for (int c = 0; c < 4; ++c) acc[c] += g * in[line * line_step + j * step + c];
+                    for (std::size_t c = 0; c < 4; ++c) acc[c] += g * in[line * line_step + j * step + c];
                 }
-                for (int c = 0; c < 4; ++c) out[line * line_step + i * step + c] = acc[c] / weight;
+                for (std::size_t c = 0; c < 4; ++c) out[line * line_step + i * step + c] = acc[c] / weight;
             }
         }
         return out;
@@ -296,7 +296,7 @@ image::Image reference_blur(const image::Image& patch, double sigma) {
     for (std::size_t i = 0; i < pm.size(); i += 4) {
         out.pixels[i + 3] = byte(pm[i + 3]);
         if (out.pixels[i + 3] == 0) continue;
-        for (int c = 0; c < 3; ++c) out.pixels[i + c] = byte(pm[i + c] * 255.0 / pm[i + 3]);
+        for (std::size_t c = 0; c < 3; ++c) out.pixels[i + c] = byte(pm[i + c] * 255.0 / pm[i + 3]);
     }
     return out;
 }

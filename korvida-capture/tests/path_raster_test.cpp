@@ -28,7 +28,7 @@ struct Grid {
     int width = 0;
     int height = 0;
     std::vector<float> values;  // coverage 0..1, row by row
-    float at(int x, int y) const { return values[static_cast<std::size_t>(y) * width + x]; }
+    float at(int x, int y) const { return values[static_cast<std::size_t>(y * width + x)]; }
     double sum() const {
         double total = 0;
         for (const float v : values) total += v;
@@ -37,14 +37,14 @@ struct Grid {
 };
 
 Grid scan(const std::vector<Contour>& contours, int width, int height, Point origin = {}) {
-    Grid grid{width, height, std::vector<float>(static_cast<std::size_t>(width) * height)};
+    Grid grid{width, height, std::vector<float>(static_cast<std::size_t>(width * height))};
     path_raster::Scanner scanner(contours, origin, width, height);
     for (int y = 0; y < height; ++y) {
         const auto row = scanner.row(y);
         for (std::size_t i = 0; i < row.count; ++i) {
             const auto& span = row.spans[i];
             for (int x = span.begin; x < span.end; ++x)
-                grid.values[static_cast<std::size_t>(y) * width + x] = span.value >= 0 ? span.value : row.coverage[x];
+                grid.values[static_cast<std::size_t>(y * width + x)] = span.value >= 0 ? span.value : row.coverage[x];
         }
     }
     return grid;
@@ -65,12 +65,12 @@ Grid cairo_coverage(const Path& path, double width, int w, int h) {
     cairo_set_tolerance(cr, 0.001);
     path_fixture::draw(cr, path, width);
     cairo_surface_flush(surface);
-    Grid grid{w, h, std::vector<float>(static_cast<std::size_t>(w) * h)};
+    Grid grid{w, h, std::vector<float>(static_cast<std::size_t>(w * h))};
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < h * scale; ++y)
         for (int x = 0; x < w * scale; ++x)
-            grid.values[static_cast<std::size_t>(y / scale) * w + x / scale] +=
+            grid.values[static_cast<std::size_t>(y / scale * w + x / scale)] +=
                 data[y * stride + x] / (255.0f * scale * scale);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
@@ -337,7 +337,7 @@ std::vector<Contour> pentagram_pieces(Point c, double r) {
     const double inner = r * std::cos(2 * std::numbers::pi / 5) / std::cos(std::numbers::pi / 5);
     const Contour pentagon = regular(c, inner, 5, std::numbers::pi / 2);
     std::vector<Contour> pieces{pentagon};
-    for (int i = 0; i < 5; ++i) pieces.push_back({tips[i], pentagon[(i + 2) % 5], pentagon[(i + 3) % 5]});
+    for (std::size_t i = 0; i < 5; ++i) pieces.push_back({tips[i], pentagon[(i + 2) % 5], pentagon[(i + 3) % 5]});
     return pieces;
 }
 

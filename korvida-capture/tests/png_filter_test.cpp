@@ -109,7 +109,7 @@ TEST(PngFilter, ChoosesTheFilterThatPredictsTheRow) {
 
 std::uint64_t magnitude_sum(const Row& filtered) {
     std::uint64_t sum = 0;
-    for (const std::uint8_t r : filtered) sum += std::min<int>(r, 256 - r);
+    for (const std::uint8_t r : filtered) sum += static_cast<std::uint64_t>(std::min<int>(r, 256 - r));
     return sum;
 }
 
@@ -120,7 +120,7 @@ TEST(PngFilter, ChoiceHasTheSmallestSumOfMagnitudes) {
     std::mt19937 rng(11);
     for (int round = 0; round < 400; ++round) {
         const int channels = 3 + round % 2;
-        const std::size_t n = static_cast<std::size_t>(channels) * (1 + rng() % (128 / channels));
+        const std::size_t n = static_cast<std::size_t>(channels) * (1 + rng() % static_cast<unsigned>(128 / channels));
         const int kind = round % 4;
         Row above(n), row(n);
         for (std::size_t i = 0; i < n; ++i) {
@@ -132,7 +132,7 @@ TEST(PngFilter, ChoiceHasTheSmallestSumOfMagnitudes) {
                 break;
             case 1:
                 above[i] = static_cast<std::uint8_t>(i / 3 * 2);
-                row[i] = static_cast<std::uint8_t>(i / 3 * 2 + 3 + noise);
+                row[i] = static_cast<std::uint8_t>(static_cast<int>(i / 3 * 2) + 3 + noise);
                 break;
             case 2:
                 above[i] = static_cast<std::uint8_t>(100 + noise + static_cast<int>(i % 40));
@@ -140,7 +140,7 @@ TEST(PngFilter, ChoiceHasTheSmallestSumOfMagnitudes) {
                 break;
             default:
                 above[i] = (i / 4) % 5 < 2 ? 20 : 250;
-                row[i] = (i / 4 + round) % 7 < 2 ? 20 : 250;
+                row[i] = (i / 4 + static_cast<std::size_t>(round)) % 7 < 2 ? 20 : 250;
                 break;
             }
         }

@@ -82,7 +82,8 @@ TEST(QrReedSolomon, CorrectsRandomErrorsUpToHalfTheCheckCodewordsInLongBlocks) {
         for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = i;
         std::shuffle(positions.begin(), positions.end(), random);
         const int errors = trial % 16;
-        for (int e = 0; e < errors; ++e) block[positions[e]] ^= static_cast<std::uint8_t>(1 + random() % 255);
+        for (int e = 0; e < errors; ++e)
+            block[positions[static_cast<std::size_t>(e)]] ^= static_cast<std::uint8_t>(1 + random() % 255);
         EXPECT_TRUE(qr::rs_correct(block, 30, 15)) << "trial " << trial;
         EXPECT_EQ(block, original) << "trial " << trial;
     }

@@ -68,7 +68,7 @@ Extent painted(const image::Image& img, int row_from, int row_to) {
     Extent e;
     for (int y = row_from; y <= row_to; ++y)
         for (int x = 0; x < static_cast<int>(img.width); ++x)
-            if (px(img, x, y)[3] > 0)
+            if (px(img, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y))[3] > 0)
                 e = {std::min(e.left, x), std::min(e.top, y), std::max(e.right, x), std::max(e.bottom, y)};
     return e;
 }

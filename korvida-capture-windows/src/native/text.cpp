@@ -41,7 +41,7 @@ char32_t next_code_point(std::string_view text, std::size_t& i) {
         return replacement;
     }
     for (int k = 1; k <= extra; ++k) {
-        const auto c = static_cast<unsigned char>(text[i + k]);
+        const auto c = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
         if ((c & 0xC0) != 0x80) {
             ++i;
             return replacement;
@@ -52,7 +52,7 @@ char32_t next_code_point(std::string_view text, std::size_t& i) {
         ++i;
         return replacement;
     }
-    i += extra + 1;
+    i += static_cast<std::size_t>(extra) + 1;
     return cp;
 }
 

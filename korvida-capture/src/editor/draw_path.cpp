@@ -20,10 +20,10 @@ public:
     Unpremultiply() : table_(256 * 256) {
         for (int a = 1; a < 256; ++a)
             for (int c = 0; c < 256; ++c)
-                table_[a * 256 + c] =
+                table_[static_cast<std::size_t>(a * 256 + c)] =
                     static_cast<std::uint8_t>(std::trunc(std::clamp(c / (a / 255.0) + 0.5, 0.0, 255.0)));
     }
-    std::uint8_t operator()(int a, int c) const { return table_[a * 256 + c]; }
+    std::uint8_t operator()(int a, int c) const { return table_[static_cast<std::size_t>(a * 256 + c)]; }
 
 private:
     std::vector<std::uint8_t> table_;

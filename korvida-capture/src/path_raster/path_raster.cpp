@@ -185,13 +185,13 @@ void Scanner::resolve_row() {
         // The last cell of a row may lie one or two past its last pixel.
         const int shown = std::min(last, width_ - 1);
         for (int x = first; x <= shown; ++x) {
-            sum += cells_[x];
-            cells_[x] = 0;
-            coverage_[x] = std::clamp(sum, 0.0f, 1.0f);
+            sum += cell(x);
+            cell(x) = 0;
+            coverage_[static_cast<std::size_t>(x)] = std::clamp(sum, 0.0f, 1.0f);
         }
         for (int x = std::max(first, shown + 1); x <= last; ++x) {
-            sum += cells_[x];
-            cells_[x] = 0;
+            sum += cell(x);
+            cell(x) = 0;
         }
         add(first, last + 1, -1);
         at = last + 1;
@@ -338,25 +338,25 @@ void Scanner::accumulate(double xa, double xb, double height) {
     touched_.push_back({c0, c1 + 1});
     if (c1 == c0) {
         const double f = (lo + hi) / 2 - c0;  // mean position inside the column
-        cells_[c0] += static_cast<float>(height * (1 - f));
-        cells_[c0 + 1] += static_cast<float>(height * f);
+        cell(c0) += static_cast<float>(height * (1 - f));
+        cell(c0 + 1) += static_cast<float>(height * f);
         return;
     }
     const double slope = height / (hi - lo);  // height per unit of x
     const double w0 = c0 + 1 - lo;            // width of the piece in the first column
     const double a0 = slope * w0;
-    cells_[c0] += static_cast<float>(a0 * w0 / 2);
-    cells_[c0 + 1] += static_cast<float>(a0 * (1 - w0 / 2));
+    cell(c0) += static_cast<float>(a0 * w0 / 2);
+    cell(c0 + 1) += static_cast<float>(a0 * (1 - w0 / 2));
     if (c1 > c0 + 1) {
         const float half = static_cast<float>(slope / 2);
-        cells_[c0 + 1] += half;
-        for (int c = c0 + 2; c < c1; ++c) cells_[c] += static_cast<float>(slope);
-        cells_[c1] += half;
+        cell(c0 + 1) += half;
+        for (int c = c0 + 2; c < c1; ++c) cell(c) += static_cast<float>(slope);
+        cell(c1) += half;
     }
     const double w1 = hi - c1;  // width of the piece in the last column
     const double a1 = slope * w1;
-    cells_[c1] += static_cast<float>(a1 * (1 - w1 / 2));
-    cells_[c1 + 1] += static_cast<float>(a1 * w1 / 2);
+    cell(c1) += static_cast<float>(a1 * (1 - w1 / 2));
+    cell(c1 + 1) += static_cast<float>(a1 * w1 / 2);
 }
 
 }  // namespace path_raster

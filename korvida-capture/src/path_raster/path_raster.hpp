@@ -75,6 +75,8 @@ private:
     void flush_transitions();
     void accumulate(double xa, double xb, double height);
     void resolve_row();
+    // Columns are counted in int like every coordinate here; the cells start at column 0.
+    float& cell(int column) { return cells_[static_cast<std::size_t>(column)]; }
 
     int width_;
     int height_;

@@ -51,7 +51,9 @@ std::vector<std::uint8_t> build_function_modules(int version) {
     for (int i = 0; i <= last; ++i) {
         for (int j = 0; j <= last; ++j) {
             const bool on_finder = (i == 0 && j == 0) || (i == 0 && j == last) || (i == last && j == 0);
-            if (!on_finder) fill(modules, n, centres[i] - 2, centres[j] - 2, 5, 5);
+            if (!on_finder)
+                fill(modules, n, centres[static_cast<std::size_t>(i)] - 2, centres[static_cast<std::size_t>(j)] - 2, 5,
+                     5);
         }
     }
     if (version >= 7) {
@@ -143,13 +145,15 @@ std::optional<Codewords> read_codewords(const Grid& grid) {
     const int block_count = layout.short_blocks + layout.long_blocks;
     std::vector<std::vector<std::uint8_t>> block_data(static_cast<std::size_t>(block_count));
     for (int b = 0; b < block_count; ++b)
-        block_data[b].reserve(static_cast<std::size_t>(layout.short_data + 1 + layout.ec_per_block));
+        block_data[static_cast<std::size_t>(b)].reserve(
+            static_cast<std::size_t>(layout.short_data + 1 + layout.ec_per_block));
     std::size_t next = 0;
     for (int i = 0; i <= layout.short_data; ++i)
         for (int b = 0; b < block_count; ++b)
-            if (i < layout.short_data || b >= layout.short_blocks) block_data[b].push_back(raw[next++]);
+            if (i < layout.short_data || b >= layout.short_blocks)
+                block_data[static_cast<std::size_t>(b)].push_back(raw[next++]);
     for (int i = 0; i < layout.ec_per_block; ++i)
-        for (int b = 0; b < block_count; ++b) block_data[b].push_back(raw[next++]);
+        for (int b = 0; b < block_count; ++b) block_data[static_cast<std::size_t>(b)].push_back(raw[next++]);
 
     Codewords result;
     result.version = version;

@@ -26,7 +26,7 @@ bool finder_ratio(const Runs& r) {
     const double m = total / 7;
     const double tolerance = 0.5 * m + 0.75;
     for (int i : {0, 1, 3, 4})
-        if (std::abs(r[i] - m) >= tolerance) return false;
+        if (std::abs(r[static_cast<std::size_t>(i)] - m) >= tolerance) return false;
     return std::abs(r[2] - 3 * m) < m + 0.75;
 }
 
@@ -70,7 +70,7 @@ std::optional<Runs> cross(const Binary& image, double x, double y, double dx, do
             --i;
         }
         if (run == 0 || run > limit) return std::nullopt;
-        r[state] = run;
+        r[static_cast<std::size_t>(state)] = run;
     }
     int forward = 0;
     while (dark(forward + 1) && forward < limit) ++forward;
@@ -83,7 +83,7 @@ std::optional<Runs> cross(const Binary& image, double x, double y, double dx, do
             ++i;
         }
         if (run == 0 || run > limit) return std::nullopt;
-        r[state] = run;
+        r[static_cast<std::size_t>(state)] = run;
     }
     r[2] = back + forward + 1;
     if (r[2] > limit) return std::nullopt;

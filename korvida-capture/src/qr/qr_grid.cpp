@@ -11,7 +11,9 @@ Matrix multiply(const Matrix& a, const Matrix& b) {
     Matrix c{};
     for (int r = 0; r < 3; ++r)
         for (int k = 0; k < 3; ++k)
-            for (int j = 0; j < 3; ++j) c[r * 3 + j] += a[r * 3 + k] * b[k * 3 + j];
+            for (int j = 0; j < 3; ++j)
+                c[static_cast<std::size_t>(r * 3 + j)] +=
+                    a[static_cast<std::size_t>(r * 3 + k)] * b[static_cast<std::size_t>(k * 3 + j)];
     return c;
 }
 

@@ -21,8 +21,8 @@ constexpr std::uint32_t max_side = 1u << 20;
 bool inside(const std::array<Point, 4>& quad, Point p) {
     bool sign = false;
     for (int i = 0; i < 4; ++i) {
-        const Point a = quad[i];
-        const Point b = quad[(i + 1) % 4];
+        const Point a = quad[static_cast<std::size_t>(i)];
+        const Point b = quad[static_cast<std::size_t>((i + 1) % 4)];
         const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
         if (i == 0) sign = cross > 0;
         else if ((cross > 0) != sign) return false;

@@ -12,14 +12,14 @@ struct Field {
     std::array<int, 256> log{};
 
     Field() {
-        int x = 1;
+        std::size_t x = 1;
         for (int i = 0; i < 255; ++i) {
-            exp[i] = static_cast<std::uint8_t>(x);
+            exp[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(x);
             log[x] = i;
             x <<= 1;
             if (x & 0x100) x ^= 0x11D;
         }
-        for (int i = 255; i < 512; ++i) exp[i] = exp[i - 255];
+        for (std::size_t i = 255; i < 512; ++i) exp[i] = exp[i - 255];
     }
 };
 
@@ -31,10 +31,10 @@ const Field& field() {
 std::uint8_t gf_pow_alpha(int power) {
     power %= 255;
     if (power < 0) power += 255;
-    return field().exp[power];
+    return field().exp[static_cast<std::size_t>(power)];
 }
 
-std::uint8_t gf_inv(std::uint8_t a) { return field().exp[255 - field().log[a]]; }
+std::uint8_t gf_inv(std::uint8_t a) { return field().exp[static_cast<std::size_t>(255 - field().log[a])]; }
 
 // Polynomials below are stored lowest degree first.
 std::uint8_t eval_low_first(const std::vector<std::uint8_t>& poly, std::uint8_t x) {
@@ -49,11 +49,11 @@ std::vector<std::uint8_t> error_locator(const std::vector<std::uint8_t>& syndrom
     std::vector<std::uint8_t> lambda{1};
     std::vector<std::uint8_t> previous{1};
     int length = 0;
-    int shift = 1;
+    std::size_t shift = 1;
     std::uint8_t previous_discrepancy = 1;
     for (std::size_t n = 0; n < syndromes.size(); ++n) {
         std::uint8_t discrepancy = syndromes[n];
-        for (int i = 1; i <= length && i < static_cast<int>(lambda.size()); ++i)
+        for (std::size_t i = 1; i <= static_cast<std::size_t>(length) && i < lambda.size(); ++i)
             discrepancy ^= gf_mul(lambda[i], syndromes[n - i]);
         if (discrepancy == 0) {
             ++shift;
@@ -81,18 +81,19 @@ std::vector<std::uint8_t> error_locator(const std::vector<std::uint8_t>& syndrom
 
 std::uint8_t gf_mul(std::uint8_t a, std::uint8_t b) {
     if (a == 0 || b == 0) return 0;
-    return field().exp[field().log[a] + field().log[b]];
+    return field().exp[static_cast<std::size_t>(field().log[a] + field().log[b])];
 }
 
 void rs_encode(std::span<std::uint8_t> block, int ec_count) {
     // Generator (x - alpha^0)...(x - alpha^(ec-1)), highest degree first, leading 1 dropped.
-    std::vector<std::uint8_t> generator(static_cast<std::size_t>(ec_count), 0);
+    const auto ec = static_cast<std::size_t>(ec_count);
+    std::vector<std::uint8_t> generator(ec, 0);
     generator.back() = 1;
     for (int root = 0; root < ec_count; ++root) {
         const std::uint8_t r = gf_pow_alpha(root);
-        for (int i = 0; i < ec_count; ++i) {
+        for (std::size_t i = 0; i < ec; ++i) {
             generator[i] = gf_mul(generator[i], r);
-            if (i + 1 < ec_count) generator[i] ^= generator[i + 1];
+            if (i + 1 < ec) generator[i] ^= generator[i + 1];
         }
     }
     const std::size_t data_count = block.size() - static_cast<std::size_t>(ec_count);
@@ -101,7 +102,7 @@ void rs_encode(std::span<std::uint8_t> block, int ec_count) {
         const std::uint8_t factor = block[i] ^ remainder.front();
         std::rotate(remainder.begin(), remainder.begin() + 1, remainder.end());
         remainder.back() = 0;
-        for (int j = 0; j < ec_count; ++j) remainder[j] ^= gf_mul(generator[j], factor);
+        for (std::size_t j = 0; j < ec; ++j) remainder[j] ^= gf_mul(generator[j], factor);
     }
     std::copy(remainder.begin(), remainder.end(), block.begin() + static_cast<std::ptrdiff_t>(data_count));
 }
@@ -117,7 +118,7 @@ bool rs_correct(std::span<std::uint8_t> block, int ec_count, int max_errors) {
         const std::uint8_t x = gf_pow_alpha(i);
         std::uint8_t y = 0;
         for (std::uint8_t c : block) y = static_cast<std::uint8_t>(gf_mul(y, x) ^ c);
-        syndromes[i] = y;
+        syndromes[static_cast<std::size_t>(i)] = y;
         clean = clean && y == 0;
     }
     if (clean) return true;
@@ -134,18 +135,20 @@ bool rs_correct(std::span<std::uint8_t> block, int ec_count, int max_errors) {
     if (static_cast<int>(degrees.size()) != errors) return false;
 
     // Forney with first root alpha^0: e = X * Omega(X^-1) / Lambda'(X^-1), Omega = S * Lambda mod x^ec.
-    std::vector<std::uint8_t> omega(static_cast<std::size_t>(ec_count), 0);
-    for (int i = 0; i < ec_count; ++i)
-        for (int j = 0; j <= i && j <= errors; ++j) omega[i] ^= gf_mul(syndromes[i - j], lambda[j]);
+    const auto ec = static_cast<std::size_t>(ec_count);
+    const auto found = static_cast<std::size_t>(errors);
+    std::vector<std::uint8_t> omega(ec, 0);
+    for (std::size_t i = 0; i < ec; ++i)
+        for (std::size_t j = 0; j <= i && j <= found; ++j) omega[i] ^= gf_mul(syndromes[i - j], lambda[j]);
     std::vector<std::uint8_t> derivative;
-    for (int i = 1; i <= errors; ++i) derivative.push_back(i % 2 == 1 ? lambda[i] : 0);
+    for (std::size_t i = 1; i <= found; ++i) derivative.push_back(i % 2 == 1 ? lambda[i] : 0);
     for (int d : degrees) {
         const std::uint8_t x = gf_pow_alpha(d);
         const std::uint8_t x_inv = gf_pow_alpha(-d);
         const std::uint8_t denominator = eval_low_first(derivative, x_inv);
         if (denominator == 0) return false;
         const std::uint8_t magnitude = gf_mul(gf_mul(x, eval_low_first(omega, x_inv)), gf_inv(denominator));
-        block[n - 1 - d] ^= magnitude;
+        block[static_cast<std::size_t>(n - 1 - d)] ^= magnitude;
     }
 
     // A miscorrection beyond the code's reach can still leave nonzero syndromes: check them.

@@ -85,7 +85,8 @@ std::vector<int> alignment_centres(int version) {
     const int step = (version * 8 + count * 3 + 5) / (count * 4 - 4) * 2;
     std::vector<int> centres(static_cast<std::size_t>(count));
     centres[0] = 6;
-    for (int i = count - 1, position = last; i >= 1; --i, position -= step) centres[i] = position;
+    for (int i = count - 1, position = last; i >= 1; --i, position -= step)
+        centres[static_cast<std::size_t>(i)] = position;
     return centres;
 }
 

@@ -144,7 +144,7 @@ std::string difference(const image::Image& a, const image::Image& b) {
 void add_noise(image::Image& target, int amplitude, std::uint64_t seed) {
     for (std::size_t i = 0; i < target.pixels.size(); ++i) {
         if (i % 4 == 3) continue;
-        const int delta = static_cast<int>(mix(seed, i) % (2 * amplitude + 1)) - amplitude;
+        const int delta = static_cast<int>(mix(seed, i) % static_cast<std::uint64_t>(2 * amplitude + 1)) - amplitude;
         target.pixels[i] = static_cast<std::uint8_t>(std::clamp(target.pixels[i] + delta, 0, 255));
     }
 }
