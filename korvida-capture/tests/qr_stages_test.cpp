@@ -134,21 +134,30 @@ TEST(QrTables, AlignmentCentresMatchTheStandard) {
 TEST(QrTables, FormatWordsMatchTheStandardAndSurviveThreeBitErrors) {
     // ISO/IEC 18004 Annex C: level M, mask 101.
     EXPECT_EQ(qr::format_word({qr::Level::M, 5}), 0x40CEu);
+    // The reader's choice over both copies: either may carry up to three wrong bits while the
+    // other is lost (read all light: at least four bits from every format word), and the better
+    // copy decides.
+    const std::uint32_t lost = 0;
+    EXPECT_FALSE(qr::nearest_format({lost, lost}).has_value());
     for (int level = 0; level < 4; ++level) {
         for (int mask = 0; mask < 8; ++mask) {
             const qr::Format f{static_cast<qr::Level>(level), mask};
             const std::uint32_t word = qr::format_word(f);
             for (std::uint32_t flips : {0u, 0x1u, 0x4001u, 0x0124u, 0x7000u}) {
-                const auto decoded = qr::decode_format(word ^ flips);
-                ASSERT_TRUE(decoded.has_value());
-                EXPECT_EQ(decoded->level, f.level);
-                EXPECT_EQ(decoded->mask, f.mask);
+                for (const qr::FormatReadings readings :
+                     {qr::FormatReadings{word ^ flips, lost}, qr::FormatReadings{lost, word ^ flips}}) {
+                    const auto chosen = qr::nearest_format(readings);
+                    ASSERT_TRUE(chosen.has_value()) << std::hex << readings.near_top_left << " " << readings.split;
+                    EXPECT_EQ(chosen->level, f.level);
+                    EXPECT_EQ(chosen->mask, f.mask);
+                }
             }
         }
     }
-    // Four wrong bits can sit nearer another word or as far from all; never read as the original.
+    // Four wrong bits in both copies can sit nearer another word or as far from all; never read as
+    // the original.
     const std::uint32_t word = qr::format_word({qr::Level::Q, 3});
-    const auto four = qr::decode_format(word ^ 0x0F00u);
+    const auto four = qr::nearest_format({word ^ 0x0F00u, word ^ 0x00F0u});
     EXPECT_FALSE(four && four->level == qr::Level::Q && four->mask == 3);
 }
 
@@ -322,7 +331,7 @@ TEST(QrCodewords, EveryMaskReadsBack) {
             const std::string payload = "mask " + std::to_string(mask);
             const qr_fixture::Matrix m =
                 qr_fixture::encode(payload, version, QR_ECLEVEL_Q, qr_fixture::Mode::bytes, mask);
-            const auto format = qr::decode_format(qr::read_format({m.size, m.dark}).near_top_left);
+            const auto format = qr::nearest_format(qr::read_format({m.size, m.dark}));
             ASSERT_TRUE(format.has_value());
             EXPECT_EQ(format->mask, mask);
             EXPECT_EQ(read_grid(m), payload) << "version " << version << " mask " << mask;

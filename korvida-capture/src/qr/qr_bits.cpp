@@ -69,19 +69,6 @@ FormatReadings read_format(const Grid& grid) {
     return read_format(grid.size, [&](int x, int y) { return grid.at(x, y); });
 }
 
-VersionReadings read_version(const Grid& grid) {
-    VersionReadings r;
-    const int n = grid.size;
-    if (n < dimension(7)) return r;
-    for (int i = 17; i >= 0; --i) {
-        const int a = n - 11 + i % 3;
-        const int b = i / 3;
-        r.top_right = (r.top_right << 1) | grid.at(a, b);
-        r.bottom_left = (r.bottom_left << 1) | grid.at(b, a);
-    }
-    return r;
-}
-
 const std::vector<std::uint8_t>& function_modules(int version) {
     static const std::vector<std::vector<std::uint8_t>> all = [] {
         std::vector<std::vector<std::uint8_t>> tables;

@@ -48,13 +48,6 @@ FormatReadings read_format(int size, Dark dark) {
     return r;
 }
 
-// The two readings of the version word (top-right and bottom-left blocks); zero below size 45.
-struct VersionReadings {
-    std::uint32_t top_right = 0;
-    std::uint32_t bottom_left = 0;
-};
-VersionReadings read_version(const Grid& grid);
-
 // True for the modules of a version 1..40 that carry no codeword bits (built once per process).
 const std::vector<std::uint8_t>& function_modules(int version);
 

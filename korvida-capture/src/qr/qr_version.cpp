@@ -96,22 +96,6 @@ std::uint32_t format_word(Format format) {
     return ((data << 10) | bch_remainder(data, 0x537, 10)) ^ 0x5412;
 }
 
-std::optional<Format> decode_format(std::uint32_t word) {
-    std::optional<Format> best;
-    int best_distance = 4;
-    for (int level = 0; level < 4; ++level) {
-        for (int mask = 0; mask < 8; ++mask) {
-            const Format candidate{static_cast<Level>(level), mask};
-            const int distance = std::popcount((format_word(candidate) ^ word) & 0x7FFF);
-            if (distance < best_distance) {
-                best_distance = distance;
-                best = candidate;
-            }
-        }
-    }
-    return best;
-}
-
 std::uint32_t version_word(int version) {
     const auto data = static_cast<std::uint32_t>(version);
     return (data << 12) | bch_remainder(data, 0x1F25, 12);

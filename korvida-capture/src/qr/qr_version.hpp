@@ -38,9 +38,6 @@ struct Format {
 // The 15-bit masked format word (both copies carry it) for a level and mask 0..7.
 std::uint32_t format_word(Format format);
 
-// The format nearest to a read 15-bit word, when at most 3 bits differ.
-std::optional<Format> decode_format(std::uint32_t word);
-
 // The 18-bit version word of a version 7..40.
 std::uint32_t version_word(int version);
 
