@@ -149,6 +149,18 @@ TEST(Render, PenPassesThroughEveryPoint) {
     EXPECT_GT(px(out, 40, 30)[3], 200);
 }
 
+// The pen's curve is the uniform Catmull-Rom spline through its points (the end points repeated),
+// whose point halfway between P1 and P2 is (-P0 + 9 P1 + 9 P2 - P3) / 16. Through (10, 50),
+// (50, 10), (90, 50) that is (27.5, 27.5) and (72.5, 27.5), 3.5 pixels outside the chords: a
+// 3-pixel stroke covers those pixels and leaves the chords' midpoints bare.
+TEST(Render, PenFollowsTheCatmullRomCurveOffItsChords) {
+    const image::Image out = render(image::blank(100, 60), {shape(Tool::pen, {{10, 50}, {50, 10}, {90, 50}}, 3)});
+    EXPECT_EQ(px(out, 27, 27)[3], 255) << "on the curve, first half";
+    EXPECT_EQ(px(out, 72, 27)[3], 255) << "on the curve, second half";
+    EXPECT_EQ(px(out, 30, 30)[3], 0) << "the first chord's midpoint";
+    EXPECT_EQ(px(out, 70, 30)[3], 0) << "the second chord's midpoint";
+}
+
 // A circle drawn with the pen ends on its first point: the whole ring is drawn, the join included.
 TEST(Render, PenLoopClosingOnItsStartDrawsTheWholeRing) {
     std::vector<Point> loop;
