@@ -8,6 +8,7 @@
 
 namespace {
 
+namespace control = app::control;
 using native::Place;
 
 Place find(const std::array<Place, 11>& places, int id) {
@@ -19,17 +20,17 @@ Place find(const std::array<Place, 11>& places, int id) {
 TEST(AppLayout, WholeTableAtTheReferenceSize) {
     // 514 x 461 at 96 DPI: two columns of 228, three bottom buttons of 148, a list 170 high.
     const std::array<Place, 11> expected{{
-        {35, 24, 16, 466, 39},
-        {10, 24, 65, 228, 40},
-        {11, 262, 65, 228, 40},
-        {12, 24, 113, 228, 40},
-        {13, 262, 113, 228, 40},
-        {36, 24, 170, 466, 23},
-        {24, 24, 197, 466, 170},
-        {33, 24, 380, 148, 33},
-        {31, 182, 380, 148, 33},
-        {32, 340, 380, 148, 33},
-        {34, 24, 427, 466, 25},
+        {control::title, 24, 16, 466, 39},
+        {control::capture_area, 24, 65, 228, 40},
+        {control::capture_window, 262, 65, 228, 40},
+        {control::capture_screen, 24, 113, 228, 40},
+        {control::capture_scrolling, 262, 113, 228, 40},
+        {control::recent_label, 24, 170, 466, 23},
+        {control::recent_list, 24, 197, 466, 170},
+        {control::edit, 24, 380, 148, 33},
+        {control::open_folder, 182, 380, 148, 33},
+        {control::change_folder, 340, 380, 148, 33},
+        {control::status, 24, 427, 466, 25},
     }};
     EXPECT_EQ(app::layout(514, 461, 96), expected) << "creation order and every value";
 }
@@ -43,20 +44,50 @@ TEST(AppLayout, SizesAndDpis) {
         Place expected;
     };
     const Case cases[] = {
-        {"144 dpi reads the client in units, truncating", 771, 691, 144, 24, {24, 24, 197, 466, 169}},
-        {"144 dpi anchors the status line to the bottom", 771, 691, 144, 34, {34, 24, 426, 466, 25}},
-        {"120 dpi second column", 643, 576, 120, 13, {13, 262, 113, 228, 40}},
-        {"below 96 dpi counts as 96", 514, 461, 72, 32, {32, 340, 380, 148, 33}},
-        {"odd width truncates the column toward zero", 515, 461, 96, 11, {11, 262, 65, 228, 40}},
-        {"three columns truncate", 520, 461, 96, 32, {32, 344, 380, 150, 33}},
-        {"too narrow: the second column starts from the unclamped width", 40, 461, 96, 11, {11, 25, 65, -9, 40}},
-        {"too narrow: full-width rows keep one unit", 40, 461, 96, 35, {35, 24, 16, 1, 39}},
+        {"144 dpi reads the client in units, truncating",
+         771,
+         691,
+         144,
+         control::recent_list,
+         {control::recent_list, 24, 197, 466, 169}},
+        {"144 dpi anchors the status line to the bottom",
+         771,
+         691,
+         144,
+         control::status,
+         {control::status, 24, 426, 466, 25}},
+        {"120 dpi second column",
+         643,
+         576,
+         120,
+         control::capture_scrolling,
+         {control::capture_scrolling, 262, 113, 228, 40}},
+        {"below 96 dpi counts as 96",
+         514,
+         461,
+         72,
+         control::change_folder,
+         {control::change_folder, 340, 380, 148, 33}},
+        {"odd width truncates the column toward zero",
+         515,
+         461,
+         96,
+         control::capture_window,
+         {control::capture_window, 262, 65, 228, 40}},
+        {"three columns truncate", 520, 461, 96, control::change_folder, {control::change_folder, 344, 380, 150, 33}},
+        {"too narrow: the second column starts from the unclamped width",
+         40,
+         461,
+         96,
+         control::capture_window,
+         {control::capture_window, 25, 65, -9, 40}},
+        {"too narrow: full-width rows keep one unit", 40, 461, 96, control::title, {control::title, 24, 16, 1, 39}},
         {"too low: the list height goes negative for native::position to clamp",
          514,
          200,
          96,
-         24,
-         {24, 24, 197, 466, -91}},
+         control::recent_list,
+         {control::recent_list, 24, 197, 466, -91}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(find(app::layout(c.client_width, c.client_height, c.dpi), c.id), c.expected) << c.name;

@@ -10,6 +10,7 @@
 
 namespace {
 
+namespace control = editor::control;
 using native::Place;
 using test_support::same;
 using test_support::show;
@@ -17,17 +18,17 @@ using test_support::show;
 TEST(EditorToolbar, FixedButtonsAndAFullWidthLine) {
     // The size box sits after the colour box and moves the buttons along.
     const std::array<Place, 11> expected{{
-        {210, 10, 8, 112, 280},
-        {213, 127, 8, 82, 280},
-        {214, 214, 8, 80, 280},
-        {204, 299, 8, 67, 29},
-        {205, 371, 8, 67, 29},
-        {202, 443, 8, 58, 29},
-        {203, 506, 8, 54, 29},
-        {201, 565, 8, 94, 29},
-        {211, 10, 47, 802, 28},
-        {212, 10, 47, 802, 28},
-        {222, 818, 47, 56, 28},
+        {control::tool_box, 10, 8, 112, 280},
+        {control::colour_box, 127, 8, 82, 280},
+        {control::size_box, 214, 8, 80, 280},
+        {control::undo, 299, 8, 67, 29},
+        {control::redo, 371, 8, 67, 29},
+        {control::copy, 443, 8, 58, 29},
+        {control::pin, 506, 8, 54, 29},
+        {control::save_as, 565, 8, 94, 29},
+        {control::label_box, 10, 47, 802, 28},
+        {control::hint, 10, 47, 802, 28},
+        {control::zoom_level, 818, 47, 56, 28},
     }};
     EXPECT_EQ(editor::toolbar(884, 96), expected);
 
