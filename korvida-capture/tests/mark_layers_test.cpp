@@ -30,7 +30,8 @@ constexpr std::uint8_t paper[4] = {236, 240, 241, 255};
 
 image::Image page() {
     image::Image img = image::blank(side, side);
-    for (std::size_t i = 0; i < img.pixels.size(); i += 4) std::copy(paper, paper + 4, img.pixels.begin() + i);
+    for (std::size_t i = 0; i < img.pixels.size(); i += 4)
+        std::copy(paper, paper + 4, img.pixels.begin() + static_cast<std::ptrdiff_t>(i));
     return img;
 }
 
@@ -56,7 +57,7 @@ std::vector<double> cairo_coverage(const path_raster::Path& path, double width) 
     std::vector<double> coverage(static_cast<std::size_t>(side) * side);
     for (int y = 0; y < side * scale; ++y)
         for (int x = 0; x < side * scale; ++x)
-            coverage[static_cast<std::size_t>(y / scale) * side + x / scale] +=
+            coverage[static_cast<std::size_t>(y / scale * side + x / scale)] +=
                 data[y * stride + x] / (255.0 * scale * scale);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
