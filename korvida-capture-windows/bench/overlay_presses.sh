@@ -56,7 +56,7 @@ for i in $(seq "$drags"); do
   poll 20 main_shown || fail "drag $i: the main window did not come back"
 done
 [ "$(new_capture_count)" = 0 ] || fail "a cancelled drag saved a capture: $(new_captures | tr '\n' ' ')"
-echo "$drags drags in $((SECONDS - began)) s on cores $cores with a busy loop on each:" \
-  "$lost_presses presses lost, $lost_escapes Escapes lost"
+"$root/scripts/result_line" "$drags drags in $((SECONDS - began)) s on cores $cores with a busy loop on each:\
+ $lost_presses presses lost, $lost_escapes Escapes lost" "korvida-capture-windows/bench/overlay_presses.sh $drags $cores"
 [ "$lost_presses" = 0 ] && [ "$lost_escapes" = 0 ] || fail "the overlay missed presses or Escapes"
 echo "PASS"

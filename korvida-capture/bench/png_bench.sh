@@ -22,7 +22,7 @@ if [ -n "${KORVIDA_BENCH_CPUS:-}" ]; then pin=(taskset -c "$KORVIDA_BENCH_CPUS")
 KORVIDA_PNG_CORPUS="$corpus" "${pin[@]}" "$build/korvida-capture/bench/png_bench" --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true --benchmark_out="$corpus/native.json" --benchmark_out_format=json
 
-/usr/bin/python3 - "$corpus/native.json" <<'EOF'
+/usr/bin/python3 - "$corpus/native.json" "$corpus/figure.txt" <<'EOF'
 import json
 import sys
 from collections import defaultdict
@@ -55,4 +55,8 @@ for size, s in sets.items():
           f" {s['ours KB']:8.0f} {s['libpng KB']:8.0f} {s['libpng1 KB']:8.0f}"
           f" {s['ours'] / s['libpng']:6.3f} {s['ours'] / s['libpng1']:6.3f} {s['ours KB'] / s['libpng KB']:6.3f}"
           f" {s['ours KB'] / s['libpng1 KB']:6.3f}")
+with open(sys.argv[2], "w") as out:
+    out.write("; ".join(f"{size.strip()}: {s['ours'] / s['libpng']:.2f} x libpng's wall time at its default level for"
+                        f" {s['ours KB'] / s['libpng KB']:.2f} x its bytes" for size, s in sets.items()))
 EOF
+"$root/scripts/result_line" "$(cat "$corpus/figure.txt")" "korvida-capture/bench/png_bench.sh $seed"
