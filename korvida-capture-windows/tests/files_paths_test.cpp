@@ -28,20 +28,23 @@ TEST(StoragePaths, JoinAddsOneSeparatorWhereNeeded) {
     for (const auto& c : cases) EXPECT_EQ(files::join(c.folder, c.name), c.joined) << c.folder;
 }
 
-TEST(StoragePaths, FolderOfKeepsTheSeparator) {
+TEST(StoragePaths, FolderOfKeepsTheSeparatorAndFileNameTheRest) {
     const struct {
         const char* path;
         const char* folder;
+        const char* name;
     } cases[] = {
-        {"C:\\Shots\\a.png", "C:\\Shots\\"},
-        {"C:/Shots/a.png", "C:/Shots/"},
-        {"C:\\a.png", "C:\\"},
-        {"C:a.png", "C:"},
-        {"a.png", ""},
-        {"dir\\a.png", "dir\\"},
+        {"C:\\Shots\\a.png", "C:\\Shots\\", "a.png"},
+        {"C:/Shots/a.png", "C:/Shots/", "a.png"},
+        {"C:\\a.png", "C:\\", "a.png"},
+        {"C:a.png", "C:", "a.png"},
+        {"a.png", "", "a.png"},
+        {"dir\\a.png", "dir\\", "a.png"},
+        {"C:\\Shots\\", "C:\\Shots\\", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(files::folder_of(c.path), c.folder) << c.path;
+        EXPECT_EQ(files::file_name(c.path), c.name) << c.path;
         EXPECT_EQ(files::join(files::folder_of(c.path), "x"), std::string(c.folder) + "x") << c.path;
     }
 }

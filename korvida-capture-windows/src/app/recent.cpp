@@ -1,5 +1,7 @@
 #include "app/recent.hpp"
 
+#include "files/paths.hpp"
+
 #include "editor/open.hpp"
 #include "native/cell.hpp"
 #include "native/text.hpp"
@@ -21,11 +23,6 @@ std::vector<std::string> newest_captures() {
     return folder ? storage::recent_in(*folder) : std::vector<std::string>{};
 }
 
-std::string_view file_name(std::string_view path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 void list() {
@@ -34,7 +31,7 @@ void list() {
     std::vector<std::string> paths = newest_captures();
     SendMessageW(box, LB_RESETCONTENT, 0, 0);
     for (const std::string& path : paths) {
-        SendMessageW(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(native::w(file_name(path)).c_str()));
+        SendMessageW(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(native::w(files::file_name(path)).c_str()));
     }
     const bool any = !paths.empty();
     FILES.set(std::move(paths));

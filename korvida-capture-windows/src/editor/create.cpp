@@ -8,6 +8,7 @@
 #include "editor/toolbar.hpp"
 #include "editor/view.hpp"
 #include "editor/window.hpp"
+#include "files/paths.hpp"
 #include "native/cell.hpp"
 #include "native/font.hpp"
 #include "native/handles.hpp"
@@ -129,11 +130,7 @@ RECT place(const RECT& centred, const RECT& monitor) {
 
 }  // namespace
 
-std::string title(std::string_view path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    return std::string(name) + std::string(title_end);
-}
+std::string title(std::string_view path) { return std::string(files::file_name(path)) + std::string(title_end); }
 
 std::string_view name_in(std::string_view title) {
     if (title.ends_with(title_end)) title.remove_suffix(title_end.size());

@@ -144,6 +144,8 @@ std::string_view folder_of(std::string_view path) {
     return {};
 }
 
+std::string_view file_name(std::string_view path) { return path.substr(folder_of(path).size()); }
+
 bool is_folder(std::string_view path) { return is_wide_folder(native::w(path)); }
 
 std::expected<void, std::string> create_folders(std::string_view folder) {

@@ -17,6 +17,10 @@ std::string join(std::string_view folder, std::string_view name);
 // "C:b.png"); empty when path is a bare file name.
 std::string_view folder_of(std::string_view path);
 
+// The rest of path after folder_of: "b.png" for "C:\\a\\b.png" and for "C:b.png", empty for a path
+// that ends in a separator.
+std::string_view file_name(std::string_view path);
+
 // Whether path names an existing folder.
 bool is_folder(std::string_view path);
 

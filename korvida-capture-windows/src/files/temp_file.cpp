@@ -24,15 +24,6 @@ std::string random_name() {
     return name;
 }
 
-// A directory search, ended with FindClose.
-struct SearchTraits {
-    using handle_type = HANDLE;
-    static HANDLE none() { return INVALID_HANDLE_VALUE; }
-    static bool valid(HANDLE handle) { return handle != INVALID_HANDLE_VALUE; }
-    static void close(HANDLE handle) { FindClose(handle); }
-};
-using Search = native::Owner<SearchTraits>;
-
 bool named_like_ours(std::wstring_view name) {
     if (name.size() != temp_prefix.size() + random_characters) return false;
     if (name.substr(0, temp_prefix.size()) != L".tmp") return false;
@@ -116,7 +107,7 @@ Leftovers sweep_leftovers(std::string_view folder, std::span<const std::uint8_t>
                           bool (*complete)(HANDLE file)) {
     const std::wstring pattern = native::w(join(folder, ".tmp*"));
     WIN32_FIND_DATAW entry;
-    const Search search(FindFirstFileW(pattern.c_str(), &entry));
+    const native::FileSearch search(FindFirstFileW(pattern.c_str(), &entry));
     Leftovers found;
     if (!search.valid()) return found;
     do {

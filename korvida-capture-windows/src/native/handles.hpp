@@ -148,6 +148,17 @@ struct KernelTraits {
 // A kernel handle closed with CloseHandle (INVALID_HANDLE_VALUE and null both mean none).
 using Handle = Owner<KernelTraits>;
 
+struct FileSearchTraits {
+    using handle_type = HANDLE;
+    static HANDLE none() { return INVALID_HANDLE_VALUE; }
+    static bool valid(HANDLE handle) { return handle != INVALID_HANDLE_VALUE; }
+    static void close(HANDLE handle) { FindClose(handle); }
+};
+
+// A directory search from FindFirstFile(Ex), ended with FindClose (not CloseHandle); a failed
+// start is INVALID_HANDLE_VALUE.
+using FileSearch = Owner<FileSearchTraits>;
+
 // The mouse captured for a window while this lives. Released only if that window still holds
 // it: when Windows took the capture away (WM_CAPTURECHANGED), another window may hold it now.
 class MouseCapture {

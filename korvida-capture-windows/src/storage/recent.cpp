@@ -1,6 +1,7 @@
 #include "storage/recent.hpp"
 
 #include "files/paths.hpp"
+#include "native/handles.hpp"
 #include "native/text.hpp"
 #include "storage/config.hpp"
 
@@ -14,21 +15,6 @@ namespace {
 constexpr std::size_t recent_count = 12;
 constexpr std::string_view prefix = "Korvida Shot ";
 constexpr std::string_view suffix = ".png";
-
-class Search {
-public:
-    explicit Search(HANDLE handle) : handle_(handle) {}
-    ~Search() {
-        if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
-    }
-    Search(const Search&) = delete;
-    Search& operator=(const Search&) = delete;
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    operator HANDLE() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 struct Capture {
     std::uint64_t written;
@@ -57,8 +43,9 @@ std::vector<std::string> recent() {
 
 std::vector<std::string> recent_in(std::string_view folder) {
     WIN32_FIND_DATAW entry{};
-    const Search search(FindFirstFileExW(native::w(files::join(folder, "*")).c_str(), FindExInfoBasic, &entry,
-                                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    const native::FileSearch search(FindFirstFileExW(native::w(files::join(folder, "*")).c_str(), FindExInfoBasic,
+                                                     &entry, FindExSearchNameMatch, nullptr,
+                                                     FIND_FIRST_EX_LARGE_FETCH));
     if (!search.valid()) return {};
     std::vector<Capture> captures;
     do {
