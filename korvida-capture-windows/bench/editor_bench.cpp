@@ -134,7 +134,8 @@ bench::Timing bare_stretch(HWND window) {
             const BITMAPINFO header = native::top_down_dib(static_cast<LONG>(e.view.width), y1 - y0);
             SetStretchBltMode(dc, COLORONCOLOR);
             StretchDIBits(dc, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top, x0,
-                          0, x1 - x0, y1 - y0, e.view.pixels.data() + std::size_t{e.view.width} * 4 * y0, &header,
+                          0, x1 - x0, y1 - y0,
+                          e.view.pixels.data() + std::size_t{e.view.width} * 4 * static_cast<std::size_t>(y0), &header,
                           DIB_RGB_COLORS, SRCCOPY);
         });
         GdiFlush();
