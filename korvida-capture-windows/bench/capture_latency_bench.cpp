@@ -125,7 +125,10 @@ bool time_full_screen(HWND main, const std::wstring& folder, Stages& stages) {
     press('3');
     if (!wait_for([&] { return !IsWindowVisible(main); })) return false;
     note(stages, "main window hidden", start);
-    if (!wait_for([&] { return files_like(folder + L"\\.tmp*") > writing; })) return false;
+    // A save quicker than one look leaves no temporary file to be seen; the grab is then counted
+    // when the PNG is, which can only make it look later than it was.
+    const auto begun = [&] { return files_like(folder + L"\\.tmp*") > writing || files_like(pngs) > before; };
+    if (!wait_for(begun)) return false;
     note(stages, "grabbed, encoding begun", start);
     if (!wait_for([&] { return files_like(pngs) > before; })) return false;
     note(stages, "PNG complete", start);
