@@ -1,7 +1,7 @@
 // The deflater's streams inflate with zlib (a test-only oracle) to exactly what was pushed: at
 // the edges of the format (empty, tiny, matches at the window's far end, maximal runs, noise that
-// only stored blocks hold), across the buffer's slides, whatever pieces the input comes in and
-// wherever the caller takes the output away.
+// only stored blocks hold), across the buffer's slides, whatever pieces the input comes in (zeros
+// also as a count) and wherever the caller takes the output away.
 #include "png/png_deflate.hpp"
 
 #include "png/png_checksum.hpp"
@@ -141,6 +141,31 @@ TEST(PngDeflate, PiecesOfAnySizeGiveTheSameStream) {
         EXPECT_EQ(deflate_in_pieces(input, piece), whole) << piece << "-byte pieces";
     }
     const auto back = inflate_all(whole, input.size());
+    ASSERT_TRUE(back.has_value()) << back.error();
+    EXPECT_EQ(*back, input);
+}
+
+// Zeros handed over as a count (the PNG writer's rows equal to the ones above) make the same
+// stream and checksum as the same zeros pushed as bytes, also where a stretch of them is longer
+// than the deflater's buffer or its checksum's reduction interval.
+TEST(PngDeflate, ZerosPushedAsACountGiveTheSameStream) {
+    Bytes input = screen_like(400'000, 10);
+    input.insert(input.begin() + 100'000, 300'000, 0);
+    input.insert(input.end(), 5'553, 0);
+    png::Deflater bytes, counted;
+    bytes.push(input);
+    for (std::size_t at = 0; at < input.size();) {
+        std::size_t end = at;
+        while (end < input.size() && (input[end] == 0) == (input[at] == 0)) ++end;
+        if (input[at] == 0) counted.push_zeros(end - at);
+        else counted.push(std::span(input).subspan(at, end - at));
+        at = end;
+    }
+    EXPECT_EQ(counted.adler(), bytes.adler());
+    bytes.finish();
+    counted.finish();
+    EXPECT_EQ(counted.out(), bytes.out());
+    const auto back = inflate_all(counted.out(), input.size());
     ASSERT_TRUE(back.has_value()) << back.error();
     EXPECT_EQ(*back, input);
 }

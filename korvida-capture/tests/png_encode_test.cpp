@@ -112,6 +112,14 @@ std::vector<Case> cases() {
         return Pixel{byte(y), byte(y >> 8), 7, byte(y >> 3)};
                        }),
                    true});
+    // Rows equal to the one above are not checked for alpha again: only the first is.
+    out.push_back({"one translucent row repeated",
+                   painted(
+                       600, 700,
+                       [](auto x, auto) {
+        return Pixel{scramble(x, 0, 0), 9, 99, byte(x % 3 == 0 ? 128 : 255)};
+                       }),
+                   true});
     out.push_back({"one noisy row repeated",
                    painted(
                        1000, 500,

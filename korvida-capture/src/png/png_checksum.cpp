@@ -59,7 +59,7 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
 
 // Within a 32-byte step, s2 gains 32 times the s1 it started with plus each byte weighted by
 // how many running sums it still enters (32 for the first, 1 for the last). With SSE2 both sums
-// of a 16-byte step are vector instructions (psadbw for the plain sum, pmaddwd for the weighted
+// of a step are vector instructions (psadbw for the plain sum, pmaddwd for the weighted
 // one); without, they are plain loops the compiler may vectorise.
 std::uint32_t adler32(std::span<const std::uint8_t> bytes, std::uint32_t adler) {
     std::uint32_t s1 = adler & 0xFFFF;
@@ -71,22 +71,32 @@ std::uint32_t adler32(std::span<const std::uint8_t> bytes, std::uint32_t adler) 
         n -= run;
 #if KORVIDA_PNG_SSE2
         if (run >= adler_step) {
-            const std::size_t steps = run / 16;
+            // 32 bytes a step, the two halves' weighted sums in separate registers so that the
+            // additions of one step do not wait for each other.
+            const std::size_t steps = run / adler_step;
             const __m128i zero = _mm_setzero_si128();
-            const __m128i weights_low = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
-            const __m128i weights_high = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
-            __m128i sum = zero, earlier = zero, weighted = zero;
-            for (std::size_t i = 0; i < steps; ++i, p += 16) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i weights[4] = {
+                _mm_setr_epi16(32, 31, 30, 29, 28, 27, 26, 25), _mm_setr_epi16(24, 23, 22, 21, 20, 19, 18, 17),
+                _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9), _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1)};
+            __m128i sum = zero, earlier = zero, weighted_first = zero, weighted_second = zero;
+            for (std::size_t i = 0; i < steps; ++i, p += adler_step) {
+                const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
                 earlier = _mm_add_epi32(earlier, sum);
-                sum = _mm_add_epi32(sum, _mm_sad_epu8(v, zero));
-                weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), weights_low));
-                weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), weights_high));
+                sum = _mm_add_epi32(sum, _mm_add_epi32(_mm_sad_epu8(first, zero), _mm_sad_epu8(second, zero)));
+                weighted_first = _mm_add_epi32(
+                    weighted_first, _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(first, zero), weights[0]),
+                                                  _mm_madd_epi16(_mm_unpackhi_epi8(first, zero), weights[1])));
+                weighted_second = _mm_add_epi32(
+                    weighted_second, _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(second, zero), weights[2]),
+                                                   _mm_madd_epi16(_mm_unpackhi_epi8(second, zero), weights[3])));
             }
             // Sums wrap modulo 2^32, but the true s2 of a run this short never reaches it.
-            s2 += s1 * static_cast<std::uint32_t>(steps * 16) + 16 * horizontal_sum(earlier) + horizontal_sum(weighted);
+            s2 += s1 * static_cast<std::uint32_t>(steps * adler_step) +
+                  static_cast<std::uint32_t>(adler_step) * horizontal_sum(earlier) +
+                  horizontal_sum(_mm_add_epi32(weighted_first, weighted_second));
             s1 += horizontal_sum(sum);
-            run -= steps * 16;
+            run -= steps * adler_step;
         }
 #else
         for (; run >= adler_step; run -= adler_step, p += adler_step) {

@@ -124,9 +124,18 @@ std::uint64_t load64(const std::uint8_t* p) {
     return v;
 }
 
-// Bytes a and b have in common from the start, at most limit; eight at a time.
+// Bytes a and b have in common from the start, at most limit; sixteen at a time with SSE2 (runs
+// of zeros over whole rows are most of what a screenshot's stream holds), else eight.
 std::size_t common_length(const std::uint8_t* a, const std::uint8_t* b, std::size_t limit) {
     std::size_t n = 0;
+#if KORVIDA_PNG_SSE2
+    for (; n + 16 <= limit; n += 16) {
+        const __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n)),
+                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n)));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(same));
+        if (mask != 0xFFFF) return n + static_cast<std::size_t>(std::countr_one(mask));
+    }
+#endif
     for (; n + 8 <= limit; n += 8) {
         const std::uint64_t differ = load64(a + n) ^ load64(b + n);
         if (differ != 0) {
@@ -136,6 +145,24 @@ std::size_t common_length(const std::uint8_t* a, const std::uint8_t* b, std::siz
         }
     }
     while (n < limit && a[n] == b[n]) ++n;
+    return n;
+}
+
+// How many bytes from at on repeat the byte before it, at most limit: the length of a run, the
+// filters' zeros over most of a screenshot. With SSE2 32 bytes a step against that one byte.
+std::size_t run_length(const std::uint8_t* at, std::size_t limit) {
+    std::size_t n = 0;
+#if KORVIDA_PNG_SSE2
+    const __m128i byte = _mm_set1_epi8(static_cast<char>(at[-1]));
+    for (; n + 32 <= limit; n += 32) {
+        const __m128i low = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + n)), byte);
+        const __m128i high = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + n + 16)), byte);
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(low)) | static_cast<unsigned>(_mm_movemask_epi8(high))
+                                                                              << 16;
+        if (mask != 0xFFFFFFFFu) return n + static_cast<std::size_t>(std::countr_one(mask));
+    }
+#endif
+    while (n < limit && at[n] == at[-1]) ++n;
     return n;
 }
 
@@ -201,34 +228,40 @@ std::vector<LengthItem> run_lengths(const std::vector<std::uint8_t>& lengths) {
 }
 
 // Bits packed from the least significant end into bytes at `at`, which the caller has made room
-// for; fewer than 32 bits wait in `pending` between blocks.
+// for; fewer than 8 bits wait in `pending` between calls.
 struct BitWriter {
     std::uint64_t pending = 0;
     unsigned count = 0;
     std::uint8_t* at = nullptr;
 
-    // n <= 32. Four bytes leave at once; on little-endian machines as one store, which may write
-    // four bytes more than it keeps (the caller's room covers them).
+    // n <= 32.
     void put(std::uint32_t bits, unsigned n) {
+        add(bits, n);
+        flush();
+    }
+    // Adds n bits without writing any out: at most 56 may be added between flushes, so that
+    // fewer than 64 wait.
+    void add(std::uint32_t bits, unsigned n) {
         pending |= std::uint64_t{bits} << count;
         count += n;
-        if (count >= 32) {
-            if constexpr (std::endian::native == std::endian::little) {
-                std::memcpy(at, &pending, 8);
-                at += 4;
-            } else {
-                for (int i = 0; i < 4; ++i) *at++ = static_cast<std::uint8_t>(pending >> (8 * i));
-            }
-            pending >>= 32;
-            count -= 32;
+    }
+    // Writes out the whole bytes. On little-endian machines as one 8-byte store without a branch,
+    // which may write up to 8 bytes more than it keeps (the caller's room covers them).
+    void flush() {
+        const unsigned bytes = count / 8;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(at, &pending, 8);
+        } else {
+            for (unsigned i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(pending >> (8 * i));
         }
+        at += bytes;
+        pending >>= 8 * bytes;
+        count -= 8 * bytes;
     }
     void align() {
-        for (; count > 0; count = count > 8 ? count - 8 : 0) {
-            *at++ = static_cast<std::uint8_t>(pending);
-            pending >>= 8;
-        }
+        if (count > 0) *at++ = static_cast<std::uint8_t>(pending);
         pending = 0;
+        count = 0;
     }
 };
 
@@ -443,10 +476,12 @@ struct Deflater::State {
             // A long run of one byte (on screens, mostly zeros left by the filters) is taken as
             // it is: the search would only find the same run again, after walking its chain.
             if (p > 0 && buffer[p] == buffer[p - 1] && load32(&buffer[p]) == load32(&buffer[p - 1])) {
-                const std::size_t run = common_length(&buffer[p], &buffer[p - 1], std::min(max_match, available));
+                const std::size_t run = run_length(&buffer[p], std::min(max_match, available));
                 if (run >= long_run) {
                     match({run, 1});
-                    insert_inside(p + run - tail_inserts, p + run);
+                    // Only where the run ends: a run's middle is found from its end.
+                    if (run < max_match || p + run == filled || buffer[p + run] != buffer[p])
+                        insert_inside(p + run - tail_inserts, p + run);
                     p += run;
                     misses = 0;
                     continue;
@@ -500,7 +535,7 @@ struct Deflater::State {
             }
 #endif
             if (p > 0 && available >= min_match && buffer[p] == buffer[p - 1]) {
-                const std::size_t length = common_length(&buffer[p], &buffer[p - 1], std::min(max_match, available));
+                const std::size_t length = run_length(&buffer[p], std::min(max_match, available));
                 if (length >= min_match) {
                     match({length, 1});
                     p += length;
@@ -589,29 +624,34 @@ struct Deflater::State {
     // member and keep them out of registers.
     void write_symbols(const Code<literal_symbols>& literals, const Code<distance_symbols>& distances) {
         BitWriter out = bits;
+        // Every match length's code and extra bits, joined once for the block.
+        std::array<std::uint32_t, max_match + 1> length_bits;
+        std::array<std::uint8_t, max_match + 1> length_count;
+        for (std::size_t length = min_match; length <= max_match; ++length) {
+            const std::size_t lc = length_codes[length];
+            const std::size_t symbol = 257 + lc;
+            length_bits[length] = literals.codes[symbol] | static_cast<std::uint32_t>(length - length_base[lc])
+                                                               << literals.lengths[symbol];
+            length_count[length] = static_cast<std::uint8_t>(literals.lengths[symbol] + length_extra[lc]);
+        }
+        // At most 15 + 5 and 15 + 13 bits a match, 2 x 15 for two literals: one flush each.
         for (std::size_t i = 0; i < symbol_count; ++i) {
             const Symbol s = symbols[i];
             if (s.distance == 0) {
-                // Two literals in a row (at most 30 bits) take one put.
+                out.add(literals.codes[s.value], literals.lengths[s.value]);
                 if (i + 1 < symbol_count && symbols[i + 1].distance == 0) {
                     const std::uint16_t next = symbols[++i].value;
-                    out.put(literals.codes[s.value] | static_cast<std::uint32_t>(literals.codes[next])
-                                                          << literals.lengths[s.value],
-                            literals.lengths[s.value] + literals.lengths[next]);
-                    continue;
+                    out.add(literals.codes[next], literals.lengths[next]);
                 }
-                out.put(literals.codes[s.value], literals.lengths[s.value]);
+                out.flush();
                 continue;
             }
-            const std::size_t lc = length_codes[s.value];
-            const std::size_t symbol = 257 + lc;
-            out.put(literals.codes[symbol] | static_cast<std::uint32_t>(s.value - length_base[lc])
-                                                 << literals.lengths[symbol],
-                    literals.lengths[symbol] + length_extra[lc]);
+            out.add(length_bits[s.value], length_count[s.value]);
             const std::size_t dc = distance_code(s.distance);
-            out.put(distances.codes[dc] | static_cast<std::uint32_t>(s.distance - distance_base[dc])
+            out.add(distances.codes[dc] | static_cast<std::uint32_t>(s.distance - distance_base[dc])
                                               << distances.lengths[dc],
                     distances.lengths[dc] + distance_extra[dc]);
+            out.flush();
         }
         out.put(literals.codes[end_of_block], literals.lengths[end_of_block]);
         bits = out;
@@ -632,6 +672,15 @@ struct Deflater::State {
             bits.at += sizeof header + n;
             from += n;
         } while (from < end);
+    }
+
+    // How many of wanted bytes fit in the buffer now, parsing and sliding it first when full.
+    std::size_t room(std::size_t wanted) {
+        if (filled == buffer_size) {
+            parse(buffer_size - max_match, false);
+            slide();
+        }
+        return std::min(wanted, buffer_size - filled);
     }
 
     // Moves the last window's worth of parsed bytes (and anything unparsed) to the front. A block
@@ -677,14 +726,22 @@ void Deflater::push(std::span<const std::uint8_t> bytes) {
     State& s = *state_;
     s.adler = adler32(bytes, s.adler);
     while (!bytes.empty()) {
-        if (s.filled == buffer_size) {
-            s.parse(buffer_size - max_match, false);
-            s.slide();
-        }
-        const std::size_t n = std::min(bytes.size(), buffer_size - s.filled);
+        const std::size_t n = s.room(bytes.size());
         std::memcpy(&s.buffer[s.filled], bytes.data(), n);
         s.filled += n;
         bytes = bytes.subspan(n);
+    }
+}
+
+// The Adler-32 of count zeros alone is 1 + (count << 16), modulo its base in each half.
+void Deflater::push_zeros(std::size_t count) {
+    State& s = *state_;
+    s.adler = adler32_combine(s.adler, static_cast<std::uint32_t>((count % 65521) << 16 | 1), count);
+    while (count > 0) {
+        const std::size_t n = s.room(count);
+        std::memset(&s.buffer[s.filled], 0, n);
+        s.filled += n;
+        count -= n;
     }
 }
 

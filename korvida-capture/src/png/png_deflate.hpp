@@ -28,6 +28,9 @@ public:
 
     // Appends bytes to the stream. Compressed bytes collect in out() as soon as a block is done.
     void push(std::span<const std::uint8_t> bytes);
+    // Appends count zero bytes, as push would, without reading them from anywhere: a filtered
+    // row equal to the one above is all zeros.
+    void push_zeros(std::size_t count);
     // Ends the part as described for Part. Push no more.
     void finish();
 

@@ -105,6 +105,13 @@ void append_chunk(Band& band, std::span<const std::uint8_t> data) {
     band.chunk_ends.push_back(band.chunks.size());
 }
 
+// Moves the compressed bytes into an IDAT chunk once there are enough of them.
+void take_chunk(Band& band, Deflater& deflater) {
+    if (deflater.out().size() < idat_bytes) return;
+    append_chunk(band, deflater.out());
+    deflater.out().clear();
+}
+
 // Filters and compresses the band's rows with channels bytes a pixel. With 3, the rows lose
 // their alpha on the way; a row that turns out not to be opaque sets `translucent` and ends the
 // band, and every band stops at its next row once it is set.
@@ -123,9 +130,20 @@ void encode_band(const image::Image& image, Band& band, int channels, std::atomi
         else above_row = source_row(band.first - 1);
     }
     Deflater deflater(band.part);
+    const std::uint8_t up = static_cast<std::uint8_t>(Filter::up);
     for (std::uint32_t y = band.first; y < band.end; ++y) {
         if (translucent.load(std::memory_order_relaxed)) return;
         const std::uint8_t* source = source_row(y);
+        // A row equal to the one above (most rows of text and UI screens) filters to zeros with
+        // `up` and is as opaque as that row, which a band above checked if this one did not: it
+        // needs no dropping, choosing or filtering. Without alpha, `above` already holds it.
+        if (y > 0 && std::memcmp(source, source_row(y - 1), width * 4) == 0) {
+            deflater.push(std::span(&up, 1));
+            deflater.push_zeros(row_bytes);
+            if (!drop) above_row = source;
+            take_chunk(band, deflater);
+            continue;
+        }
         const std::uint8_t* row = source;
         if (drop) {
             if (drop_alpha(source, width, current.data()) != 255) {
@@ -139,10 +157,7 @@ void encode_band(const image::Image& image, Band& band, int channels, std::atomi
         line[0] = static_cast<std::uint8_t>(filter);
         apply(filter, row_span, above_span, channels, std::span(line).subspan(1));
         deflater.push(line);
-        if (deflater.out().size() >= idat_bytes) {
-            append_chunk(band, deflater.out());
-            deflater.out().clear();
-        }
+        take_chunk(band, deflater);
         if (drop) {
             above.swap(current);
             above_row = above.data();

@@ -134,10 +134,10 @@ void add_sums(const std::uint8_t* x, const std::uint8_t* b, std::size_t from, st
     for (std::size_t f = 0; f < 5; ++f) sums[f] += part[f];
 }
 
-// Long rows are judged on every other stretch of 64 bytes: half the work, and on screen content
-// the same choice in all but a few rows.
+// Long rows are judged on one stretch of 64 bytes in every 256: a quarter of the work, for files
+// 0.3 % larger over the benchmark's screens than judged on every other stretch (UI 1.3 %).
 constexpr std::size_t sampled = 64;
-constexpr std::size_t sample_every = 128;
+constexpr std::size_t sample_every = 256;
 
 }  // namespace
 
