@@ -30,9 +30,13 @@ const Sequence sequences[] = {
      "picture to hold still: frame 7 was grabbed after a scroll and before the repaint"},
     {"notepad-settled", "Wine's Notepad under load, the frames that held still between two grabs"},
     {"xterm-scrollback", "xterm's scrollback under load, steady and brisk notches, a pause and a step back up"},
+    {"chromium-smooth",
+     "Chromium under load, smooth scrolling on: a page with a fixed header and footer, 11 of 31 samples "
+     "held back while a notch was still animating"},
+    {"chromium-not-smooth", "the same page in Chromium under load, smooth scrolling off"},
 };
 // Raise this when a change makes one more sequence come out exact; never lower it.
-constexpr int exact_at_least = 3;
+constexpr int exact_at_least = 5;
 
 std::optional<image::Image> read_png(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
