@@ -15,6 +15,7 @@
 #include "files.hpp"
 #include "image_window.hpp"
 #include "message_boxes.hpp"
+#include "mouse.hpp"
 #include "native/dib.hpp"
 #include "native/dpi.hpp"
 #include "native/handles.hpp"
@@ -46,6 +47,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::MainWindow;
+using test_support::mouse_lparam;
 using test_support::ScratchFolder;
 
 constexpr SYSTEMTIME fixed_time{2026, 3, 6, 7, 14, 5, 9, 42};
@@ -140,15 +142,11 @@ struct Fixture {
     }
 };
 
-LPARAM at(int x, int y) {
-    return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
-}
-
 void drag(HWND overlay, POINT from, POINT to) {
-    SendMessageW(overlay, WM_MOUSEMOVE, 0, at(from.x, from.y));
-    SendMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, at(from.x, from.y));
-    SendMessageW(overlay, WM_MOUSEMOVE, MK_LBUTTON, at(to.x, to.y));
-    SendMessageW(overlay, WM_LBUTTONUP, 0, at(to.x, to.y));
+    SendMessageW(overlay, WM_MOUSEMOVE, 0, mouse_lparam(from));
+    SendMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, mouse_lparam(from));
+    SendMessageW(overlay, WM_MOUSEMOVE, MK_LBUTTON, mouse_lparam(to));
+    SendMessageW(overlay, WM_LBUTTONUP, 0, mouse_lparam(to));
 }
 
 image::Image frozen_part(const RECT& rect) { return *desktop::crop(frozen(), rect, screen_rect()); }
@@ -165,7 +163,7 @@ capture::Scene scene_now(HWND overlay) {
 
 void point_at(HWND overlay, POINT p, WPARAM buttons = 0) {
     SetCursorPos(p.x, p.y);
-    SendMessageW(overlay, WM_MOUSEMOVE, buttons, at(p.x, p.y));
+    SendMessageW(overlay, WM_MOUSEMOVE, buttons, mouse_lparam(p));
 }
 
 // What the overlay's paint draws now, painted into a bitmap of the overlay's size: exactly the
@@ -273,8 +271,8 @@ TEST(CaptureOverlay, ReleaseWithoutAPressBringsTheMainWindowBack) {
     Fixture f;
     const HWND overlay = f.open(capture::Mode::area);
     ASSERT_NE(overlay, nullptr);
-    SendMessageW(overlay, WM_MOUSEMOVE, 0, at(50, 50));
-    SendMessageW(overlay, WM_LBUTTONUP, 0, at(300, 300));
+    SendMessageW(overlay, WM_MOUSEMOVE, 0, mouse_lparam({50, 50}));
+    SendMessageW(overlay, WM_LBUTTONUP, 0, mouse_lparam({300, 300}));
     f.expect_nothing();
 }
 
@@ -301,13 +299,13 @@ TEST(CaptureOverlay, CancellingEndsTheSelectionAndBringsTheMainWindowBack) {
         SendMessageW(overlay, WM_KEYDOWN, 'A', 0);
         SendMessageW(overlay, WM_KEYDOWN, VK_RETURN, 0);
         EXPECT_EQ(Fixture::overlay(), overlay) << "other keys leave the overlay open";
-        SendMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, at(10, 10));
-        SendMessageW(overlay, WM_MOUSEMOVE, MK_LBUTTON, at(200, 200));
+        SendMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, mouse_lparam({10, 10}));
+        SendMessageW(overlay, WM_MOUSEMOVE, MK_LBUTTON, mouse_lparam({200, 200}));
         EXPECT_EQ(GetCapture(), overlay) << "a drag holds the mouse";
         SendMessageW(overlay, c.message, c.wparam, 0);
         EXPECT_FALSE(IsWindow(overlay));
         EXPECT_EQ(GetCapture(), nullptr) << "the mouse is let go";
-        SendMessageW(overlay, WM_LBUTTONUP, 0, at(200, 200));
+        SendMessageW(overlay, WM_LBUTTONUP, 0, mouse_lparam({200, 200}));
         f.expect_nothing();
     }
 }
@@ -381,10 +379,10 @@ TEST(CaptureOverlay, PaintsTheFrozenScreenTheFrameAndTheLabel) {
     ASSERT_NE(overlay, nullptr);
     // The real pointer stays where the messages say it is: Wine reports its moves to the overlay.
     SetCursorPos(200, 150);
-    SendMessageW(overlay, WM_MOUSEMOVE, 0, at(200, 150));
-    SendMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, at(200, 150));
+    SendMessageW(overlay, WM_MOUSEMOVE, 0, mouse_lparam({200, 150}));
+    SendMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, mouse_lparam({200, 150}));
     SetCursorPos(400, 300);
-    SendMessageW(overlay, WM_MOUSEMOVE, MK_LBUTTON, at(400, 300));
+    SendMessageW(overlay, WM_MOUSEMOVE, MK_LBUTTON, mouse_lparam({400, 300}));
     const RECT box = scene_now(overlay).label_box;
 
     const image::Image seen = screen_where([&](const image::Image& s) {
@@ -411,7 +409,7 @@ TEST(CaptureOverlay, PaintsTheFrozenScreenTheFrameAndTheLabel) {
     // label's width, and above the pointer.
     const POINT corner{screen_width() - 10, screen_height() - 20};
     SetCursorPos(corner.x, corner.y);
-    SendMessageW(overlay, WM_MOUSEMOVE, MK_LBUTTON, at(corner.x, corner.y));
+    SendMessageW(overlay, WM_MOUSEMOVE, MK_LBUTTON, mouse_lparam(corner));
     const RECT turned = scene_now(overlay).label_box;
     EXPECT_EQ(turned.right, screen_width());
     EXPECT_EQ(turned.top, corner.y - 52);
@@ -540,7 +538,7 @@ TEST(CaptureOverlay, LabelHoldsItsWholeText) {
             point_at(overlay, {620, 320});
         } else {
             point_at(overlay, {screen_width() - 1, screen_height() - 1});
-            SendMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, at(screen_width() - 1, screen_height() - 1));
+            SendMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, mouse_lparam({screen_width() - 1, screen_height() - 1}));
             point_at(overlay, {0, 0}, MK_LBUTTON);
         }
         const capture::Scene shown = scene_now(overlay);
@@ -600,7 +598,7 @@ TEST(CaptureOverlay, ArrowKeysPlaceADragAndEnterFinishesIt) {
     press_key(overlay, VK_DOWN, 2);
     EXPECT_EQ(pointer_now().x, 103);
     EXPECT_EQ(pointer_now().y, 102);
-    SendMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, at(103, 102));
+    SendMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, mouse_lparam({103, 102}));
     {
         const ShiftHeld shift;
         press_key(overlay, VK_RIGHT, 5);
@@ -680,9 +678,9 @@ TEST(CaptureOverlay, WindowPickCutsVisibleWindowsAndGrabsCoveredOnesOnAWorker) {
         Fixture f;
         const HWND overlay = f.open(capture::Mode::window);
         ASSERT_NE(overlay, nullptr);
-        SendMessageW(overlay, WM_MOUSEMOVE, 0, at(c.click.x, c.click.y));
-        SendMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, at(c.click.x, c.click.y));
-        SendMessageW(overlay, WM_LBUTTONUP, 0, at(c.click.x, c.click.y));
+        SendMessageW(overlay, WM_MOUSEMOVE, 0, mouse_lparam(c.click));
+        SendMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, mouse_lparam(c.click));
+        SendMessageW(overlay, WM_LBUTTONUP, 0, mouse_lparam(c.click));
         EXPECT_EQ(Fixture::overlay(), nullptr);
         if (IsRectEmpty(&c.window)) {
             f.expect_nothing();

@@ -4,6 +4,7 @@
 #include "editor/state.hpp"
 #include "editor_window.hpp"
 #include "image_window.hpp"
+#include "mouse.hpp"
 #include "pump.hpp"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,9 @@ RECT window_rect(HWND window) {
     return r;
 }
 
-LPARAM screen(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
-
 void wheel(HWND window, int notches, bool ctrl, POINT at) {
-    SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(ctrl ? MK_CONTROL : 0, notches * WHEEL_DELTA), screen(at));
+    SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(ctrl ? MK_CONTROL : 0, notches * WHEEL_DELTA),
+                 test_support::mouse_lparam(at));
 }
 
 TEST(EditorPin, OpensAtOneHundredPercentHuggingTheImage) {

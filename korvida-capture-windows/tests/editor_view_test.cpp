@@ -11,6 +11,7 @@
 #include "editor_window.hpp"
 #include "image_window.hpp"
 #include "keyboard.hpp"
+#include "mouse.hpp"
 #include "native/text.hpp"
 #include "native/window.hpp"
 #include "pump.hpp"
@@ -31,6 +32,7 @@ using namespace std::chrono_literals;
 using document::Point;
 using document::Tool;
 using test_support::EditorWindow;
+using test_support::mouse_lparam;
 namespace control = editor::control;
 
 int width_of(const RECT& r) { return r.right - r.left; }
@@ -47,16 +49,12 @@ double scale_of(HWND window) {
     return static_cast<double>(width_of(f.image)) / width;
 }
 
-LPARAM at(POINT client) {
-    return MAKELPARAM(static_cast<WORD>(static_cast<short>(client.x)), static_cast<WORD>(static_cast<short>(client.y)));
-}
-
 // A wheel turn over a client point, as the system reports it (screen coordinates).
 void wheel(HWND window, int notches, WORD keys, POINT over, UINT message = WM_MOUSEWHEEL) {
     POINT screen = over;
     ClientToScreen(window, &screen);
     SendMessageW(window, message, MAKEWPARAM(keys, static_cast<WORD>(static_cast<short>(notches * WHEEL_DELTA))),
-                 at(screen));
+                 mouse_lparam(screen));
 }
 
 POINT middle(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
@@ -201,9 +199,9 @@ void look(const EditorWindow& editor, const ViewCase& c) {
 
 // A press, moves through the points and a release at client points.
 void gesture(HWND window, const std::vector<POINT>& path) {
-    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at(path.front()));
-    for (std::size_t i = 1; i < path.size(); ++i) SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, at(path[i]));
-    SendMessageW(window, WM_LBUTTONUP, 0, at(path.back()));
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, mouse_lparam(path.front()));
+    for (std::size_t i = 1; i < path.size(); ++i) SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, mouse_lparam(path[i]));
+    SendMessageW(window, WM_LBUTTONUP, 0, mouse_lparam(path.back()));
 }
 
 document::Item styled(std::vector<Point> points, document::Content content) {

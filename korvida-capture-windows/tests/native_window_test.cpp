@@ -61,4 +61,24 @@ TEST_F(NativeWindow, ClientOfAClosedWindowIsAllZero) {
     EXPECT_GT(native::client(parent).right, 0);
 }
 
+// A captured mouse reports positions left of or above the window; read unsigned they would land
+// tens of thousands of pixels to the right.
+TEST(NativePoint, BothHalvesOfAMouseLparamAreSigned) {
+    struct Case {
+        WORD x;
+        WORD y;
+        POINT expected;
+    };
+    const Case cases[] = {
+        {10, 20, {10, 20}},
+        {static_cast<WORD>(-500), static_cast<WORD>(-1), {-500, -1}},
+        {32767, 32768, {32767, -32768}},
+    };
+    for (const Case& c : cases) {
+        const POINT p = native::point_of(MAKELPARAM(c.x, c.y));
+        EXPECT_EQ(p.x, c.expected.x) << c.x;
+        EXPECT_EQ(p.y, c.expected.y) << c.y;
+    }
+}
+
 }  // namespace

@@ -77,7 +77,6 @@ std::vector<Pane> overlay_panes(const RECT& bounds) {
 }
 
 // Pointer positions arrive as signed 16-bit words: left of or above a window they are negative.
-POINT point_of(LPARAM lparam) { return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}; }
 
 bool owns(HWND window) {
     return SEL.with([&](const std::optional<Selection>& s) { return s && pane_of(*s, window); });
@@ -277,13 +276,13 @@ LRESULT CALLBACK selection_proc(HWND window, UINT message, WPARAM wparam, LPARAM
         on_paint(window);
         return 0;
     case WM_MOUSEMOVE:
-        on_mouse_move(window, point_of(lparam));
+        on_mouse_move(window, native::point_of(lparam));
         return 0;
     case WM_LBUTTONDOWN:
-        on_button_down(window, point_of(lparam));
+        on_button_down(window, native::point_of(lparam));
         return 0;
     case WM_LBUTTONUP:
-        on_button_up(window, point_of(lparam));
+        on_button_up(window, native::point_of(lparam));
         return 0;
     case WM_RBUTTONDOWN:
         cancel();

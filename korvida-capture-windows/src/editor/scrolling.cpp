@@ -161,7 +161,7 @@ void wheel(HWND window, WPARAM wparam, LPARAM lparam, bool across) {
     const int delta = GET_WHEEL_DELTA_WPARAM(wparam);
     const WORD keys = GET_KEYSTATE_WPARAM(wparam);
     if (!across && (keys & MK_CONTROL)) {
-        POINT pointer{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+        POINT pointer = native::point_of(lparam);
         ScreenToClient(window, &pointer);
         // Fine-grained wheels send parts of a notch; they add up to whole steps.
         apply(window, [&](const Zoom& zoom, const Frame& now, const Space& here, std::uint32_t w, std::uint32_t h) {

@@ -12,6 +12,7 @@
 #include "editor/state.hpp"
 #include "editor/toolbar.hpp"
 #include "native/dpi.hpp"
+#include "native/window.hpp"
 
 namespace editor {
 
@@ -21,7 +22,6 @@ constexpr int min_width = 600;
 constexpr int min_height = 310;
 
 // Pointer positions arrive as signed 16-bit words: beyond the client area they may be negative.
-POINT point_of(LPARAM lparam) { return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}; }
 
 bool pinned(HWND window) {
     return with(window, [](const Editor& editor) { return editor.pinned; }).value_or(true);
@@ -81,7 +81,7 @@ LRESULT pin_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     case WM_MOUSEWHEEL:
         pin_wheel(window, GET_WHEEL_DELTA_WPARAM(wparam), (GET_KEYSTATE_WPARAM(wparam) & MK_CONTROL) != 0,
-                  POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))});
+                  native::point_of(lparam));
         return 0;
     default:
         return DefWindowProcW(window, message, wparam, lparam);
@@ -131,16 +131,16 @@ LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 
     switch (message) {
     case WM_LBUTTONDOWN:
-        press(window, point_of(lparam));
+        press(window, native::point_of(lparam));
         return 0;
     case WM_LBUTTONDBLCLK:
-        edit_label_at(window, point_of(lparam));
+        edit_label_at(window, native::point_of(lparam));
         return 0;
     case WM_MOUSEMOVE:
-        drag(window, point_of(lparam));
+        drag(window, native::point_of(lparam));
         return 0;
     case WM_LBUTTONUP:
-        release(window, point_of(lparam));
+        release(window, native::point_of(lparam));
         return 0;
     case WM_CAPTURECHANGED:
         capture_lost(window);

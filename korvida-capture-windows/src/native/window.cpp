@@ -46,6 +46,8 @@ void position(HWND parent, int id, int x, int y, int width, int height) {
                scale(parent, std::max(height, 1)), TRUE);
 }
 
+POINT point_of(LPARAM lparam) { return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}; }
+
 RECT client(HWND window) {
     RECT rect{};
     if (!GetClientRect(window, &rect)) return RECT{};

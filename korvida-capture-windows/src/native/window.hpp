@@ -27,6 +27,11 @@ HICON icon();
 // Moves control id of parent to logical coordinates; width and height are at least 1 unit.
 void position(HWND parent, int id, int x, int y, int width, int height);
 
+// The point a mouse message carries in its LPARAM. Its halves are signed: with the mouse captured,
+// a pointer left of or above the window reports negative coordinates, and a multi-monitor screen
+// has them too.
+POINT point_of(LPARAM lparam);
+
 // The client rectangle, all zero when it cannot be read.
 RECT client(HWND window);
 

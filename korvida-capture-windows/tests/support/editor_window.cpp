@@ -5,6 +5,7 @@
 #include "editor/layout.hpp"
 #include "editor/scrolling.hpp"
 #include "editor/view.hpp"
+#include "mouse.hpp"
 #include "native/text.hpp"
 #include "pump.hpp"
 #include "window_driver.hpp"
@@ -15,14 +16,6 @@
 #include <utility>
 
 namespace test_support {
-
-namespace {
-
-LPARAM at(POINT client) {
-    return MAKELPARAM(static_cast<WORD>(static_cast<short>(client.x)), static_cast<WORD>(static_cast<short>(client.y)));
-}
-
-}  // namespace
 
 EditorWindow::EditorWindow(image::Image image, bool pinned, std::string path)
     : window_(editor::create(std::move(path), document::Document(std::move(image)), pinned)) {
@@ -56,13 +49,17 @@ POINT EditorWindow::client_of(float x, float y) const {
 
 void EditorWindow::press(float x, float y) const { press_client(client_of(x, y)); }
 
-void EditorWindow::press_client(POINT client) const { SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, at(client)); }
-
-void EditorWindow::move(float x, float y) const {
-    SendMessageW(window_, WM_MOUSEMOVE, MK_LBUTTON, at(client_of(x, y)));
+void EditorWindow::press_client(POINT client) const {
+    SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, mouse_lparam(client));
 }
 
-void EditorWindow::release(float x, float y) const { SendMessageW(window_, WM_LBUTTONUP, 0, at(client_of(x, y))); }
+void EditorWindow::move(float x, float y) const {
+    SendMessageW(window_, WM_MOUSEMOVE, MK_LBUTTON, mouse_lparam(client_of(x, y)));
+}
+
+void EditorWindow::release(float x, float y) const {
+    SendMessageW(window_, WM_LBUTTONUP, 0, mouse_lparam(client_of(x, y)));
+}
 
 void EditorWindow::drag(document::Point from, document::Point to) const {
     press(from.x, from.y);
