@@ -15,6 +15,7 @@
 #include "editor/view.hpp"
 #include "native/dib.hpp"
 #include "native/handles.hpp"
+#include "native/window.hpp"
 #include "timing.hpp"
 
 #include <windows.h>
@@ -248,8 +249,7 @@ void wheel_scroll(HWND window) {
 void fill_screen(HWND window) {
     RECT screen{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
-    SetWindowPos(window, nullptr, screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top,
-                 SWP_NOZORDER);
+    native::move_to(window, screen);
     paint_now(window);
 }
 

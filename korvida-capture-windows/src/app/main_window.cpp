@@ -102,7 +102,7 @@ void on_dpi_changed(HWND window, UINT dpi, const RECT& suggested) {
     const Fonts old = FONTS.with([&](Fonts& fonts) { return std::exchange(fonts, std::move(made)); });
     native::replace_font(window, old.regular.get(), regular);
     native::replace_font(window, old.title.get(), title);
-    native::take_suggested(window, suggested);
+    native::move_to(window, suggested);
     lay_out(window);
 }
 

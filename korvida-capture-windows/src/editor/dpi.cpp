@@ -4,6 +4,7 @@
 #include "editor/toolbar.hpp"
 #include "native/dpi.hpp"
 #include "native/dpi_change.hpp"
+#include "native/window.hpp"
 
 #include <optional>
 #include <utility>
@@ -21,7 +22,7 @@ void follow_dpi(HWND window, UINT dpi, const RECT& suggested) {
             with(window, [&](Editor& editor) { return std::exchange(editor.font, std::move(made)); });
         if (old) native::replace_font(window, old->get(), font);
     }
-    native::take_suggested(window, suggested);
+    native::move_to(window, suggested);
     if (!*pinned) layout(window);
 }
 

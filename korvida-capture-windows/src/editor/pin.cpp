@@ -81,8 +81,7 @@ void pin_wheel(HWND window, int delta, bool ctrl, POINT pointer) {
     });
     if (!change) return;
     if (ctrl) return set_opacity(window, change->opacity);
-    const RECT& r = change->rect;
-    SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    native::move_to(window, change->rect);
 }
 
 }  // namespace editor

@@ -19,9 +19,4 @@ void replace_font(HWND parent, HFONT old, HFONT made) {
         reinterpret_cast<LPARAM>(&swap));
 }
 
-void take_suggested(HWND window, const RECT& suggested) {
-    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 }  // namespace native

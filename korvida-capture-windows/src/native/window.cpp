@@ -46,6 +46,11 @@ void position(HWND parent, int id, int x, int y, int width, int height) {
                scale(parent, std::max(height, 1)), TRUE);
 }
 
+void move_to(HWND window, const RECT& rect) {
+    SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 POINT point_of(LPARAM lparam) { return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}; }
 
 RECT client(HWND window) {

@@ -27,6 +27,10 @@ HICON icon();
 // Moves control id of parent to logical coordinates; width and height are at least 1 unit.
 void position(HWND parent, int id, int x, int y, int width, int height);
 
+// Moves and sizes the window to rect (pixels), keeping its z-order and not activating it: the
+// rectangle WM_DPICHANGED suggests, or a pin's new size.
+void move_to(HWND window, const RECT& rect);
+
 // The point a mouse message carries in its LPARAM. Its halves are signed: with the mouse captured,
 // a pointer left of or above the window reports negative coordinates, and a multi-monitor screen
 // has them too.

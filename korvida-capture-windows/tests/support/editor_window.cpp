@@ -21,11 +21,7 @@ EditorWindow::EditorWindow(image::Image image, bool pinned, std::string path)
     : window_(editor::create(std::move(path), document::Document(std::move(image)), pinned)) {
     EXPECT_NE(window_, nullptr) << "the editor window could not be created";
     if (!pinned) {
-        RECT outer{}, inner{};
-        GetWindowRect(window_, &outer);
-        GetClientRect(window_, &inner);
-        SetWindowPos(window_, nullptr, 0, 0, (outer.right - outer.left) - inner.right + 620,
-                     (outer.bottom - outer.top) - inner.bottom + 408, SWP_NOMOVE | SWP_NOZORDER);
+        WindowDriver(window_).resize_client(620, 408);
         // Fitted as Ctrl+0 fits: enlarged, where a new window would show it at 100 %.
         editor::fit_to_window(window_);
     }
