@@ -26,7 +26,7 @@ TEST(DesktopRegion, NormalisesEitherCornerOrder) {
         {"negative coordinates", -300, 5, -10, -40, {-300, -40, -10, 5}},
         {"a single point", 7, 7, 7, 7, {7, 7, 7, 7}},
     };
-    for (const auto& c : cases) EXPECT_TRUE(same(desktop::region(c.x0, c.y0, c.x1, c.y1), c.expected)) << c.name;
+    for (const auto& c : cases) EXPECT_TRUE(same(desktop::region({c.x0, c.y0}, {c.x1, c.y1}), c.expected)) << c.name;
 }
 
 TEST(DesktopClip, IntersectsOnlyWhenThereIsArea) {

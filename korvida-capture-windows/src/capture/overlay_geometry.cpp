@@ -1,5 +1,6 @@
 #include "capture/overlay_geometry.hpp"
 
+#include "desktop/geometry.hpp"
 #include "native/dpi.hpp"
 
 #include <algorithm>
@@ -7,9 +8,10 @@
 namespace capture {
 
 RECT drag_rect(POINT anchor, POINT cursor, SIZE overlay) {
-    const auto far_edge = [](LONG edge, LONG size) { return edge == size - 1 ? size : edge; };
-    return RECT{std::min(anchor.x, cursor.x), std::min(anchor.y, cursor.y),
-                far_edge(std::max(anchor.x, cursor.x), overlay.cx), far_edge(std::max(anchor.y, cursor.y), overlay.cy)};
+    RECT r = desktop::region(anchor, cursor);
+    if (r.right == overlay.cx - 1) r.right = overlay.cx;
+    if (r.bottom == overlay.cy - 1) r.bottom = overlay.cy;
+    return r;
 }
 
 RECT label_box(POINT cursor, int overlay_width, int overlay_height, UINT dpi, bool scrolling, LONG text_width) {

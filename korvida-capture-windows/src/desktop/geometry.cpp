@@ -37,8 +37,8 @@ std::vector<RECT> monitors() {
     return found;
 }
 
-RECT region(int x0, int y0, int x1, int y1) {
-    return RECT{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+RECT region(POINT a, POINT b) {
+    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
 std::optional<RECT> clip(const RECT& a, const RECT& b) {

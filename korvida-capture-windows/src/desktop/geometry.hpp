@@ -29,7 +29,7 @@ RECT monitor_at_cursor();
 std::vector<RECT> monitors();
 
 // The rectangle spanned by two corner points, whichever order they come in.
-RECT region(int x0, int y0, int x1, int y1);
+RECT region(POINT a, POINT b);
 
 // The intersection of a and b, or nothing when it has no area (touching edges give nothing).
 std::optional<RECT> clip(const RECT& a, const RECT& b);

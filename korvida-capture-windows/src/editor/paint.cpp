@@ -1,5 +1,6 @@
 #include "editor/paint.hpp"
 
+#include "desktop/geometry.hpp"
 #include "editor/state.hpp"
 #include "editor/view.hpp"
 #include "native/draw.hpp"
@@ -29,10 +30,6 @@ struct Mapping {
     POINT operator()(Point p) const { return to_client(p, on_screen, width, height); }
 };
 
-RECT spanned(POINT a, POINT b) {
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-
 // The selected mark as it is shown: while a handle is dragged, as the drag reshapes it.
 std::optional<document::Item> shown_selection(const Editor& editor) {
     const document::State& state = editor.document.current;
@@ -47,7 +44,7 @@ void outline_selected(HDC dc, const Editor& editor, const Mapping& map) {
     const std::optional<document::Item> mark = shown_selection(editor);
     if (!mark) return;
     const document::Box box = document::bounds(*mark);
-    native::outline(dc, spanned(map(box.min), map(box.max)), selection_outline);
+    native::outline(dc, desktop::region(map(box.min), map(box.max)), selection_outline);
     if (editor.tool != Tool::select) return;
     for (const Point& h : document::handles(*mark)) {
         const POINT c = map(h);
@@ -87,7 +84,7 @@ void preview(HDC dc, const Editor& editor, const Mapping& map) {
     case Tool::blur:
     case Tool::pixelate:
     case Tool::crop:
-        native::outline(dc, spanned(first, last), gesture_frame);
+        native::outline(dc, desktop::region(first, last), gesture_frame);
         return;
     case Tool::step:
         return;  // a step is placed where the button comes up, whatever the drag
