@@ -29,6 +29,23 @@ TEST(DesktopRegion, NormalisesEitherCornerOrder) {
     for (const auto& c : cases) EXPECT_TRUE(same(desktop::region({c.x0, c.y0}, {c.x1, c.y1}), c.expected)) << c.name;
 }
 
+TEST(DesktopCentred, CentresOnTheMonitorAndCutsToIt) {
+    struct Case {
+        const char* name;
+        RECT monitor;
+        LONG width, height;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {"fits", {0, 0, 1920, 1080}, 530, 500, {695, 290, 1225, 790}},
+        {"odd difference", {0, 0, 101, 51}, 50, 20, {25, 15, 75, 35}},
+        {"wider than the monitor", {0, 0, 800, 600}, 900, 680, {0, 0, 800, 600}},
+        {"taller only", {0, 0, 1280, 600}, 900, 680, {190, 0, 1090, 600}},
+        {"left of and above the primary", {-800, -600, 0, 0}, 400, 200, {-600, -400, -200, -200}},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(same(desktop::centred(c.monitor, c.width, c.height), c.expected)) << c.name;
+}
+
 TEST(DesktopClip, IntersectsOnlyWhenThereIsArea) {
     struct Case {
         const char* name;

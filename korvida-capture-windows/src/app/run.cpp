@@ -10,8 +10,6 @@
 #include "storage/config.hpp"
 #include "storage/leftovers.hpp"
 
-#include <algorithm>
-
 namespace app {
 
 namespace {
@@ -34,13 +32,8 @@ void recover_interrupted_saves() {
 }  // namespace
 
 RECT initial_rect(const RECT& monitor, UINT system_dpi) {
-    const LONG monitor_width = monitor.right - monitor.left;
-    const LONG monitor_height = monitor.bottom - monitor.top;
-    const LONG width = std::min<LONG>(static_cast<LONG>(system_dpi * 530 / 96), monitor_width);
-    const LONG height = std::min<LONG>(static_cast<LONG>(system_dpi * 500 / 96), monitor_height);
-    const LONG left = monitor.left + (monitor_width - width) / 2;
-    const LONG top = monitor.top + (monitor_height - height) / 2;
-    return RECT{left, top, left + width, top + height};
+    return desktop::centred(monitor, static_cast<LONG>(system_dpi * 530 / 96),
+                            static_cast<LONG>(system_dpi * 500 / 96));
 }
 
 void dispatch(MSG& message, HWND main) {

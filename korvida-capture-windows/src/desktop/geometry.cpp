@@ -41,6 +41,16 @@ RECT region(POINT a, POINT b) {
     return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
+RECT centred(const RECT& monitor, LONG width, LONG height) {
+    const LONG across = monitor.right - monitor.left;
+    const LONG down = monitor.bottom - monitor.top;
+    width = std::min(width, across);
+    height = std::min(height, down);
+    const LONG left = monitor.left + (across - width) / 2;
+    const LONG top = monitor.top + (down - height) / 2;
+    return RECT{left, top, left + width, top + height};
+}
+
 std::optional<RECT> clip(const RECT& a, const RECT& b) {
     const RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
                  std::min(a.bottom, b.bottom)};

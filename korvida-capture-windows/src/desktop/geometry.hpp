@@ -31,6 +31,10 @@ std::vector<RECT> monitors();
 // The rectangle spanned by two corner points, whichever order they come in.
 RECT region(POINT a, POINT b);
 
+// A width x height rectangle centred on monitor, each side first cut to the monitor's; an odd
+// difference leaves the extra pixel right of and below it.
+RECT centred(const RECT& monitor, LONG width, LONG height);
+
 // The intersection of a and b, or nothing when it has no area (touching edges give nothing).
 std::optional<RECT> clip(const RECT& a, const RECT& b);
 

@@ -1,5 +1,6 @@
 #include "editor/layout.hpp"
 
+#include "desktop/geometry.hpp"
 #include "native/dpi.hpp"
 
 #include <algorithm>
@@ -63,17 +64,11 @@ RECT fit(int client_width, int client_height, UINT dpi, std::uint32_t image_widt
 
 RECT window_rect(const RECT& monitor, UINT system_dpi, bool pinned, std::uint32_t image_width,
                  std::uint32_t image_height) {
-    const long long d = std::max<UINT>(system_dpi, 96);
-    const long long monitor_width = monitor.right - monitor.left;
-    const long long monitor_height = monitor.bottom - monitor.top;
+    const LONG d = static_cast<LONG>(std::max<UINT>(system_dpi, 96));
     const double zoom = pin_zoom(image_width, image_height, monitor);
-    const LONG width =
-        pinned ? displayed(image_width * zoom) : static_cast<LONG>(std::min(900 * d / 96, monitor_width));
-    const LONG height =
-        pinned ? displayed(image_height * zoom) : static_cast<LONG>(std::min(680 * d / 96, monitor_height));
-    const LONG left = static_cast<LONG>(monitor.left + (monitor_width - width) / 2);
-    const LONG top = static_cast<LONG>(monitor.top + (monitor_height - height) / 2);
-    return RECT{left, top, left + width, top + height};
+    const LONG width = pinned ? displayed(image_width * zoom) : 900 * d / 96;
+    const LONG height = pinned ? displayed(image_height * zoom) : 680 * d / 96;
+    return desktop::centred(monitor, width, height);
 }
 
 double pin_zoom(std::uint32_t image_width, std::uint32_t image_height, const RECT& monitor) {
