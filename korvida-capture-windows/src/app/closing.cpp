@@ -2,6 +2,7 @@
 
 #include "app/texts.hpp"
 #include "capture/jobs.hpp"
+#include "native/program_name.hpp"
 #include "native/text.hpp"
 
 #include <commctrl.h>
@@ -37,12 +38,13 @@ void wait_for_captures(HWND owner) {
     if (!capture::writing()) return;
     const std::wstring instruction = native::w(native::tr(texts::saving_capture));
     const std::wstring content = native::w(native::tr(texts::saving_capture_cancel));
+    const std::wstring title = native::w(native::program_name);
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof config;
     config.hwndParent = owner;
     config.dwFlags = TDF_CALLBACK_TIMER;
     config.dwCommonButtons = TDCBF_CANCEL_BUTTON;
-    config.pszWindowTitle = L"Korvida Capture";
+    config.pszWindowTitle = title.c_str();
     config.pszMainIcon = TD_INFORMATION_ICON;
     config.pszMainInstruction = instruction.c_str();
     config.pszContent = content.c_str();

@@ -15,6 +15,7 @@
 #include "native/dpi_change.hpp"
 #include "native/font.hpp"
 #include "native/notify.hpp"
+#include "native/program_name.hpp"
 #include "native/window.hpp"
 #include "shell/busy.hpp"
 #include "shell/main.hpp"
@@ -44,7 +45,7 @@ thread_local native::Cell<bool> HAS_TRAY{false};
 // holds leaves its button bare, and the status line names it: otherwise the user cannot tell why
 // the key does nothing.
 void create_controls(HWND window, HFONT regular, HFONT title) {
-    native::child(window, "STATIC", "Korvida Capture", control::title, 0, title);
+    native::child(window, "STATIC", native::program_name, control::title, 0, title);
     std::string taken;
     for (const CaptureKey& key : capture_keys()) {
         if (!add_capture_button(window, key, regular)) taken += static_cast<char>(key.key);
@@ -236,7 +237,7 @@ LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 
 HWND open_main_window(const RECT& rect) {
     if (!native::register_class(main_class, proc, IDC_ARROW)) return nullptr;
-    return native::window(main_class, "Korvida Capture", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, rect, nullptr);
+    return native::window(main_class, native::program_name, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, rect, nullptr);
 }
 
 }  // namespace app

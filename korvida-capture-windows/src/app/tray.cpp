@@ -3,6 +3,7 @@
 #include "app/texts.hpp"
 #include "capture/begin.hpp"
 #include "native/handles.hpp"
+#include "native/program_name.hpp"
 #include "native/window.hpp"
 #include "shell/controls.hpp"
 #include "shell/main.hpp"
@@ -87,7 +88,7 @@ bool add_tray_icon(HWND main) {
     record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     record.uCallbackMessage = WM_TRAY;
     record.hIcon = native::icon();
-    const std::wstring tip = native::w("Korvida Capture");
+    const std::wstring tip = native::w(native::program_name);
     std::copy_n(tip.c_str(), std::min(tip.size() + 1, std::size(record.szTip) - 1), record.szTip);
     return Shell_NotifyIconW(NIM_ADD, &record) != 0;
 }

@@ -8,6 +8,7 @@
 #include "desktop/geometry.hpp"
 #include "native/dpi.hpp"
 #include "native/paint.hpp"
+#include "native/program_name.hpp"
 #include "native/window.hpp"
 #include "shell/main.hpp"
 #include "shell/services.hpp"
@@ -39,8 +40,8 @@ thread_local native::Cell<std::optional<Prepared>> PREPARED;
 // An owned window is not hidden with its hidden owner.
 native::Window make_window(const RECT& monitor) {
     native::register_class(selection_class, selection_proc, IDC_CROSS);
-    return native::Window(native::window(selection_class, "Korvida Capture", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST,
-                                         monitor, app::main_hwnd()));
+    return native::Window(native::window(selection_class, native::program_name, WS_POPUP,
+                                         WS_EX_TOOLWINDOW | WS_EX_TOPMOST, monitor, app::main_hwnd()));
 }
 
 // One window exactly on each monitor, rather than one over the virtual screen: under openbox

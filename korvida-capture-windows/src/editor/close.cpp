@@ -4,6 +4,7 @@
 #include "editor/save.hpp"
 #include "editor/state.hpp"
 #include "editor/texts.hpp"
+#include "native/program_name.hpp"
 #include "native/text.hpp"
 #include "native/window.hpp"
 
@@ -23,7 +24,8 @@ int ask_to_save(HWND window, std::string_view name) {
     SetForegroundWindow(window);
     std::string text(native::tr(texts::save_question));
     if (!name.empty()) text += "\n\n" + std::string(name);
-    return MessageBoxW(window, native::w(text).c_str(), L"Korvida Capture", MB_YESNOCANCEL | MB_ICONQUESTION);
+    return MessageBoxW(window, native::w(text).c_str(), native::w(native::program_name).c_str(),
+                       MB_YESNOCANCEL | MB_ICONQUESTION);
 }
 
 // Whether the window may go after the question.

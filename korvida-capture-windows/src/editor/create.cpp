@@ -13,6 +13,7 @@
 #include "native/font.hpp"
 #include "native/handles.hpp"
 #include "native/notify.hpp"
+#include "native/program_name.hpp"
 #include "native/text.hpp"
 #include "native/window.hpp"
 #include "shell/main.hpp"
@@ -32,7 +33,7 @@ namespace editor {
 namespace {
 
 constexpr std::string_view open_failed = "Unable to open image window.";
-constexpr std::string_view title_end = "  \u00B7  Korvida Capture";
+const std::string title_end = "  \u00B7  " + std::string(native::program_name);
 constexpr WPARAM label_limit = 500;
 
 struct Command {
@@ -130,7 +131,7 @@ RECT place(const RECT& centred, const RECT& monitor) {
 
 }  // namespace
 
-std::string title(std::string_view path) { return std::string(files::file_name(path)) + std::string(title_end); }
+std::string title(std::string_view path) { return std::string(files::file_name(path)) + title_end; }
 
 std::string_view name_in(std::string_view title) {
     if (title.ends_with(title_end)) title.remove_suffix(title_end.size());
@@ -138,7 +139,7 @@ std::string_view name_in(std::string_view title) {
 }
 
 std::string unsaved_title(std::string_view name) {
-    return std::string(name) + " (" + std::string(native::tr(texts::not_saved)) + ")" + std::string(title_end);
+    return std::string(name) + " (" + std::string(native::tr(texts::not_saved)) + ")" + title_end;
 }
 
 HWND combo(HWND parent, int id, std::span<const std::string_view> labels, int selected, HFONT font) {

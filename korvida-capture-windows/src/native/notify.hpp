@@ -7,7 +7,7 @@
 
 namespace native {
 
-// Shows text in a modal information message box captioned "Korvida Capture", owned by owner (which
+// Shows text in a modal information message box captioned with the program's name, owned by owner (which
 // may be hidden), and returns when the user dismisses it.
 void notify(HWND owner, std::string_view text);
 

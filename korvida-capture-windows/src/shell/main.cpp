@@ -1,6 +1,7 @@
 #include "shell/main.hpp"
 
 #include "native/cell.hpp"
+#include "native/program_name.hpp"
 #include "native/text.hpp"
 #include "native/window.hpp"
 #include "shell/controls.hpp"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace app {
 
@@ -18,7 +20,7 @@ namespace {
 thread_local native::Cell<HWND> MAIN;
 // Whether the capture under way started with the main window hidden.
 thread_local native::Cell<bool> STARTED_HIDDEN{false};
-thread_local native::Cell<std::wstring> TIP{L"Korvida Capture"};
+thread_local native::Cell<std::wstring> TIP{native::w(native::program_name)};
 
 constexpr UINT tray_icon_id = 1;
 
@@ -49,7 +51,7 @@ void show() {
     const HWND main = main_hwnd();
     ShowWindow(main, SW_RESTORE);
     SetForegroundWindow(main);
-    if (TIP.get() != L"Korvida Capture") set_tip(L"Korvida Capture");
+    if (std::wstring name = native::w(native::program_name); TIP.get() != name) set_tip(std::move(name));
 }
 
 void hide_for_capture() {
@@ -65,7 +67,7 @@ void capture_over() {
 void status(std::string_view text) {
     const HWND main = main_hwnd();
     native::set_text(GetDlgItem(main, control::status), text);
-    if (!IsWindowVisible(main)) set_tip(native::w("Korvida Capture\n" + std::string(text)));
+    if (!IsWindowVisible(main)) set_tip(native::w(std::string(native::program_name) + "\n" + std::string(text)));
 }
 
 std::wstring tray_tip() { return TIP.get(); }
