@@ -1,5 +1,6 @@
 #include "editor/save_dialog.hpp"
 
+#include "native/file_dialog.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
 
@@ -20,15 +21,6 @@ constexpr FileType save_types[] = {
     {L"PNG", L"*.png"},    {L"JPEG", L"*.jpg;*.jpeg"}, {L"TIFF", L"*.tif;*.tiff"},
     {L"Bitmap", L"*.bmp"}, {L"GIF", L"*.gif"},
 };
-
-// A folder that cannot be shown is no reason not to show the dialog, so failures are ignored.
-void open_in(IFileSaveDialog* dialog, const std::string& folder) {
-    if (folder.empty()) return;
-    native::ComPtr<IShellItem> item;
-    if (SUCCEEDED(SHCreateItemFromParsingName(native::w(folder).c_str(), nullptr, IID_IShellItem, item.put_void()))) {
-        dialog->SetFolder(item.get());
-    }
-}
 
 // No default extension is set: the format follows the name the user typed, never the type picked
 // in the list, and the editor adds ".png" itself to a name without one.
@@ -51,16 +43,11 @@ std::expected<std::optional<std::string>, std::string> choose_save_path(const Sa
         CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileSaveDialog, dialog.put_void());
     if (SUCCEEDED(hr)) hr = prepare(dialog.get(), proposal);
     if (FAILED(hr)) return std::unexpected(native::system_message(static_cast<DWORD>(hr)));
-    open_in(dialog.get(), proposal.folder);
-
-    hr = dialog->Show(nullptr);
-    if (hr == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::optional<std::string>{};
-    native::ComPtr<IShellItem> chosen;
-    native::CoTaskMemory<wchar_t> path;
-    if (SUCCEEDED(hr)) hr = dialog->GetResult(chosen.put());
-    if (SUCCEEDED(hr)) hr = chosen->GetDisplayName(SIGDN_FILESYSPATH, path.put());
-    if (FAILED(hr)) return std::unexpected(native::system_message(static_cast<DWORD>(hr)));
-    return std::optional<std::string>(native::utf8(path.get()));
+    native::open_in(*dialog.get(), proposal.folder);
+    const auto chosen = native::show(*dialog.get(), nullptr);
+    if (!chosen) return std::unexpected(chosen.error());
+    if (!*chosen) return std::optional<std::string>{};
+    return std::optional<std::string>(native::utf8(**chosen));
 }
 
 }  // namespace editor
