@@ -37,8 +37,8 @@ struct Screen {
 std::vector<Screen> load_corpus(const std::string& folder) {
     std::vector<Screen> screens;
     WIN32_FIND_DATAW entry{};
-    const HANDLE search = FindFirstFileW(native::w(folder + "\\*.rgba").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return screens;
+    const native::FileSearch search(FindFirstFileW(native::w(folder + "\\*.rgba").c_str(), &entry));
+    if (!search.valid()) return screens;
     do {
         const std::string file = native::utf8(entry.cFileName);
         const std::string name = file.substr(0, file.size() - 5);
@@ -53,7 +53,6 @@ std::vector<Screen> load_corpus(const std::string& folder) {
             screens.push_back({name, std::move(image)});
         }
     } while (FindNextFileW(search, &entry));
-    FindClose(search);
     // Screen size first, then kind: each size's rows together.
     std::sort(screens.begin(), screens.end(), [](const Screen& a, const Screen& b) {
         return std::pair(a.image.pixels.size(), a.name) < std::pair(b.image.pixels.size(), b.name);

@@ -10,6 +10,7 @@
 #include "editor/state.hpp"
 #include "editor_window.hpp"
 #include "files.hpp"
+#include "files/paths.hpp"
 #include "kept_files.hpp"
 #include "message_boxes.hpp"
 #include "native/text.hpp"
@@ -164,8 +165,7 @@ TEST_F(EditorSave, TheExtensionDecidesTheFormat) {
         test_support::keep_for_decoding(written, c.kept_as, flattened_, c.check);
 
         EXPECT_EQ(editor_.dirty(), false);
-        const std::string name = std::string(c.written).substr(std::string(c.written).find_last_of('\\') + 1);
-        EXPECT_EQ(title(), name + "  \u00B7  Korvida Capture");
+        EXPECT_EQ(title(), std::string(files::file_name(c.written)) + "  \u00B7  Korvida Capture");
     }
     std::vector<std::string> expected{"v1.2"};
     for (const WrittenCase& c : cases) {

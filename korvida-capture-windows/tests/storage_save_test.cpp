@@ -4,6 +4,7 @@
 
 #include "config_backup.hpp"
 #include "files.hpp"
+#include "native/handles.hpp"
 #include "native/text.hpp"
 #include "raster/read.hpp"
 #include "raster/stream.hpp"
@@ -149,11 +150,8 @@ std::uint64_t BYTES_WHEN_CLOCK_READ = 0;
 SYSTEMTIME watching_clock() {
     BYTES_WHEN_CLOCK_READ = 0;
     WIN32_FIND_DATAW entry{};
-    const HANDLE search = FindFirstFileW(native::w(CLOCK_FOLDER + "\\.tmp*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        BYTES_WHEN_CLOCK_READ = (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow;
-        FindClose(search);
-    }
+    const native::FileSearch search(FindFirstFileW(native::w(CLOCK_FOLDER + "\\.tmp*").c_str(), &entry));
+    if (search.valid()) BYTES_WHEN_CLOCK_READ = (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow;
     return fixed_clock();
 }
 

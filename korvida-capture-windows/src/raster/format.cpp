@@ -1,5 +1,7 @@
 #include "raster/format.hpp"
 
+#include "files/paths.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -42,8 +44,7 @@ std::string lower(std::string_view text) {
 }  // namespace
 
 std::string_view extension(std::string_view path) {
-    const std::size_t slash = path.find_last_of("\\/:");
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::string_view name = files::file_name(path);
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return {};
     return name.substr(dot + 1);

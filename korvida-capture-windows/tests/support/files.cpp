@@ -111,13 +111,12 @@ bool exists(const std::string& path) { return GetFileAttributesW(native::w(path)
 std::vector<std::string> names_in(const std::string& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAW entry{};
-    HANDLE search = FindFirstFileW(native::w(join(folder, "*")).c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return names;
+    const native::FileSearch search(FindFirstFileW(native::w(join(folder, "*")).c_str(), &entry));
+    if (!search.valid()) return names;
     do {
         const std::wstring_view name = entry.cFileName;
         if (name != L"." && name != L"..") names.push_back(native::utf8(name));
     } while (FindNextFileW(search, &entry));
-    FindClose(search);
     std::sort(names.begin(), names.end());
     return names;
 }
