@@ -251,8 +251,13 @@ void open_overlay(Mode mode) {
     for (const Pane& pane : panes) {
         if (EqualRect(&pane.rect, &monitor)) windows.push_back(pane.window.get());
     }
-    SEL.set(Selection{std::move(*screenshot), std::move(display), std::move(targets), std::move(panes), bounds,
-                      POINT{pointer.x - bounds.left, pointer.y - bounds.top}, false, POINT{}, mode, std::nullopt});
+    SEL.set(Selection{.screenshot = std::move(*screenshot),
+                      .display = std::move(display),
+                      .targets = std::move(targets),
+                      .panes = std::move(panes),
+                      .bounds = bounds,
+                      .cursor = POINT{pointer.x - bounds.left, pointer.y - bounds.top},
+                      .mode = mode});
 
     for (const HWND window : windows) ShowWindow(window, SW_SHOW);
     SetForegroundWindow(windows.back());

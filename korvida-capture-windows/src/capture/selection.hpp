@@ -30,6 +30,7 @@ struct Pane {
     RECT rect{};
 };
 
+// Every member starts from a value of its own, so that opening the overlay names only what it sets.
 struct Selection {
     // The virtual screen as grabbed when the overlay opened, and the same pixels in GDI's order.
     image::Image screenshot;
@@ -48,7 +49,7 @@ struct Selection {
     Mode mode = Mode::area;
     // Held from the button press until the selection ends, so a drag past the overlay's edge
     // still reports its release here.
-    std::optional<native::MouseCapture> mouse;
+    std::optional<native::MouseCapture> mouse{};
 };
 
 extern thread_local native::Cell<std::optional<Selection>> SEL;

@@ -174,21 +174,13 @@ HWND create(std::string path, document::Document document, bool pinned) {
     const Style style = starting_style(image.height);
     Pin pin;
     pin.zoom = pin_zoom(image.width, image.height, monitor);
-    WINDOWS.insert(window, Editor{std::move(document),
-                                  std::move(view),
-                                  {},
-                                  std::move(path),
-                                  std::move(font),
-                                  style,
-                                  false,
-                                  0,
-                                  pinned,
-                                  document::Tool::arrow,
-                                  std::nullopt,
-                                  Zoom{},
-                                  std::nullopt,
-                                  std::nullopt,
-                                  pin});
+    WINDOWS.insert(window, Editor{.document = std::move(document),
+                                  .view = std::move(view),
+                                  .path = std::move(path),
+                                  .font = std::move(font),
+                                  .style = style,
+                                  .pinned = pinned,
+                                  .pin = pin});
     // A layered window shows nothing until its opacity is set.
     if (pinned) SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA);
     if (!pinned) {

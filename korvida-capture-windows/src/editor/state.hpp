@@ -60,12 +60,14 @@ struct Pin {
 // The toolbar font's size, in 96-DPI units.
 inline constexpr int toolbar_font_size = 14;
 
+// Every member past the first two starts from a value of its own, so that a new window's
+// designated initialiser names only what it sets.
 struct Editor {
     document::Document document;
-    native::Surface view;               // the rendered document in GDI's byte order
-    std::vector<document::Point> drag;  // the gesture in progress, image pixels; empty when none
-    std::string path;                   // the file the window was opened on
-    native::Font font;                  // the toolbar's; its controls die with the window
+    native::Surface view;                 // the rendered document in GDI's byte order
+    std::vector<document::Point> drag{};  // the gesture in progress, image pixels; empty when none
+    std::string path;                     // the file the window was opened on
+    native::Font font;                    // the toolbar's; its controls die with the window
     Style style;
     bool dirty = false;
     // Counts the document's changes: a save that took its image before the count moved on knows
@@ -75,11 +77,11 @@ struct Editor {
     document::Tool tool = document::Tool::arrow;
     // Held from a press to its release or the loss of the mouse; engaged exactly while this
     // window has the capture, so dropping the entry also lets the mouse go.
-    std::optional<native::MouseCapture> mouse;
-    Zoom zoom;  // how the image is scaled and scrolled; pinned windows always fit
-    std::optional<Resizing> resizing;
+    std::optional<native::MouseCapture> mouse{};
+    Zoom zoom{};  // how the image is scaled and scrolled; pinned windows always fit
+    std::optional<Resizing> resizing{};
     // The label mark whose text the label box holds for editing, until Enter puts it back.
-    std::optional<std::size_t> editing;
+    std::optional<std::size_t> editing{};
     Pin pin;
 };
 
