@@ -3,9 +3,11 @@
 #include "app/real_services.hpp"
 #include "app/recent.hpp"
 #include "app/tray.hpp"
+#include "class_windows.hpp"
 #include "editor_window.hpp"
 #include "files.hpp"
 #include "files/paths.hpp"
+#include "menus.hpp"
 #include "message_boxes.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
@@ -28,7 +30,9 @@
 
 namespace {
 
+using test_support::answer_menu;
 using test_support::MainWindow;
+using test_support::SeenMenu;
 using test_support::ScratchFolder;
 
 bool korean_expected() { return std::getenv("KORVIDA_EXPECT_KOREAN") != nullptr; }
@@ -54,12 +58,6 @@ struct Fixture {
     test_support::ScopedServices services;
 };
 
-std::string class_of(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return native::utf8(name);
-}
-
 std::vector<HWND> children(HWND parent) {
     std::vector<HWND> found;
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) found.push_back(child);
@@ -74,7 +72,7 @@ bool quit_posted() {
 TEST(AppMainWindow, ControlsInTabOrderWithTheirClassesStylesAndTexts) {
     struct Expected {
         int id;
-        const char* class_name;
+        const wchar_t* class_name;
         DWORD styles;
         const char* english;
         const char* korean;
@@ -82,17 +80,17 @@ TEST(AppMainWindow, ControlsInTabOrderWithTheirClassesStylesAndTexts) {
     const DWORD button = WS_TABSTOP;
     const DWORD list = WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
     const Expected expected[] = {
-        {35, "Static", 0, "Korvida Capture", "Korvida Capture"},
-        {10, "Button", button, "Capture area    Ctrl+Alt+4", "영역 캡처    Ctrl+Alt+4"},
-        {11, "Button", button, "Capture window    Ctrl+Alt+W", "창 캡처    Ctrl+Alt+W"},
-        {12, "Button", button, "Full screen    Ctrl+Alt+3", "전체 화면    Ctrl+Alt+3"},
-        {13, "Button", button, "Scrolling capture    Ctrl+Alt+5", "스크롤 캡처    Ctrl+Alt+5"},
-        {36, "Static", 0, "Recent captures", "최근 캡처"},
-        {24, "ListBox", list, "", ""},
-        {33, "Button", button, "Edit", "편집"},
-        {31, "Button", button, "Open folder", "저장 폴더 열기"},
-        {32, "Button", button, "Change folder", "저장 위치 변경"},
-        {34, "Static", 0, "Captures are saved as PNG images.", "캡처한 이미지를 PNG로 저장합니다."},
+        {35, L"Static", 0, "Korvida Capture", "Korvida Capture"},
+        {10, L"Button", button, "Capture area    Ctrl+Alt+4", "영역 캡처    Ctrl+Alt+4"},
+        {11, L"Button", button, "Capture window    Ctrl+Alt+W", "창 캡처    Ctrl+Alt+W"},
+        {12, L"Button", button, "Full screen    Ctrl+Alt+3", "전체 화면    Ctrl+Alt+3"},
+        {13, L"Button", button, "Scrolling capture    Ctrl+Alt+5", "스크롤 캡처    Ctrl+Alt+5"},
+        {36, L"Static", 0, "Recent captures", "최근 캡처"},
+        {24, L"ListBox", list, "", ""},
+        {33, L"Button", button, "Edit", "편집"},
+        {31, L"Button", button, "Open folder", "저장 폴더 열기"},
+        {32, L"Button", button, "Change folder", "저장 위치 변경"},
+        {34, L"Static", 0, "Captures are saved as PNG images.", "캡처한 이미지를 PNG로 저장합니다."},
     };
     Fixture fixture;
     MainWindow main;
@@ -102,7 +100,7 @@ TEST(AppMainWindow, ControlsInTabOrderWithTheirClassesStylesAndTexts) {
         const Expected& e = expected[i];
         SCOPED_TRACE(e.id);
         EXPECT_EQ(GetDlgCtrlID(made[i]), e.id) << "creation order";
-        EXPECT_EQ(class_of(made[i]), e.class_name);
+        EXPECT_EQ(test_support::class_of(made[i]), e.class_name);
         const DWORD style = static_cast<DWORD>(GetWindowLongW(made[i], GWL_STYLE));
         // A list box drops WS_VSCROLL from its style while it has nothing to scroll.
         const DWORD kept = e.styles & ~static_cast<DWORD>(WS_VSCROLL);
@@ -376,39 +374,6 @@ TEST(AppMainWindow, OpenFolderThatCannotBeCreatedShowsTheSystemsText) {
     ASSERT_TRUE(box) << "a message box appeared";
     EXPECT_EQ(native::utf8(box->text), expected.error());
     EXPECT_EQ(box->owner, main.hwnd());
-}
-
-// The tray menu as the user sees it: read from the open popup, then answered from the keyboard.
-struct SeenMenu {
-    std::vector<std::pair<UINT, std::string>> items;
-    bool found = false;
-};
-
-SeenMenu answer_menu(DWORD thread, std::initializer_list<WPARAM> keys) {
-    SeenMenu seen;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    HWND popup = nullptr;
-    while (!popup && std::chrono::steady_clock::now() < end) {
-        EnumThreadWindows(
-            thread,
-            [](HWND window, LPARAM found) -> BOOL {
-                if (class_of(window) != "#32768" || !IsWindowVisible(window)) return TRUE;
-                *reinterpret_cast<HWND*>(found) = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&popup));
-        if (!popup) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (!popup) return seen;
-    seen.found = true;
-    const auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        wchar_t text[128] = {};
-        GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
-        seen.items.emplace_back(GetMenuItemID(menu, i), native::utf8(text));
-    }
-    for (WPARAM key : keys) PostMessageW(popup, WM_KEYDOWN, key, 0);
-    return seen;
 }
 
 TEST(AppTray, MenuItemsWithAndWithoutAScrollingCapture) {

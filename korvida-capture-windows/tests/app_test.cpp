@@ -1,5 +1,6 @@
 #include "app/run.hpp"
 
+#include "class_windows.hpp"
 #include "files.hpp"
 #include "native/window.hpp"
 #include "process.hpp"
@@ -107,18 +108,7 @@ private:
     bool had_ = false;
 };
 
-int count_main_windows() {
-    int count = 0;
-    EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            wchar_t name[64]{};
-            GetClassNameW(hwnd, name, 64);
-            if (std::wstring(name) == L"KorvidaCaptureMain") ++*reinterpret_cast<int*>(param);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
-    return count;
-}
+std::size_t count_main_windows() { return test_support::top_level_windows(L"KorvidaCaptureMain").size(); }
 
 RECT window_rect(HWND hwnd) {
     RECT r{};
@@ -155,11 +145,11 @@ TEST(AppProgram, StartsCentredAtTheSystemDpiAndASecondStartRestoresTheFirst) {
     ASSERT_TRUE(second.started());
     EXPECT_EQ(second.wait(std::chrono::seconds(15)), std::optional<DWORD>(0));
     EXPECT_TRUE(test_support::pump_until([&] { return !IsIconic(main) && IsWindowVisible(main); }));
-    EXPECT_EQ(count_main_windows(), 1);
+    EXPECT_EQ(count_main_windows(), 1u);
 
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(first.wait(std::chrono::seconds(15)), std::optional<DWORD>(0));
-    EXPECT_EQ(count_main_windows(), 0);
+    EXPECT_EQ(count_main_windows(), 0u);
 }
 
 TEST(AppProgram, At144DpiTheFirstWindowIs795By750) {

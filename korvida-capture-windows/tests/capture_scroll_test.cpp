@@ -7,6 +7,7 @@
 #include "capture/begin.hpp"
 #include "capture/scroll.hpp"
 #include "files.hpp"
+#include "menus.hpp"
 #include "message_boxes.hpp"
 #include "native/text.hpp"
 #include "pump.hpp"
@@ -30,6 +31,9 @@
 #include <vector>
 
 namespace {
+
+using test_support::answer_menu;
+using test_support::SeenMenu;
 
 using namespace std::chrono_literals;
 using Frame = std::expected<image::Image, std::string>;
@@ -246,41 +250,6 @@ TEST(CaptureScroll, CancelSavesNothingAndBringsTheMainWindowBack) {
     EXPECT_TRUE(f.saved().empty());
 }
 
-// The tray menu while a capture runs, read from the open popup and answered by keys.
-struct SeenMenu {
-    std::vector<std::string> items;
-    bool found = false;
-};
-
-SeenMenu answer_menu(DWORD thread, std::vector<WPARAM> keys) {
-    SeenMenu seen;
-    HWND popup = nullptr;
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (!popup && std::chrono::steady_clock::now() < end) {
-        EnumThreadWindows(
-            thread,
-            [](HWND window, LPARAM found) -> BOOL {
-                wchar_t name[16] = {};
-                GetClassNameW(window, name, 16);
-                if (std::wstring(name) != L"#32768" || !IsWindowVisible(window)) return TRUE;
-                *reinterpret_cast<HWND*>(found) = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&popup));
-        if (!popup) std::this_thread::sleep_for(20ms);
-    }
-    if (!popup) return seen;
-    seen.found = true;
-    const auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        wchar_t text[128] = {};
-        GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
-        seen.items.push_back(native::utf8(text));
-    }
-    for (WPARAM key : keys) PostMessageW(popup, WM_KEYDOWN, key, 0);
-    return seen;
-}
-
 struct EndCase {
     const char* name;
     std::function<void(Fixture&)> end;
@@ -293,7 +262,8 @@ void from_tray(Fixture& f, UINT click, std::vector<WPARAM> keys) {
     f.main.send(app::WM_TRAY, 1, click);
     watcher.join();
     ASSERT_TRUE(seen.found) << "a popup menu appeared";
-    EXPECT_EQ(seen.items, (std::vector<std::string>{"Save scrolling capture", "Cancel capture", "Quit"}));
+    using Items = std::vector<std::pair<UINT, std::string>>;
+    EXPECT_EQ(seen.items, (Items{{101, "Save scrolling capture"}, {102, "Cancel capture"}, {103, "Quit"}}));
 }
 
 // Every way to end gives Ctrl+Alt+Enter and Ctrl+Alt+Esc back and stops the sampling timer; the

@@ -3,6 +3,7 @@
 // closes, one window at a time or all of them when the program quits.
 #include "app/real_services.hpp"
 #include "app/texts.hpp"
+#include "class_windows.hpp"
 #include "clipboard.hpp"
 #include "editor/layout.hpp"
 #include "editor/open.hpp"

@@ -2,6 +2,7 @@
 // boxes and hint line, its size and where the image shows, and what is left after it closes.
 #include "editor_window.hpp"
 #include "app/drain.hpp"
+#include "class_windows.hpp"
 #include "desktop/geometry.hpp"
 #include "editor/create.hpp"
 #include "editor/layout.hpp"

@@ -3,6 +3,7 @@
 // the picked folder when confirmed.
 #include "storage/choose.hpp"
 
+#include "class_windows.hpp"
 #include "config_backup.hpp"
 #include "files.hpp"
 #include "native/text.hpp"
@@ -20,8 +21,7 @@ using test_support::ScratchFolder;
 std::wstring title() { return native::w(native::tr({"캡처 저장 폴더 선택", "Choose capture folder"})); }
 
 BOOL CALLBACK find_edit(HWND child, LPARAM found) {
-    wchar_t name[16];
-    if (IsWindowVisible(child) && GetClassNameW(child, name, 16) && lstrcmpiW(name, L"Edit") == 0) {
+    if (IsWindowVisible(child) && test_support::class_of(child) == L"Edit") {
         *reinterpret_cast<HWND*>(found) = child;
         return FALSE;
     }
@@ -29,15 +29,12 @@ BOOL CALLBACK find_edit(HWND child, LPARAM found) {
 }
 
 // Cancels every dialog box of this process: the way out when the picker was not recognised.
-BOOL CALLBACK cancel_own_dialog(HWND window, LPARAM) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    wchar_t name[16];
-    if (process == GetCurrentProcessId() && IsWindowVisible(window) && GetClassNameW(window, name, 16) &&
-        lstrcmpW(name, L"#32770") == 0) {
-        PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+void cancel_own_dialogs() {
+    for (const HWND window : test_support::top_level_windows(L"#32770")) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == GetCurrentProcessId() && IsWindowVisible(window)) PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
     }
-    return TRUE;
 }
 
 // Waits for the picker's window, types a name into its name box when one is given, and answers
@@ -60,7 +57,7 @@ private:
             if (window && IsWindowVisible(window)) dialog = window;
         }
         if (!dialog) {
-            EnumWindows(cancel_own_dialog, 0);
+            cancel_own_dialogs();
             return;
         }
         found_ = true;

@@ -15,6 +15,7 @@
 // hold and scene run until they are ended, or for two minutes in case the script that started
 // them died.
 
+#include "class_windows.hpp"
 #include "image_window.hpp"
 #include "pump.hpp"
 
@@ -50,18 +51,7 @@ void say(const std::string& line) {
     std::fflush(stdout);
 }
 
-std::vector<HWND> main_windows() {
-    std::vector<HWND> found;
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            wchar_t name[64]{};
-            GetClassNameW(window, name, 64);
-            if (native::utf8(name) == app::main_class) reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
+std::vector<HWND> main_windows() { return test_support::top_level_windows(native::w(app::main_class)); }
 
 std::optional<LRESULT> ask(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     DWORD_PTR result = 0;

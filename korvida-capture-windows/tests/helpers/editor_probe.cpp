@@ -12,6 +12,7 @@
 // the screen (the toolbar's controls are placed from it); ZOOM is the zoom level the window shows
 // beside its hint line ("100%"; "-" for a pin).
 
+#include "class_windows.hpp"
 #include "editor/layout.hpp"
 #include "editor/zoom.hpp"
 #include "native/dpi.hpp"
@@ -27,19 +28,7 @@
 
 namespace {
 
-std::vector<HWND> editors() {
-    std::vector<HWND> found;
-    EnumWindows(
-        [](HWND window, LPARAM list) {
-        wchar_t name[64]{};
-        GetClassNameW(window, name, 64);
-        if (std::wstring(name) == L"KorvidaCaptureEditor")
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-        return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
+std::vector<HWND> editors() { return test_support::top_level_windows(L"KorvidaCaptureEditor"); }
 
 // The view with the scale given, scrolled as the window's scroll bars show.
 editor::Zoom scrolled_at(HWND window, double scale) {

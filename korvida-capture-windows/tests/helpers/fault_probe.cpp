@@ -17,6 +17,7 @@
 #include "message_boxes.hpp"
 
 #include "app/main_window.hpp"
+#include "class_windows.hpp"
 #include "editor/create.hpp"
 #include "native/text.hpp"
 #include "storage/config.hpp"
@@ -40,15 +41,9 @@ void say(const std::string& line) {
 
 HWND main_window() { return FindWindowW(native::w(app::main_class).c_str(), nullptr); }
 
-std::string class_of(HWND window) {
-    wchar_t name[64]{};
-    GetClassNameW(window, name, 64);
-    return native::utf8(name);
-}
-
 std::string owner_name(HWND owner, HWND main) {
     if (owner && owner == main) return "main";
-    if (owner && class_of(owner) == editor::editor_class) return "editor";
+    if (owner && native::utf8(test_support::class_of(owner)) == editor::editor_class) return "editor";
     return "other";
 }
 

@@ -7,6 +7,7 @@
 //   monitor_probe windows CLASS   "window L T R B" per visible window of that Win32 class, topmost
 //                                 first (GetWindowRect: the frame, title bar included)
 
+#include "class_windows.hpp"
 #include "native/text.hpp"
 
 #include <windows.h>
@@ -48,26 +49,11 @@ int monitors() {
     return found.empty() ? 1 : 0;
 }
 
-struct Search {
-    std::string name;
-    std::vector<RECT> rects;
-};
-
 int windows(std::string_view name) {
-    Search search{std::string(name), {}};
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(param);
-            wchar_t class_name[64]{};
-            GetClassNameW(window, class_name, 64);
-            RECT rect{};
-            if (IsWindowVisible(window) && native::utf8(class_name) == s.name && GetWindowRect(window, &rect)) {
-                s.rects.push_back(rect);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    for (const RECT& rect : search.rects) say("window", rect);
+    for (const HWND window : test_support::top_level_windows(native::w(name))) {
+        RECT rect{};
+        if (IsWindowVisible(window) && GetWindowRect(window, &rect)) say("window", rect);
+    }
     return 0;
 }
 

@@ -15,6 +15,7 @@
 //
 // show and hold run until they are ended, or for two minutes in case the script died.
 
+#include "class_windows.hpp"
 #include "native/text.hpp"
 #include "pump.hpp"
 #include "support/scroll_page.hpp"
@@ -174,9 +175,7 @@ int answer() {
             // The text is the box's first Static child that has any (the icon is a Static too).
             wchar_t text[512] = {};
             for (HWND child = GetWindow(box, GW_CHILD); child && !text[0]; child = GetWindow(child, GW_HWNDNEXT)) {
-                wchar_t name[16] = {};
-                GetClassNameW(child, name, 16);
-                if (std::wstring_view(name) == L"Static") {
+                if (test_support::class_of(child) == L"Static") {
                     SendMessageW(child, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
                 }
             }

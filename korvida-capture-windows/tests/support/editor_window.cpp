@@ -1,5 +1,6 @@
 #include "editor_window.hpp"
 
+#include "class_windows.hpp"
 #include "desktop/pixels.hpp"
 #include "editor/create.hpp"
 #include "editor/layout.hpp"
@@ -126,16 +127,6 @@ document::Item shape(document::Tool kind, std::vector<document::Point> points, f
             style.blur,        style.pixelate,        style.fill};
 }
 
-std::vector<HWND> editor_windows() {
-    std::vector<HWND> found;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM list) {
-        if (class_of(window) == L"KorvidaCaptureEditor") reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-        return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
+std::vector<HWND> editor_windows() { return thread_windows(GetCurrentThreadId(), L"KorvidaCaptureEditor"); }
 
 }  // namespace test_support

@@ -1,5 +1,6 @@
 #include "message_boxes.hpp"
 
+#include "class_windows.hpp"
 #include "window_driver.hpp"
 
 #include <optional>
@@ -30,8 +31,7 @@ BOOL CALLBACK read_child(HWND child, LPARAM seen_pointer) {
     return TRUE;
 }
 
-BOOL CALLBACK collect(HWND window, LPARAM boxes_pointer) {
-    if (class_of(window) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+SeenBox read_box(HWND window) {
     SeenBox box;
     box.window = window;
     wchar_t caption[128] = {};
@@ -39,15 +39,16 @@ BOOL CALLBACK collect(HWND window, LPARAM boxes_pointer) {
     box.caption = caption;
     box.owner = GetWindow(window, GW_OWNER);
     EnumChildWindows(window, read_child, reinterpret_cast<LPARAM>(&box));
-    reinterpret_cast<std::vector<SeenBox>*>(boxes_pointer)->push_back(box);
-    return TRUE;
+    return box;
 }
 
 }  // namespace
 
 std::vector<SeenBox> open_boxes(DWORD thread) {
     std::vector<SeenBox> boxes;
-    EnumThreadWindows(thread, collect, reinterpret_cast<LPARAM>(&boxes));
+    for (const HWND window : thread_windows(thread, L"#32770")) {
+        if (IsWindowVisible(window)) boxes.push_back(read_box(window));
+    }
     return boxes;
 }
 

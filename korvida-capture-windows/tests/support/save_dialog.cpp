@@ -1,5 +1,6 @@
 #include "save_dialog.hpp"
 
+#include "class_windows.hpp"
 #include "keyboard.hpp"
 #include "window_driver.hpp"
 
@@ -15,16 +16,8 @@ constexpr int name_box = 1152;
 constexpr int type_box = 1136;
 
 std::vector<HWND> dialogs_of(DWORD thread) {
-    std::vector<HWND> found;
-    EnumThreadWindows(
-        thread,
-        [](HWND window, LPARAM list) {
-        if (class_of(window) == L"#32770" && IsWindowVisible(window)) {
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-        }
-        return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    std::vector<HWND> found = thread_windows(thread, L"#32770");
+    std::erase_if(found, [](HWND window) { return !IsWindowVisible(window); });
     return found;
 }
 

@@ -9,12 +9,6 @@
 
 namespace test_support {
 
-std::wstring class_of(HWND window) {
-    wchar_t name[64]{};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
 LRESULT WindowDriver::send(UINT message, WPARAM wparam, LPARAM lparam) const {
     return SendMessageW(window_, message, wparam, lparam);
 }

@@ -36,9 +36,6 @@ private:
     HWND window_;
 };
 
-// The window's class name, as GetClassNameW gives it (the first 63 characters).
-std::wstring class_of(HWND window);
-
 // Replaces the shell's services for one test and puts the previous ones back afterwards.
 class ScopedServices {
 public:
