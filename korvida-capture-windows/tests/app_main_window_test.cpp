@@ -18,6 +18,7 @@
 #include "shell/main.hpp"
 #include "shell/messages.hpp"
 #include "shell/services.hpp"
+#include "staged_services.hpp"
 #include "window_driver.hpp"
 
 #include <gtest/gtest.h>
@@ -37,23 +38,10 @@ using test_support::ScratchFolder;
 
 bool korean_expected() { return std::getenv("KORVIDA_EXPECT_KOREAN") != nullptr; }
 
-// The capture folder the main window sees during a test; services hold plain function pointers.
-std::string& folder_in_use() {
-    static std::string folder;
-    return folder;
-}
-
-app::Services services_with_folder(const std::string& folder) {
-    folder_in_use() = folder;
-    app::Services services = app::real_services();
-    services.folder = [] { return std::optional<std::string>(folder_in_use()); };
-    return services;
-}
-
 // A main window whose capture folder is a fresh scratch folder (or the given one).
 struct Fixture {
     explicit Fixture(std::string_view folder = {})
-        : services(services_with_folder(folder.empty() ? scratch.path() : std::string(folder))) {}
+        : services(test_support::services_in(folder.empty() ? scratch.path() : std::string(folder))) {}
     ScratchFolder scratch;
     test_support::ScopedServices services;
 };

@@ -1,7 +1,6 @@
 // The event queue, the workers and the hand-over of captures and recognised text, driven through
 // the real main window with real messages, files, message boxes and clipboard.
 
-#include "app/real_services.hpp"
 #include "capture/begin.hpp"
 #include "capture/jobs.hpp"
 #include "clipboard.hpp"
@@ -22,6 +21,7 @@
 #include "shell/queue.hpp"
 #include "shell/services.hpp"
 #include "shell/worker.hpp"
+#include "staged_services.hpp"
 #include "storage/clipboard.hpp"
 #include "storage/config.hpp"
 #include "storage/recognition.hpp"
@@ -47,61 +47,15 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::MainWindow;
 using test_support::ScratchFolder;
+using test_support::fixed_name;
+using test_support::fixed_time;
 using test_support::SeenBox;
-
-constexpr SYSTEMTIME fixed_time{2026, 3, 6, 7, 14, 5, 9, 42};
-const std::string fixed_name = "Korvida Shot 2026-03-07 14-05-09.042.png";
+using test_support::stage;
+using test_support::Staged;
 
 image::Image screen_image() { return test_support::pattern(48, 32); }
 
-// What the staged services hand out. They are plain function pointers, so it lives here; the test
-// thread sets it before a capture starts, workers only read the folder.
-struct Stage {
-    std::string folder;
-    bool refuse_threads = false;
-    std::optional<std::string> grab_failure;
-    int grabs = 0;
-    HANDLE hold = nullptr;  // when set, the save waits for it after its encode
-};
-
-Stage& stage() {
-    static Stage current;
-    return current;
-}
-
-Stage fresh_stage(std::string folder) {
-    Stage fresh;
-    fresh.folder = std::move(folder);
-    return fresh;
-}
-
-// Sets the stage for captures into folder and gives the services that read it.
-app::Services staged_services(std::string folder) {
-    stage() = fresh_stage(std::move(folder));
-    app::Services staged = app::real_services();
-    staged.clock = [] {
-        if (stage().hold) WaitForSingleObject(stage().hold, INFINITE);
-        return fixed_time;
-    };
-    staged.folder = [] { return std::optional<std::string>(stage().folder); };
-    staged.grab = [](const RECT&) -> std::expected<image::Image, std::string> {
-        ++stage().grabs;
-        if (stage().grab_failure) return std::unexpected(*stage().grab_failure);
-        return screen_image();
-    };
-    staged.start = [](LPTHREAD_START_ROUTINE routine, void* argument) {
-        return !stage().refuse_threads && app::real_services().start(routine, argument);
-    };
-    return staged;
-}
-
-// The staged services for one test, capturing into a scratch folder unless another is given.
-struct Staged {
-    explicit Staged(std::string_view folder = {})
-        : services(staged_services(folder.empty() ? scratch.path() : std::string(folder))) {}
-    ScratchFolder scratch;
-    test_support::ScopedServices services;
-};
+test_support::Grabbed screen(const RECT&) { return screen_image(); }
 
 // A second thread that waits for this thread's next message box and presses OK, as the user would.
 class BoxAnswerer {
@@ -344,12 +298,12 @@ TEST(AppCapture, AFullScreenCaptureIsSavedCopiedListedAndTheWindowComesBack) {
         {"clipboard held by another program", false, true, "PNG saved. The clipboard was busy."},
         {"no worker thread starts", true, false, "Saved and copied to the clipboard."},
     };
-    const Staged staged;
+    const Staged staged(screen);
     MainWindow main;
     for (const CaptureCase& c : cases) {
         SCOPED_TRACE(c.name);
         const ScratchFolder folder;
-        stage() = fresh_stage(folder.path());
+        test_support::restage(folder.path());
         stage().refuse_threads = c.refuse_threads;
         ASSERT_TRUE(storage::copy_text("before"));
         std::optional<test_support::HeldClipboard> held;
@@ -441,7 +395,7 @@ TEST(AppCapture, AFailedSaveOpensTheCaptureUnsavedAndTheNextRequestIsAccepted) {
         const std::vector<std::string> present = test_support::names_in(scratch.path());
         const auto expected = storage::save_in(screen_image(), folder, [] { return fixed_time; });
         ASSERT_FALSE(expected) << "the capture cannot be saved there";
-        const Staged staged(folder);
+        const Staged staged(screen, folder);
         MainWindow main;
         for (const HWND left_over : test_support::editor_windows()) DestroyWindow(left_over);
         ASSERT_TRUE(storage::copy_text("before"));
@@ -492,7 +446,7 @@ TEST(AppOpenFolder, AFolderPathTooLongIsRefusedWithAMessage) {
     const ScratchFolder scratch;
     std::string folder = scratch.path();
     for (int level = 0; level < 30000; ++level) folder += "\\a";
-    const Staged staged(folder);
+    const Staged staged(screen, folder);
     MainWindow main;
     std::optional<SeenBox> box;
     {
@@ -515,7 +469,7 @@ TEST(AppClosing, QuittingWaitsForACaptureBeingWrittenUnlessCancelled) {
         L"Korvida Capture closes as soon as it is saved. Cancel closes it now, and the capture is lost.";
     for (const bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "cancelled" : "waited for");
-        const Staged staged;
+        const Staged staged(screen);
         const native::Handle hold(CreateEventW(nullptr, TRUE, FALSE, nullptr));
         stage().hold = hold.get();
         std::optional<MainWindow> main;
@@ -558,7 +512,7 @@ TEST(AppClosing, QuittingWaitsForACaptureBeingWrittenUnlessCancelled) {
 TEST(AppSetting, AnUnusableFolderSettingIsToldOnceAfterACapture) {
     test_support::ConfigBackup backup;
     backup.store("Shots");
-    const Staged staged;
+    const Staged staged(screen);
     MainWindow main;
     std::vector<std::optional<SeenBox>> boxes;
     for (int capture = 0; capture < 2; ++capture) {
@@ -586,7 +540,7 @@ TEST(AppSetting, AnUnusableFolderSettingIsToldOnceAfterACapture) {
 
 // Dropped, not kept for later: no request hides the window, and the grab timer finds none pending.
 TEST(AppCapture, RequestsWhileBusyAreDropped) {
-    const Staged staged;
+    const Staged staged(screen);
     MainWindow main;
     app::set_busy(true);
     for (int button : {10, 11, 12, 13}) {
@@ -606,7 +560,7 @@ TEST(AppCapture, RequestsWhileBusyAreDropped) {
 // Workers post one wake-up per event, but a wake-up finds every event queued before it: the first
 // handles both saves, in order, and the second finds nothing to do.
 TEST(AppDrain, AWakeUpHandlesEveryQueuedEventAndALaterOneFindsNothing) {
-    const Staged staged;
+    const Staged staged(screen);
     MainWindow main;
     app::set_busy(true);
     for (const bool on_clipboard : {true, false}) {
@@ -671,7 +625,7 @@ std::vector<std::vector<std::wstring>> answer_nested_boxes(DWORD thread, HWND ma
 // The first box's modal loop handles the second wake-up, so both boxes are open at once, the later
 // event's on top of the earlier one's.
 TEST(AppDrain, EventsAreHandledInQueueOrderWhileAnEarlierBoxIsOpen) {
-    const Staged staged;
+    const Staged staged(screen);
     MainWindow main;
     app::queue().send(failed_save("one"));
     app::queue().send(failed_save("two"));
@@ -712,7 +666,7 @@ TEST(AppRecognized, TextIsCopiedAndShownToTheAskingWindowOrTheMainWindow) {
         {"failure", true, std::unexpected(std::string("No QR code found in the image.")), false,
          "No QR code found in the image.", L"before"},
     };
-    const Staged staged;
+    const Staged staged(screen);
     MainWindow main;
     const native::Window open = plain_window();
     const HWND closed = plain_window().get();
@@ -743,7 +697,7 @@ TEST(AppRecognized, TextIsCopiedAndShownToTheAskingWindowOrTheMainWindow) {
 
 // Reading a page without a code, from the asking window to its message box through a worker.
 TEST(AppRecognized, RecognitionRunsOnAWorkerAndAnswersTheAskingWindow) {
-    const Staged staged;
+    const Staged staged(screen);
     MainWindow main;
     const native::Window asker = plain_window();
     const image::Image page = test_support::solid(64, 64, 255, 255, 255);
@@ -766,7 +720,7 @@ TEST(AppRecognized, RecognitionRunsOnAWorkerAndAnswersTheAskingWindow) {
 // A picked window is grabbed on a worker; its own rendering wins over the overlay's cut-out, which
 // stands in once the window has closed. With neither, the user is told and the window returns.
 TEST(AppWindowCapture, APickedWindowIsGrabbedOnAWorkerThenSaved) {
-    const Staged staged;
+    const Staged staged(screen);
     MainWindow main;
     const RECT rect{300, 300, 340, 330};
     const image::Image shown = test_support::pattern(40, 30);

@@ -3,7 +3,6 @@
 // the capture checked where it lands (the PNG file in the capture folder) or where the user sees
 // it (the screen, the main window).
 
-#include "app/real_services.hpp"
 #include "capture/begin.hpp"
 #include "capture/loupe.hpp"
 #include "capture/overlay.hpp"
@@ -27,6 +26,7 @@
 #include "shell/controls.hpp"
 #include "shell/queue.hpp"
 #include "shell/services.hpp"
+#include "staged_services.hpp"
 #include "window_driver.hpp"
 
 #include <gtest/gtest.h>
@@ -46,12 +46,11 @@
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::fixed_name;
 using test_support::MainWindow;
 using test_support::mouse_lparam;
 using test_support::ScratchFolder;
-
-constexpr SYSTEMTIME fixed_time{2026, 3, 6, 7, 14, 5, 9, 42};
-const std::string fixed_name = "Korvida Shot 2026-03-07 14-05-09.042.png";
+using test_support::stage;
 
 RECT screen_rect() { return desktop::virtual_rect(); }
 
@@ -67,35 +66,16 @@ const image::Image& frozen() {
     return screen;
 }
 
-struct Stage {
-    std::string folder;
-    std::optional<std::string> grab_failure;
-    int grabs = 0;
-};
-
-Stage& stage() {
-    static Stage current;
-    return current;
-}
-
-app::Services staged_services(std::string folder) {
-    stage() = Stage{std::move(folder), std::nullopt, 0};
-    app::Services staged = app::real_services();
-    staged.clock = [] { return fixed_time; };
-    staged.folder = [] { return std::optional<std::string>(stage().folder); };
-    staged.grab = [](const RECT& rect) -> std::expected<image::Image, std::string> {
-        ++stage().grabs;
-        if (stage().grab_failure) return std::unexpected(*stage().grab_failure);
-        auto part = desktop::crop(frozen(), rect, screen_rect());
-        if (!part) return std::unexpected(std::string("outside the frozen screen"));
-        return std::move(*part);
-    };
-    return staged;
+// The part of the frozen screen a grab of rect asks for.
+test_support::Grabbed cut_from_frozen(const RECT& rect) {
+    auto part = desktop::crop(frozen(), rect, screen_rect());
+    if (!part) return std::unexpected(std::string("outside the frozen screen"));
+    return std::move(*part);
 }
 
 // The main window with captures going into a scratch folder, from a known frozen screen.
 struct Fixture {
-    Fixture() : services(staged_services(scratch.path())) {}
+    Fixture() : services(test_support::staged_services(scratch.path(), cut_from_frozen)) {}
     ~Fixture() {
         // A test that stopped half-way leaves no overlay for the next one.
         if (const HWND left = overlay()) SendMessageW(left, WM_CLOSE, 0, 0);

@@ -3,7 +3,6 @@
 // sequence of frames, and the capture is checked where it lands (the PNG in the capture folder,
 // the status line) and by what it leaves behind (hot keys, timer).
 
-#include "app/real_services.hpp"
 #include "capture/begin.hpp"
 #include "capture/scroll.hpp"
 #include "files.hpp"
@@ -15,6 +14,7 @@
 #include "shell/busy.hpp"
 #include "shell/controls.hpp"
 #include "shell/messages.hpp"
+#include "staged_services.hpp"
 #include "support/scroll_page.hpp"
 #include "window_driver.hpp"
 
@@ -36,10 +36,9 @@ using test_support::answer_menu;
 using test_support::SeenMenu;
 
 using namespace std::chrono_literals;
-using Frame = std::expected<image::Image, std::string>;
+using Frame = test_support::Grabbed;
+using test_support::fixed_name;
 
-constexpr SYSTEMTIME fixed_time{2026, 3, 6, 7, 14, 5, 9, 42};
-const std::string fixed_name = "Korvida Shot 2026-03-07 14-05-09.042.png";
 constexpr RECT area{100, 80, 400, 480};
 
 // What the grabber hands over. A tick grabs twice, to see the picture hold still: both grabs of
@@ -56,20 +55,12 @@ Script& script() {
     return current;
 }
 
-app::Services scripted_services(std::string folder) {
-    static std::string captures;
-    captures = std::move(folder);
-    app::Services scripted = app::real_services();
-    scripted.clock = [] { return fixed_time; };
-    scripted.folder = [] { return std::optional<std::string>(captures); };
-    scripted.grab = [](const RECT& rect) {
-        Script& now = script();
-        now.rects.push_back(rect);
-        const int sample = now.grabs;
-        if (now.rects.size() % 2 == 0) ++now.grabs;
-        return now.by_grab ? now.by_grab(static_cast<int>(now.rects.size()) - 1) : now.frame(sample);
-    };
-    return scripted;
+Frame scripted(const RECT& rect) {
+    Script& now = script();
+    now.rects.push_back(rect);
+    const int sample = now.grabs;
+    if (now.rects.size() % 2 == 0) ++now.grabs;
+    return now.by_grab ? now.by_grab(static_cast<int>(now.rects.size()) - 1) : now.frame(sample);
 }
 
 // A window of this thread that holds a hot key, as another program would.
@@ -89,7 +80,8 @@ struct HotKeyHolder {
 };
 
 struct Fixture {
-    explicit Fixture(std::function<Frame(int)> frames) : services(scripted_services(scratch.path())) {
+    explicit Fixture(std::function<Frame(int)> frames)
+        : services(test_support::staged_services(scratch.path(), scripted)) {
         script() = Script{std::move(frames), 0, {}};
     }
     ~Fixture() {

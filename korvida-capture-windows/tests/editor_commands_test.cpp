@@ -1,7 +1,6 @@
 // The editor's commands as its buttons and Image menu send them: which of them count as an edit,
 // what Copy, Pin, Recognize and Read QR are given, and the question asked when an edited image
 // closes, one window at a time or all of them when the program quits.
-#include "app/real_services.hpp"
 #include "app/texts.hpp"
 #include "class_windows.hpp"
 #include "clipboard.hpp"
@@ -22,6 +21,7 @@
 #include "save_dialog.hpp"
 #include "shell/main.hpp"
 #include "shell/services.hpp"
+#include "staged_services.hpp"
 #include "storage/clipboard.hpp"
 #include "storage/ocr.hpp"
 #include "storage/qr.hpp"
@@ -305,16 +305,8 @@ image::Image qr_code() {
 
 // The main window for the duration of a test, listing an empty capture folder of its own.
 struct Program {
-    Program() : services(quiet()) {}
-    static app::Services quiet() {
-        app::Services services = app::real_services();
-        services.folder = [] { return std::optional<std::string>(folder().path()); };
-        return services;
-    }
-    static const ScratchFolder& folder() {
-        static const ScratchFolder scratch;
-        return scratch;
-    }
+    Program() : services(test_support::services_in(scratch.path())) {}
+    test_support::ScratchFolder scratch;
     test_support::ScopedServices services;
     test_support::MainWindow main;
 };

@@ -1,7 +1,6 @@
 // "Read QR code" and "Recognize and copy text" from an editor's Image menu, end to end inside the
 // program: the flattened image goes to a worker, the outcome comes back through the queue to the
 // clipboard and to a message box over the editor, or over the main window once the editor is gone.
-#include "app/real_services.hpp"
 #include "clipboard.hpp"
 #include "editor/layout.hpp"
 #include "editor_window.hpp"
@@ -10,6 +9,7 @@
 #include "native/text.hpp"
 #include "pump.hpp"
 #include "qr_symbols.hpp"
+#include "staged_services.hpp"
 #include "storage/clipboard.hpp"
 #include "window_driver.hpp"
 
@@ -31,16 +31,8 @@ namespace control = editor::control;
 
 // The main window, whose queue the workers report to, over an empty capture folder of its own.
 struct Program {
-    Program() : services(quiet()) {}
-    static app::Services quiet() {
-        app::Services services = app::real_services();
-        services.folder = [] { return std::optional<std::string>(folder().path()); };
-        return services;
-    }
-    static const test_support::ScratchFolder& folder() {
-        static const test_support::ScratchFolder scratch;
-        return scratch;
-    }
+    Program() : services(test_support::services_in(scratch.path())) {}
+    test_support::ScratchFolder scratch;
     test_support::ScopedServices services;
     test_support::MainWindow main;
 };
