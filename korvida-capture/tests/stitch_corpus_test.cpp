@@ -1,5 +1,5 @@
 // Frame sequences recorded from real applications by the program itself (every frame it stitched,
-// in order, grabbed by tests/helpers/scroll_recorder in korvida-capture-windows), each with the
+// in order, grabbed by tests/second_programs/scroll_recorder in korvida-capture-windows), each with the
 // application's own picture of the same page as the exact result: the window made tall on a tall
 // screen. Reports how many sequences come out exact; that number only goes up.
 

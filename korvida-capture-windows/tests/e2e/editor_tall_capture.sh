@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # A tall scrolling capture marked at its bottom, as a user does it: Ctrl+Alt+5 over a long page
-# (helpers/scrolling_page.cpp), the wheel down to its end and Ctrl+Alt+Enter give a 600 x 2070
-# capture, and the editor opens on it at 100 % (not fitted into an unreadable strip), at its top.
-# The wheel scrolls to the bottom and an arrow is drawn there; Ctrl+wheel zooms to 200 % around
-# the pointer, Shift+wheel and the wheel scroll to the bottom-left corner and a second arrow is
-# drawn; Ctrl+S saves. The saved file equals the capture with both arrows drawn by the document's
-# renderer (helpers/marks_check.cpp), pixel for pixel. Set KORVIDA_SHOT to a path to keep a
-# screenshot of the first arrow being drawn at 100 %.
+# (second_programs/scrolling_page.cpp), the wheel down to its end and Ctrl+Alt+Enter give a 600 x
+# 2070 capture, and the editor opens on it at 100 % (not fitted into an unreadable strip), at its
+# top. The wheel scrolls to the bottom and an arrow is drawn there; Ctrl+wheel zooms to 200 %
+# around the pointer, Shift+wheel and the wheel scroll to the bottom-left corner and a second
+# arrow is drawn; Ctrl+S saves. The saved file equals the capture with both arrows drawn by the
+# document's renderer (second_programs/marks_check.cpp), pixel for pixel. Set KORVIDA_SHOT to a
+# path to keep a screenshot of the first arrow being drawn at 100 %.
 # Arguments: korvida-capture.exe, the bin folder.
 set -euo pipefail
 exe=$1

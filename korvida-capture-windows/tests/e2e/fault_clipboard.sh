@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The clipboard held open by another program (helpers/clipboard_keeper.cpp), as a user meets it:
-# Ctrl+Alt+3 still saves the PNG, the status line says the clipboard was busy and the editor
-# opens on the capture; Copy (Ctrl+C) in that editor tells the user, in a message box of the
-# editor, that another party holds the clipboard, and the editor stays open with its image. Once
-# the other program lets go, Ctrl+C in the same editor puts the capture on the X clipboard, and
-# the next capture is saved and copied as usual.
+# The clipboard held open by another program (second_programs/clipboard_keeper.cpp), as a user
+# meets it: Ctrl+Alt+3 still saves the PNG, the status line says the clipboard was busy and the
+# editor opens on the capture; Copy (Ctrl+C) in that editor tells the user, in a message box of
+# the editor, that another party holds the clipboard, and the editor stays open with its image.
+# Once the other program lets go, Ctrl+C in the same editor puts the capture on the X clipboard,
+# and the next capture is saved and copied as usual.
 # Arguments: korvida-capture.exe, the bin folder.
 set -euo pipefail
 exe=$1

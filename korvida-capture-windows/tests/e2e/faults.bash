@@ -1,7 +1,7 @@
 # Sourced after session.bash by the fault journeys (fault_*.sh): the program's capture folder
 # pointed at a folder of the script's choosing (its folder.txt is put back when the script ends),
-# what the program tells the user in message boxes (helpers/fault_probe.cpp), clicks on the main
-# window's controls, captures by hot key, and the editors the captures open.
+# what the program tells the user in message boxes (second_programs/fault_probe.cpp), clicks on
+# the main window's controls, captures by hot key, and the editors the captures open.
 
 fault_probe() {
   wine "$bin/fault_probe.exe" "$@" </dev/null 2>/dev/null

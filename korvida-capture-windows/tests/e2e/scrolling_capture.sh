@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Scrolling capture, as a user takes one: Ctrl+Alt+5, a drag over a long page with a fixed header
-# and footer (helpers/scrolling_page.cpp), mouse-wheel scrolling with pauses longer than the
+# and footer (second_programs/scrolling_page.cpp), mouse-wheel scrolling with pauses longer than the
 # sampling interval, then Ctrl+Alt+Enter: the one tall PNG equals the page (header once, the body
 # down to the lowest view, footer once), with uneven steps, a pause and a little scrolling back;
 # Ctrl+Alt+4 meanwhile does nothing. Ctrl+Alt+Esc saves nothing; Ctrl+Alt+Enter right after the

@@ -1,7 +1,7 @@
 # Sourced by the end-to-end scripts that run the program itself (the .sh files beside it). Gives
 # them a scratch folder ($work), background processes that end with the script on every path, the
-# probe helper (helpers/app_probe.cpp), bounded polling, and the program started and closed the
-# way a user would. Expects $exe (korvida-capture.exe) and $bin (the bin folder) to be set.
+# probe program (second_programs/app_probe.cpp), bounded polling, and the program started and
+# closed the way a user would. Expects $exe (korvida-capture.exe) and $bin (the bin folder) to be set.
 
 work=$(mktemp -d)
 started=()

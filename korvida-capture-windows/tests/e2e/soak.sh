@@ -5,9 +5,9 @@
 # exactly one file and open an editor on it, which Esc closes again; every tenth, from the first
 # on, is also saved with Save as (Ctrl+S, a typed path, Enter), so that by the tenth capture every
 # step has run at least once. After each capture the program's GDI and USER objects, windows,
-# kernel handles and private bytes are sampled (helpers/resource_probe.cpp). At the end every
-# capture file must still be there, decode whole (Pillow) at its expected size and differ from
-# every other, and every saved copy must hold its capture's pixels. The counts after the last
+# kernel handles and private bytes are sampled (second_programs/resource_probe.cpp). At the end
+# every capture file must still be there, decode whole (Pillow) at its expected size and differ
+# from every other, and every saved copy must hold its capture's pixels. The counts after the last
 # capture must equal those after the tenth within handle_slack; private bytes, which differ with
 # the kind of capture, must not have grown by more than private_slack_kib from the highest of
 # captures 10 to 12 (one of each kind) to the highest of the last three.

@@ -34,7 +34,7 @@ private:
 // The clipboard's CF_UNICODETEXT up to its terminating null; nothing when it cannot be read.
 std::optional<std::wstring> clipboard_text();
 
-// Another process (helpers/clipboard_holder, built beside the test) holding the clipboard open
+// Another process (second_programs/clipboard_holder, built beside the test) holding the clipboard open
 // with a window of its own until it is told to let go, at the latest when this object goes.
 class HeldClipboard {
 public:

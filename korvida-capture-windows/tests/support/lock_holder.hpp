@@ -1,5 +1,5 @@
 #pragma once
-// Starts helpers/storage_lock_holder so that another process holds a file open without sharing.
+// Starts second_programs/storage_lock_holder so that another process holds a file open without sharing.
 
 #include "native/handles.hpp"
 
