@@ -167,6 +167,117 @@ int run_starts(const std::uint8_t* row, int width, int* starts) {
     return count;
 }
 
+// The pixels within `radius` of a prediction, clipped to the image: [x0, x1) x [y0, y1).
+struct Box {
+    int x0 = 0;
+    int x1 = 0;
+    int y0 = 0;
+    int y1 = 0;
+};
+
+std::optional<Box> search_box(const Binary& image, Point predicted, double radius) {
+    if (!(radius > 0 && radius < 4096) || !std::isfinite(predicted.x) || !std::isfinite(predicted.y))
+        return std::nullopt;
+    // Clamped as doubles first: a wild prediction must not overflow the conversion to int.
+    auto clamped = [](double v, int hi) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(hi))); };
+    const Box box{clamped(predicted.x - radius, image.width), clamped(predicted.x + radius + 1, image.width),
+                  clamped(predicted.y - radius, image.height), clamped(predicted.y + radius + 1, image.height)};
+    if (box.x0 >= box.x1 || box.y0 >= box.y1) return std::nullopt;
+    return box;
+}
+
+// What a run of one module may measure for codes of about `module` pixels a module: from half a
+// module less a blurred edge to 1.6 modules plus one.
+struct ModuleRuns {
+    double lo = 0;
+    double hi = 0;
+    int limit = 0;  // runs are counted no further than this
+
+    // Light, dark, light runs of about one module each.
+    bool three(double a, double b, double c) const {
+        const double m = (a + b + c) / 3;
+        const double tolerance = 0.5 * m + 0.75;
+        return m >= lo && m <= hi && std::abs(a - m) < tolerance && std::abs(b - m) < tolerance &&
+               std::abs(c - m) < tolerance;
+    }
+};
+
+ModuleRuns module_runs(double module) {
+    const double hi = 1.6 * module + 1.0;
+    return {0.5 * module - 0.75, hi, static_cast<int>(hi * 2) + 2};
+}
+
+// Calls `hit(cx)` with the middle of each dark run of row y in [x0, x1) that has a light run of
+// one module on either side; the light run after it may reach past x1.
+template <typename Hit>
+void scan_alignment_row(const Binary& image, int y, int x0, int x1, const ModuleRuns& runs, Hit hit) {
+    int x = x0;
+    while (x < x1 && image.at(x, y)) ++x;
+    while (x < x1) {
+        int a = 0;
+        while (x < x1 && !image.at(x, y)) ++a, ++x;
+        const int start = x;
+        int b = 0;
+        while (x < x1 && image.at(x, y)) ++b, ++x;
+        int c = 0;
+        for (int k = x; k < x1 + runs.limit && !image.at(k, y) && c <= runs.limit; ++k) ++c;
+        if (b == 0 || c == 0 || !runs.three(a, b, c)) continue;
+        hit(start + b / 2.0);
+    }
+}
+
+// The pattern's centre when the column through (cx, y) also crosses light, dark, light of one
+// module each.
+std::optional<Point> confirm_down(const Binary& image, double cx, int y, const ModuleRuns& runs) {
+    auto column = [&](int yy) { return image.at(static_cast<int>(cx), yy); };
+    if (!column(y)) return std::nullopt;
+    const int limit = runs.limit;
+    int up = 0;
+    while (column(y - up - 1) && up < limit) ++up;
+    int down = 0;
+    while (column(y + down + 1) && down < limit) ++down;
+    int above = 0;
+    while (!column(y - up - 1 - above) && above <= limit) ++above;
+    int below = 0;
+    while (!column(y + down + 1 + below) && below <= limit) ++below;
+    if (!runs.three(above, up + down + 1, below)) return std::nullopt;
+    return Point{cx, y - up + (up + down + 1) / 2.0};
+}
+
+struct AlignmentHit {
+    Point centre;
+    int count = 0;
+};
+
+// Adds a confirmation to the hit within a module of it, or starts a new one.
+void merge_hit(std::vector<AlignmentHit>& hits, Point centre, double module) {
+    for (AlignmentHit& h : hits) {
+        if (std::abs(h.centre.x - centre.x) <= module && std::abs(h.centre.y - centre.y) <= module) {
+            h.centre.x = (h.centre.x * h.count + centre.x) / (h.count + 1);
+            h.centre.y = (h.centre.y * h.count + centre.y) / (h.count + 1);
+            ++h.count;
+            return;
+        }
+    }
+    hits.push_back({centre, 1});
+}
+
+// Patterns seen on several rows first, then the one nearest the prediction.
+std::optional<Point> best_hit(const std::vector<AlignmentHit>& hits, Point predicted, double module) {
+    const AlignmentHit* best = nullptr;
+    double best_score = 0;
+    for (const AlignmentHit& h : hits) {
+        const double distance = std::hypot(h.centre.x - predicted.x, h.centre.y - predicted.y) / std::max(module, 1.0);
+        const double score = std::min(h.count, 3) * 2.0 - distance;
+        if (!best || score > best_score) {
+            best = &h;
+            best_score = score;
+        }
+    }
+    if (!best) return std::nullopt;
+    return best->centre;
+}
+
 }  // namespace
 
 std::vector<Finder> find_finders(const Binary& image, std::size_t limit) {
@@ -201,82 +312,16 @@ std::optional<double> finder_width(const Binary& image, Point from, double dx, d
 }
 
 std::optional<Point> find_alignment(const Binary& image, Point predicted, double module, double radius) {
-    struct Hit {
-        Point centre;
-        int count;
-    };
-    std::vector<Hit> hits;
-    // Clamped as doubles first: a wild prediction must not overflow the conversion to int.
-    auto clamped = [](double v, int hi) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(hi))); };
-    if (!(radius > 0 && radius < 4096) || !std::isfinite(predicted.x) || !std::isfinite(predicted.y))
-        return std::nullopt;
-    const int x0 = clamped(predicted.x - radius, image.width);
-    const int x1 = clamped(predicted.x + radius + 1, image.width);
-    const int y0 = clamped(predicted.y - radius, image.height);
-    const int y1 = clamped(predicted.y + radius + 1, image.height);
-    if (x0 >= x1 || y0 >= y1) return std::nullopt;
-    const double lo = 0.5 * module - 0.75;
-    const double hi = 1.6 * module + 1.0;
-    // Light, dark, light runs of about one module each, through the centre both ways.
-    auto three = [&](double a, double b, double c) {
-        const double m = (a + b + c) / 3;
-        const double tolerance = 0.5 * m + 0.75;
-        return m >= lo && m <= hi && std::abs(a - m) < tolerance && std::abs(b - m) < tolerance &&
-               std::abs(c - m) < tolerance;
-    };
-    const int limit = static_cast<int>(hi * 2) + 2;
-    for (int y = y0; y < y1; ++y) {
-        int x = x0;
-        while (x < x1 && image.at(x, y)) ++x;
-        while (x < x1) {
-            int a = 0;
-            while (x < x1 && !image.at(x, y)) ++a, ++x;
-            const int start = x;
-            int b = 0;
-            while (x < x1 && image.at(x, y)) ++b, ++x;
-            int c = 0;
-            for (int k = x; k < x1 + limit && !image.at(k, y) && c <= limit; ++k) ++c;
-            if (b == 0 || c == 0 || !three(a, b, c)) continue;
-            const double cx = start + b / 2.0;
-            // Vertical confirmation from the middle of the dark run.
-            auto column = [&](int yy) { return image.at(static_cast<int>(cx), yy); };
-            if (!column(y)) continue;
-            int up = 0;
-            while (column(y - up - 1) && up < limit) ++up;
-            int down = 0;
-            while (column(y + down + 1) && down < limit) ++down;
-            int above = 0;
-            while (!column(y - up - 1 - above) && above <= limit) ++above;
-            int below = 0;
-            while (!column(y + down + 1 + below) && below <= limit) ++below;
-            if (!three(above, up + down + 1, below)) continue;
-            const Point centre{cx, y - up + (up + down + 1) / 2.0};
-            bool merged = false;
-            for (Hit& h : hits) {
-                if (std::abs(h.centre.x - centre.x) <= module && std::abs(h.centre.y - centre.y) <= module) {
-                    h.centre.x = (h.centre.x * h.count + centre.x) / (h.count + 1);
-                    h.centre.y = (h.centre.y * h.count + centre.y) / (h.count + 1);
-                    ++h.count;
-                    merged = true;
-                    break;
-                }
-            }
-            if (!merged) hits.push_back({centre, 1});
-        }
+    const auto box = search_box(image, predicted, radius);
+    if (!box) return std::nullopt;
+    const ModuleRuns runs = module_runs(module);
+    std::vector<AlignmentHit> hits;
+    for (int y = box->y0; y < box->y1; ++y) {
+        scan_alignment_row(image, y, box->x0, box->x1, runs, [&](double cx) {
+            if (const auto centre = confirm_down(image, cx, y, runs)) merge_hit(hits, *centre, module);
+        });
     }
-    // Prefer patterns seen on several rows, then the one nearest the prediction.
-    const Hit* best = nullptr;
-    double best_score = 0;
-    for (const Hit& h : hits) {
-        const double distance = std::hypot(h.centre.x - predicted.x, h.centre.y - predicted.y) / std::max(module, 1.0);
-        const double score = std::min(h.count, 3) * 2.0 - distance;
-        if (!best || score > best_score) {
-            best = &h;
-            best_score = score;
-        }
-    }
-    if (!best) return std::nullopt;
-    return best->centre;
+    return best_hit(hits, predicted, module);
 }
 
 }  // namespace qr
