@@ -144,7 +144,18 @@ TEST(PngEncode, LibpngDecodesEveryPixelAndAlphaExactly) {
     for (const unsigned threads : thread_counts) {
         for (const Case& c : cases()) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(threads) + " threads");
-            const auto decoded = png_oracle::decode(encoded(c.image, threads));
+            const auto file = encoded(c.image, threads);
+            std::vector<std::uint8_t> streamed;
+            const auto to_sink = png::encode(
+                c.image,
+                [&streamed](std::span<const std::uint8_t> bytes) {
+                streamed.insert(streamed.end(), bytes.begin(), bytes.end());
+                return true;
+                },
+                threads);
+            ASSERT_TRUE(to_sink.has_value()) << to_sink.error();
+            EXPECT_EQ(file, streamed) << "the file in memory differs from what a sink receives";
+            const auto decoded = png_oracle::decode(file);
             ASSERT_TRUE(decoded.has_value()) << decoded.error();
             EXPECT_EQ(decoded->has_alpha, c.has_alpha);
             EXPECT_EQ(decoded->image.width, c.image.width);

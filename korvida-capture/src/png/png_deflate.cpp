@@ -29,6 +29,13 @@ constexpr std::size_t buffer_padding = 16;
 // takes: chains of 8 and lazy matching up to 32 bytes bought under 1 % of size on the screens
 // where the search runs at all, for a fifth more work (most of it cache misses in the tables).
 constexpr int hash_bits = 15;
+// Positions are found by their next 6 bytes. Chains of 4-byte prefixes were mostly chance repeats
+// of small residuals, whose matches cost about what their literals do, and walking them was most
+// of the search: over the benchmark's screens the files came out 1.3 % smaller without them, in a
+// seventh less time (text and UI gained least and grew 1.7 %). Hashing reads 8 bytes, so the last
+// 7 bytes of a stream are literals.
+constexpr unsigned hashed_bytes = 6;
+constexpr std::size_t hash_load = 8;
 constexpr int max_chain = 4;
 constexpr std::size_t nice_length = 160;  // a match this long ends the search
 constexpr std::size_t good_length = 32;   // a match this long cuts the rest of the search to
@@ -38,10 +45,11 @@ constexpr std::size_t lazy_below = 8;     // shorter matches are checked against
 // repeated rows) only the last few, which keep every phase of a 3- or 4-byte pixel run findable.
 constexpr std::size_t insert_all_up_to = 16;
 constexpr std::size_t tail_inserts = 4;
-// Noise: after every 32 positions in a row without a match, one more position goes unsearched
+// Noise: after every 8 positions in a row without a match, one more position goes unsearched
 // between searches (still entered in the chains, so that a later repeat of it is found). Noise
-// has nothing to find; its size is in the literal codes whatever the search does.
-constexpr unsigned skip_shift = 5;
+// has nothing to find; its size is in the literal codes whatever the search does. (After every
+// 32, the desktop screen took a fifth longer for 0.6 % fewer bytes.)
+constexpr unsigned skip_shift = 3;
 constexpr std::size_t max_skip = 16;
 constexpr std::size_t block_symbols = 1 << 14;
 // Segments that decide between searching and runs only. On a photograph or sensor noise the
@@ -368,7 +376,11 @@ struct Deflater::State {
         canonical_codes(fixed_distances.lengths, fixed_distances.codes);
     }
 
-    std::uint32_t hash(std::size_t p) const { return (load32(&buffer[p]) * 2654435761u) >> (32 - hash_bits); }
+    // Of the hashed_bytes bytes at p, read as the low end of an 8-byte load.
+    std::uint32_t hash(std::size_t p) const {
+        const std::uint64_t bytes = load64(&buffer[p]) << (64 - 8 * hashed_bytes);
+        return static_cast<std::uint32_t>((bytes * 0x9E3779B97F4A7C15u) >> (64 - hash_bits));
+    }
 
     // The chains' entry for buffer position p.
     std::uint32_t entry(std::size_t p) const { return static_cast<std::uint32_t>(origin + p + 1); }
@@ -431,7 +443,7 @@ struct Deflater::State {
     // Positions (from, to) inside a match that the chains should learn.
     void insert_inside(std::size_t from, std::size_t to) {
         if (to - from > insert_all_up_to) from = to - tail_inserts;
-        for (std::size_t q = from; q < to && q + min_match <= filled; ++q) insert(q);
+        for (std::size_t q = from; q < to && q + hash_load <= filled; ++q) insert(q);
     }
 
     // Turns positions up to end into symbols. Every position parsed before the final call has
@@ -469,7 +481,7 @@ struct Deflater::State {
         while (p < end) {
             if (symbol_count >= block_symbols) end_block(p, false);
             const std::size_t available = filled - p;
-            if (available < min_match) {
+            if (available < hash_load) {
                 literal(p++);
                 continue;
             }
@@ -492,14 +504,14 @@ struct Deflater::State {
                 literal(p++);
                 const std::size_t skip = std::min(++misses >> skip_shift, max_skip);
                 for (std::size_t k = 0; k < skip && p < end; ++k) {
-                    if (p + min_match <= filled) insert(p);
+                    if (p + hash_load <= filled) insert(p);
                     literal(p++);
                 }
                 continue;
             }
             misses = 0;
             std::size_t inserted = p;
-            if (m.length < lazy_below && p + 1 + min_match <= filled) {
+            if (m.length < lazy_below && p + 1 + hash_load <= filled) {
                 const Match next = find(p + 1, std::min(max_match, filled - p - 1));
                 inserted = p + 1;
                 if (next.length > m.length) {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace png {
@@ -86,11 +87,54 @@ std::expected<void, std::string> refusal(const image::Image& image) {
 
 const std::string stopped = "The PNG writer stopped.";
 
+// Buffers for the compressed bands, kept for the next encode: first touching a page of fresh
+// memory costs 1.7 us on this project's benchmark machine (22 us on its build machines), and the
+// 1080p photo's 3 MB are 750 pages, every time. One per band at most; larger ones (4K photos,
+// tall scrolling captures) are given back to the system.
+constexpr std::size_t kept_buffers = 8;
+constexpr std::size_t kept_capacity = 8u << 20;
+
+struct BufferPool {
+    std::mutex lock;
+    std::vector<std::vector<std::uint8_t>> free;
+};
+
+BufferPool& buffer_pool() {
+    static BufferPool pool;
+    return pool;
+}
+
+// An empty byte buffer that returns to the pool when it ends.
+class KeptBuffer {
+public:
+    KeptBuffer() {
+        BufferPool& pool = buffer_pool();
+        const std::lock_guard hold(pool.lock);
+        if (pool.free.empty()) return;
+        bytes = std::move(pool.free.back());
+        pool.free.pop_back();
+    }
+    ~KeptBuffer() {
+        if (bytes.capacity() == 0 || bytes.capacity() > kept_capacity) return;
+        bytes.clear();
+        BufferPool& pool = buffer_pool();
+        const std::lock_guard hold(pool.lock);
+        if (pool.free.size() < kept_buffers) pool.free.push_back(std::move(bytes));
+    }
+    KeptBuffer(KeptBuffer&& other) noexcept : bytes(std::move(other.bytes)) { other.bytes = {}; }
+    KeptBuffer& operator=(KeptBuffer&& other) noexcept {
+        std::swap(bytes, other.bytes);
+        return *this;
+    }
+
+    std::vector<std::uint8_t> bytes;
+};
+
 // One band of rows compressed into one piece of the zlib stream, as finished IDAT chunks.
 struct Band {
     std::uint32_t first = 0, end = 0;  // rows
     Part part = Part::whole;
-    std::vector<std::uint8_t> chunks;
+    KeptBuffer chunks;
     std::vector<std::size_t> chunk_ends;  // where each chunk in `chunks` ends
     std::uint32_t adler = 1;
 };
@@ -98,11 +142,11 @@ struct Band {
 void append_chunk(Band& band, std::span<const std::uint8_t> data) {
     write_chunk(
         [&band](std::span<const std::uint8_t> bytes) {
-        band.chunks.insert(band.chunks.end(), bytes.begin(), bytes.end());
+        band.chunks.bytes.insert(band.chunks.bytes.end(), bytes.begin(), bytes.end());
         return true;
         },
         "IDAT", data);
-    band.chunk_ends.push_back(band.chunks.size());
+    band.chunk_ends.push_back(band.chunks.bytes.size());
 }
 
 // Moves the compressed bytes into an IDAT chunk once there are enough of them.
@@ -170,16 +214,14 @@ void encode_band(const image::Image& image, Band& band, int channels, std::atomi
     band.adler = deflater.adler();
 }
 
-// Bands: one per thread, more where the rows allow, so that a thread finished with an easy band
-// takes another instead of waiting for one slowed by noise. A band of fewer rows than this loses
-// more to its empty window than a thread gains.
+// Bands: one per thread. A band of fewer rows than this loses more to its empty window than a
+// thread gains. More bands than threads, each taken by whichever thread is free, left the desktop
+// screen a fifth slower: every band judges anew where the search pays.
 constexpr std::uint32_t min_band_rows = 128;
-constexpr unsigned bands_per_thread = 1;
 constexpr unsigned max_threads = 8;
 
 std::vector<Band> plan_bands(std::uint32_t height, unsigned threads) {
-    const std::uint32_t wanted = threads * bands_per_thread;
-    const std::uint32_t count = std::max(1u, std::min(wanted, height / min_band_rows));
+    const std::uint32_t count = std::max(1u, std::min(threads, height / min_band_rows));
     std::vector<Band> bands(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         bands[i].first = static_cast<std::uint32_t>(std::uint64_t{height} * i / count);
@@ -204,33 +246,47 @@ bool encode_bands(const image::Image& image, std::vector<Band>& bands, int chann
     return !translucent.load();
 }
 
-}  // namespace
+// The image's bands compressed, and with how many bytes a pixel.
+struct Compressed {
+    std::vector<Band> bands;
+    int channels = 3;
+};
 
 // Captures are opaque, so every band first drops alpha; should one find a translucent row, the
 // image is encoded again with it.
-std::expected<void, std::string> encode(const image::Image& image, const Sink& sink, unsigned threads) {
-    if (auto refused = refusal(image); !refused) return refused;
+Compressed compress(const image::Image& image, unsigned threads) {
     threads = std::clamp(threads == 0 ? std::thread::hardware_concurrency() : threads, 1u, max_threads);
-    std::vector<Band> bands = plan_bands(image.height, threads);
-    int channels = 3;
-    if (!encode_bands(image, bands, channels, threads)) {
-        bands = plan_bands(image.height, threads);
-        channels = 4;
-        encode_bands(image, bands, channels, threads);
+    Compressed out{plan_bands(image.height, threads)};
+    if (!encode_bands(image, out.bands, out.channels, threads)) {
+        out.bands = plan_bands(image.height, threads);
+        out.channels = 4;
+        encode_bands(image, out.bands, out.channels, threads);
     }
+    return out;
+}
 
+// The signature, IHDR, the bands' IDAT chunks, the joined Adler-32 of several and IEND.
+std::size_t file_size(const Compressed& compressed) {
+    std::size_t size = signature.size() + 25 + (compressed.bands.size() > 1 ? 16 : 0) + 12;
+    for (const Band& band : compressed.bands) size += band.chunks.bytes.size();
+    return size;
+}
+
+bool write_file(const image::Image& image, const Compressed& compressed, const Sink& sink) {
+    const std::vector<Band>& bands = compressed.bands;
+    const int channels = compressed.channels;
     std::array<std::uint8_t, 13> header{};
     put_be32(header.data(), image.width);
     put_be32(header.data() + 4, image.height);
     header[8] = 8;  // bits per sample
     header[9] = channels == 3 ? truecolour : truecolour_alpha;
-    if (!sink(signature) || !write_chunk(sink, "IHDR", header)) return std::unexpected(stopped);
+    if (!sink(signature) || !write_chunk(sink, "IHDR", header)) return false;
     std::uint32_t adler = bands.front().adler;
     const std::uint64_t band_bytes = (1 + std::uint64_t{image.width} * static_cast<std::uint64_t>(channels));
     for (std::size_t i = 0; i < bands.size(); ++i) {
         std::size_t from = 0;
         for (const std::size_t end : bands[i].chunk_ends) {
-            if (!sink(std::span(bands[i].chunks).subspan(from, end - from))) return std::unexpected(stopped);
+            if (!sink(std::span(bands[i].chunks.bytes).subspan(from, end - from))) return false;
             from = end;
         }
         if (i > 0) adler = adler32_combine(adler, bands[i].adler, band_bytes * (bands[i].end - bands[i].first));
@@ -238,22 +294,30 @@ std::expected<void, std::string> encode(const image::Image& image, const Sink& s
     if (bands.size() > 1) {
         std::array<std::uint8_t, 4> trailer{};
         put_be32(trailer.data(), adler);
-        if (!write_chunk(sink, "IDAT", trailer)) return std::unexpected(stopped);
+        if (!write_chunk(sink, "IDAT", trailer)) return false;
     }
-    if (!write_chunk(sink, "IEND", {})) return std::unexpected(stopped);
+    return write_chunk(sink, "IEND", {});
+}
+
+}  // namespace
+
+std::expected<void, std::string> encode(const image::Image& image, const Sink& sink, unsigned threads) {
+    if (auto refused = refusal(image); !refused) return refused;
+    if (!write_file(image, compress(image, threads), sink)) return std::unexpected(stopped);
     return {};
 }
 
+// The file's size is known before its first byte is written, so it is made room for once.
 std::expected<std::vector<std::uint8_t>, std::string> encode(const image::Image& image, unsigned threads) {
-    std::vector<std::uint8_t> file;
-    const auto written = encode(
-        image,
-        [&file](std::span<const std::uint8_t> bytes) {
-        file.insert(file.end(), bytes.begin(), bytes.end());
+    if (auto refused = refusal(image); !refused) return std::unexpected(refused.error());
+    const Compressed compressed = compress(image, threads);
+    std::vector<std::uint8_t> file(file_size(compressed));
+    std::size_t written = 0;
+    write_file(image, compressed, [&file, &written](std::span<const std::uint8_t> bytes) {
+        std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(written));
+        written += bytes.size();
         return true;
-        },
-        threads);
-    if (!written) return std::unexpected(written.error());
+    });
     return file;
 }
 
