@@ -233,17 +233,7 @@ TEST(AppMainWindow, LaysOutTheControlsForTheWindowsDpi) {
     EXPECT_EQ(info.ptMaxTrackSize.x, 5000) << "nothing else is changed";
 }
 
-std::vector<std::string> list_entries(const MainWindow& main) {
-    const HWND box = main.control(app::control::recent_list);
-    std::vector<std::string> entries;
-    const LRESULT count = SendMessageW(box, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        wchar_t text[256] = {};
-        SendMessageW(box, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        entries.push_back(native::utf8(text));
-    }
-    return entries;
-}
+std::vector<std::string> list_entries(const MainWindow& main) { return main.list_items(app::control::recent_list); }
 
 LRESULT selected(const MainWindow& main) {
     return SendMessageW(main.control(app::control::recent_list), LB_GETCURSEL, 0, 0);

@@ -117,16 +117,8 @@ struct RecentList {
 };
 
 RecentList recent_list(const MainWindow& main) {
-    const HWND box = main.control(app::control::recent_list);
-    RecentList list;
-    const LRESULT count = SendMessageW(box, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        wchar_t text[256] = {};
-        SendMessageW(box, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        list.entries.push_back(native::utf8(text));
-    }
-    list.selected = SendMessageW(box, LB_GETCURSEL, 0, 0);
-    return list;
+    return RecentList{main.list_items(app::control::recent_list),
+                      SendMessageW(main.control(app::control::recent_list), LB_GETCURSEL, 0, 0)};
 }
 
 bool clipboard_offers_png() {

@@ -17,6 +17,7 @@
 namespace {
 
 using test_support::same;
+using test_support::window_rect;
 
 TEST(AppInitialRect, SizedBySystemDpiAndCentredOnTheMonitor) {
     struct Case {
@@ -109,12 +110,6 @@ private:
 };
 
 std::size_t count_main_windows() { return test_support::top_level_windows(L"KorvidaCaptureMain").size(); }
-
-RECT window_rect(HWND hwnd) {
-    RECT r{};
-    GetWindowRect(hwnd, &r);
-    return r;
-}
 
 // The monitor under the pointer, as the program sees it at start.
 RECT primary_monitor() {

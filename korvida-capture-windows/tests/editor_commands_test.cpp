@@ -43,6 +43,7 @@ using namespace std::chrono_literals;
 using document::Tool;
 using test_support::EditorWindow;
 using test_support::editor_windows;
+using test_support::Program;
 using test_support::ScratchFolder;
 using test_support::SeenBox;
 namespace control = editor::control;
@@ -302,14 +303,6 @@ image::Image qr_code() {
         return dark ? std::array<std::uint8_t, 4>{0, 0, 0, 255} : std::array<std::uint8_t, 4>{255, 255, 255, 255};
     });
 }
-
-// The main window for the duration of a test, listing an empty capture folder of its own.
-struct Program {
-    Program() : services(test_support::services_in(scratch.path())) {}
-    test_support::ScratchFolder scratch;
-    test_support::ScopedServices services;
-    test_support::MainWindow main;
-};
 
 // What job gives on a thread set up like the program's workers (recognition needs a multithreaded
 // apartment, which this thread is not).

@@ -6,18 +6,14 @@
 #include "image_window.hpp"
 #include "mouse.hpp"
 #include "pump.hpp"
+#include "rects.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using test_support::EditorWindow;
-
-RECT window_rect(HWND window) {
-    RECT r{};
-    GetWindowRect(window, &r);
-    return r;
-}
+using test_support::window_rect;
 
 void wheel(HWND window, int notches, bool ctrl, POINT at) {
     SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(ctrl ? MK_CONTROL : 0, notches * WHEEL_DELTA),

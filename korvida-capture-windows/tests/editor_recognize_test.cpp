@@ -26,16 +26,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::EditorWindow;
+using test_support::Program;
 using test_support::SeenBox;
 namespace control = editor::control;
-
-// The main window, whose queue the workers report to, over an empty capture folder of its own.
-struct Program {
-    Program() : services(test_support::services_in(scratch.path())) {}
-    test_support::ScratchFolder scratch;
-    test_support::ScopedServices services;
-    test_support::MainWindow main;
-};
 
 // Runs act on this thread, then dispatches messages until the box that reports the outcome has
 // appeared and been answered with OK by a second thread, as the user would.

@@ -1,7 +1,7 @@
 // Frame sequences recorded from real applications by the program itself (every frame it stitched,
-// in order, grabbed by tests/second_programs/scroll_recorder in korvida-capture-windows), each with the
-// application's own picture of the same page as the exact result: the window made tall on a tall
-// screen. Reports how many sequences come out exact; that number only goes up.
+// in order, grabbed by tests/second_programs/scroll_recorder in korvida-capture-windows), each
+// with the application's own picture of the same page as the exact result: the window made tall
+// on a tall screen. Reports how many sequences come out exact; that number only goes up.
 
 #include "capture/backward.hpp"
 #include "capture/stitch.hpp"

@@ -1,5 +1,5 @@
 #pragma once
-// Comparing and printing rectangles and control places in test messages.
+// Reading, comparing and printing rectangles and control places in test messages.
 
 #include "native/place.hpp"
 
@@ -11,6 +11,9 @@
 namespace test_support {
 
 bool same(const RECT& a, const RECT& b);
+
+// The window's rectangle on the screen; all zero when it cannot be read.
+RECT window_rect(HWND window);
 
 // "left,top,right,bottom"
 std::string show(const RECT& rect);

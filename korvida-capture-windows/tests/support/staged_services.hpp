@@ -53,4 +53,12 @@ struct Staged {
 // the test's own.
 app::Services services_in(std::string folder);
 
+// The main window for the duration of a test, over an empty capture folder of its own.
+struct Program {
+    Program() : services(services_in(scratch.path())) {}
+    ScratchFolder scratch;
+    ScopedServices services;
+    MainWindow main;
+};
+
 }  // namespace test_support

@@ -1,6 +1,7 @@
 #include "window_driver.hpp"
 
 #include "app/main_window.hpp"
+#include "native/text.hpp"
 #include "native/window.hpp"
 #include "pump.hpp"
 #include "shell/messages.hpp"
@@ -25,6 +26,18 @@ LRESULT WindowDriver::timer(UINT_PTR id) const { return send(WM_TIMER, id, 0); }
 LRESULT WindowDriver::queue() const { return send(app::WM_QUEUE); }
 
 std::string WindowDriver::text(int id) const { return native::text(control(id)); }
+
+std::vector<std::string> WindowDriver::list_items(int id) const {
+    const HWND box = control(id);
+    std::vector<std::string> items;
+    const LRESULT count = SendMessageW(box, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        SendMessageW(box, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        items.push_back(native::utf8(text));
+    }
+    return items;
+}
 
 RECT WindowDriver::place(int id) const {
     RECT rect{};

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -27,6 +28,8 @@ public:
 
     HWND control(int id) const { return GetDlgItem(window_, id); }
     std::string text(int id) const;
+    // The items of list box id, top down.
+    std::vector<std::string> list_items(int id) const;
     // The control's rectangle in the window's client pixels; all zero without the control.
     RECT place(int id) const;
     // Resizes the window so that its client area is width x height pixels.
