@@ -18,6 +18,7 @@
 #include "class_windows.hpp"
 #include "image_window.hpp"
 #include "pump.hpp"
+#include "script_lines.hpp"
 
 #include "app/main_window.hpp"
 #include "native/text.hpp"
@@ -25,8 +26,6 @@
 #include "storage/config.hpp"
 
 #include <windows.h>
-#include <fcntl.h>
-#include <io.h>
 
 #include <chrono>
 #include <cstdio>
@@ -39,17 +38,14 @@
 
 namespace {
 
+using test_support::say;
+
 constexpr int capture_buttons[] = {app::control::capture_area, app::control::capture_window,
                                    app::control::capture_screen, app::control::capture_scrolling};
 // The program's main thread blocks for about two seconds when it hides a window without a
 // window manager; a read must outwait that, never hang on a dead one.
 constexpr UINT read_timeout_ms = 10000;
 constexpr UINT lifetime_ms = 120000;
-
-void say(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
 
 std::vector<HWND> main_windows() { return test_support::top_level_windows(native::w(app::main_class)); }
 
@@ -158,8 +154,7 @@ int scene(const char* const* argv, const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Plain line feeds: the script reads the lines on Linux.
-    _setmode(_fileno(stdout), _O_BINARY);
+    test_support::plain_line_feeds();
     const std::string_view command = argc > 1 ? argv[1] : "";
     if (command == "read" && argc == 2) return read();
     if (command == "folder" && argc == 2) return folder();

@@ -9,9 +9,9 @@
 // over 16 bands of blue; the PNG stays small. noise: random pixels. Titled "Changing window";
 // prints "shown" once painted and ends after SECONDS, or when it is ended.
 
+#include "script_lines.hpp"
+
 #include <windows.h>
-#include <fcntl.h>
-#include <io.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -131,10 +131,8 @@ int main(int argc, char** argv) {
     UpdateWindow(window);
     SetTimer(window, tick_timer, tick_ms, nullptr);
     SetTimer(window, end_timer, static_cast<UINT>(seconds) * 1000u, nullptr);
-    // A plain line feed: the script reads the line on Linux.
-    _setmode(_fileno(stdout), _O_BINARY);
-    std::fputs("shown\n", stdout);
-    std::fflush(stdout);
+    test_support::plain_line_feeds();
+    test_support::say("shown");
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
     return 0;

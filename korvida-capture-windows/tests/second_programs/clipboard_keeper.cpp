@@ -5,10 +5,9 @@
 // Usage: clipboard_keeper SECONDS
 
 #include "native/handles.hpp"
+#include "script_lines.hpp"
 
 #include <windows.h>
-#include <fcntl.h>
-#include <io.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,10 +21,8 @@ int main(int argc, char** argv) {
     const native::Window window(CreateWindowExW(0, L"STATIC", L"clipboard keeper", WS_POPUP, 0, 0, 1, 1, nullptr,
                                                 nullptr, GetModuleHandleW(nullptr), nullptr));
     if (!window.valid() || !OpenClipboard(window)) return 3;
-    // A plain line feed: the script reads the line on Linux.
-    _setmode(_fileno(stdout), _O_BINARY);
-    std::fputs("held\n", stdout);
-    std::fflush(stdout);
+    test_support::plain_line_feeds();
+    test_support::say("held");
     Sleep(static_cast<DWORD>(seconds) * 1000u);
     CloseClipboard();
     return 0;

@@ -15,6 +15,7 @@
 // Exit code 1 when the program, the box or the control is not there.
 
 #include "message_boxes.hpp"
+#include "script_lines.hpp"
 
 #include "app/main_window.hpp"
 #include "class_windows.hpp"
@@ -23,8 +24,6 @@
 #include "storage/config.hpp"
 
 #include <windows.h>
-#include <fcntl.h>
-#include <io.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,10 +33,7 @@
 
 namespace {
 
-void say(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
+using test_support::say;
 
 HWND main_window() { return FindWindowW(native::w(app::main_class).c_str(), nullptr); }
 
@@ -109,8 +105,7 @@ int point(int id, const char* item) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Plain line feeds: the script reads the lines on Linux.
-    _setmode(_fileno(stdout), _O_BINARY);
+    test_support::plain_line_feeds();
     const std::string_view command = argc > 1 ? argv[1] : "";
     if (command == "boxes" && argc == 2) return boxes();
     if (command == "ok" && argc == 2) return press(IDOK);

@@ -9,10 +9,9 @@
 
 #include "class_windows.hpp"
 #include "native/text.hpp"
+#include "script_lines.hpp"
 
 #include <windows.h>
-#include <fcntl.h>
-#include <io.h>
 
 #include <cstdio>
 #include <string>
@@ -60,8 +59,7 @@ int windows(std::string_view name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Plain line feeds: the script reads the lines on Linux.
-    _setmode(_fileno(stdout), _O_BINARY);
+    test_support::plain_line_feeds();
     // Rectangles in physical pixels, as the program (per-monitor aware) sees them.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     const std::string_view command = argc > 1 ? argv[1] : "";

@@ -12,14 +12,13 @@
 // Exit code 1 when the program is not running or cannot be opened.
 
 #include "gdi_objects.hpp"
+#include "script_lines.hpp"
 
 #include "app/main_window.hpp"
 #include "native/handles.hpp"
 #include "native/text.hpp"
 
 #include <windows.h>
-#include <fcntl.h>
-#include <io.h>
 #include <psapi.h>
 #include <winternl.h>
 
@@ -123,8 +122,7 @@ std::string number(std::optional<std::size_t> value) { return value ? std::to_st
 }  // namespace
 
 int main() {
-    // A plain line feed: the script reads the line on Linux.
-    _setmode(_fileno(stdout), _O_BINARY);
+    test_support::plain_line_feeds();
     const HWND main = FindWindowW(native::w(app::main_class).c_str(), nullptr);
     DWORD process_id = 0;
     if (!main || !GetWindowThreadProcessId(main, &process_id)) {

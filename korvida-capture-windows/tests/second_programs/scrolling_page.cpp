@@ -18,11 +18,10 @@
 #include "class_windows.hpp"
 #include "native/text.hpp"
 #include "pump.hpp"
+#include "script_lines.hpp"
 #include "support/scroll_page.hpp"
 
 #include <windows.h>
-#include <fcntl.h>
-#include <io.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,17 +34,14 @@
 
 namespace {
 
+using test_support::say;
+
 using namespace std::chrono_literals;
 
 constexpr std::uint32_t header_rows = 40;
 constexpr std::uint32_t footer_rows = 30;
 constexpr int rows_per_notch = 40;
 constexpr auto lifetime = 120s;
-
-void say(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
 
 struct View {
     scroll_page::Page page;
@@ -192,8 +188,7 @@ int answer() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Plain line feeds, as the script's line matching expects.
-    _setmode(_fileno(stdout), _O_BINARY);
+    test_support::plain_line_feeds();
     const std::string_view command = argc > 1 ? argv[1] : "";
     if (command == "show" && argc == 8) return show(argv + 2);
     if (command == "hold" && argc == 2) return hold();
