@@ -212,6 +212,32 @@ INSTANTIATE_TEST_SUITE_P(
                     Degradation{"enlarged_bilinear", 2, 0, 0, 1.7}),
     [](const testing::TestParamInfo<Degradation>& instance) { return std::string(instance.param.name); });
 
+struct Shot {
+    const char* name;
+    int version;
+    qr_fixture::Camera camera;
+};
+
+class QrCamera : public testing::TestWithParam<Shot> {};
+
+// Paper codes photographed at an angle, beyond what one map from the three finders can follow:
+// strong foreshortening, and lens distortion that bends a large symbol's rows.
+TEST_P(QrCamera, ReadsTheExactText) {
+    const Shot& shot = GetParam();
+    const std::string text = sample_text(shot.version);
+    const qr_fixture::Photo photo(qr_fixture::encode(text, shot.version, QR_ECLEVEL_M), shot.camera);
+    EXPECT_EQ(read_text(photo.image()), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, QrCamera,
+    testing::Values(Shot{"foreshortened_version_3", 3, {.module = 4, .tilt = 30, .distance = 1}},
+                    Shot{"tilted_and_turned_version_5", 5, {.module = 4, .tilt = 25, .turn = 20, .distance = 1.3}},
+                    Shot{"foreshortened_version_10", 10, {.module = 3.5, .tilt = 30, .distance = 1.3}},
+                    Shot{"lens_distortion_version_10", 10, {.module = 3, .tilt = 20, .barrel = 0.08}},
+                    Shot{"lens_distortion_version_25", 25, {.module = 3, .tilt = 10, .barrel = 0.06}}),
+    [](const testing::TestParamInfo<Shot>& instance) { return std::string(instance.param.name); });
+
 struct Faint {
     const char* name;
     double ratio;        // light over dark, as contrast checkers measure it

@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "qr/qr_binarize.hpp"
 #include "qr/qr_bits.hpp"
+#include "qr/qr_corner.hpp"
 #include "qr/qr_decode.hpp"
+#include "qr/qr_detect.hpp"
 #include "qr/qr_rs.hpp"
 #include "qr/qr_version.hpp"
 #include "qr_encode.hpp"
+#include "qr_render.hpp"
 
 namespace {
 
@@ -354,5 +359,42 @@ TEST(QrCodewords, RefusesSizesThatAreNoVersion) {
         EXPECT_FALSE(qr::read_codewords(grid).has_value()) << size;
     }
 }
+
+struct CornerShot {
+    const char* name;
+    int version;
+    qr_fixture::Camera camera;
+};
+
+class QrFarCorner : public testing::TestWithParam<CornerShot> {};
+
+// Lines along the finders' edges stay straight in perspective, so where they meet must be the
+// symbol's own point however foreshortened the symbol is: within half a module, which the search
+// for the alignment pattern there makes good.
+TEST_P(QrFarCorner, EdgesMeetBesideTheBottomRightAlignmentPattern) {
+    const CornerShot& shot = GetParam();
+    const qr_fixture::Matrix symbol = qr_fixture::encode("https://example.com/corner", shot.version, QR_ECLEVEL_M);
+    const qr_fixture::Photo photo(symbol, shot.camera);
+    const qr_fixture::Grey& grey = photo.image();
+    const qr::Binary image = qr::binarize(grey.pixels, static_cast<int>(grey.width), static_cast<int>(grey.height));
+    const auto candidates = qr::group_finders(qr::find_finders(image, 48), 96);
+    ASSERT_EQ(candidates.size(), 1u);
+    const qr::Candidate& c = candidates[0];
+    const auto corner = qr::far_corner(image, c.top_left, c.top_right, c.bottom_left);
+    ASSERT_TRUE(corner.has_value());
+    const double n = symbol.size;
+    const auto expected = photo.pixel(n - 6.5, n - 6.5);
+    const auto beside = photo.pixel(n - 5.5, n - 6.5);
+    const double module = std::hypot(beside[0] - expected[0], beside[1] - expected[1]);
+    EXPECT_LT(std::hypot(corner->x - expected[0], corner->y - expected[1]), 0.5 * module);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Photos, QrFarCorner,
+    testing::Values(CornerShot{"square_on", 4, {.module = 4}},
+                    CornerShot{"foreshortened", 5, {.module = 4, .tilt = 30, .distance = 1}},
+                    CornerShot{"tilted_and_turned", 6, {.module = 4, .tilt = 25, .turn = 20, .distance = 1.3}},
+                    CornerShot{"large_and_turned", 15, {.module = 3, .tilt = 10, .turn = 25, .distance = 1.3}}),
+    [](const testing::TestParamInfo<CornerShot>& instance) { return std::string(instance.param.name); });
 
 }  // namespace

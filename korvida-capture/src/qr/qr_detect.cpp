@@ -4,18 +4,14 @@
 #include <cmath>
 
 #include "qr/qr_bits.hpp"
+#include "qr/qr_corner.hpp"
 #include "qr/qr_decode.hpp"
+#include "qr/qr_geometry.hpp"
 #include "qr/qr_grid.hpp"
+#include "qr/qr_regions.hpp"
 
 namespace qr {
 namespace {
-
-Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
-Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
-Point operator*(Point a, double s) { return {a.x * s, a.y * s}; }
-// No need for hypot's care with overflow at pixel distances, and the grouping of finders calls
-// this for every triple.
-double length(Point a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 
 // Module size along a symbol axis from the finder widths measured along it, falling back to the
 // finders' own estimate where a line does not cross the pattern cleanly.
@@ -106,9 +102,10 @@ std::optional<int> timing_size(const Binary& image, Point from, Point to, double
     return size;
 }
 
-// Cheap evidence, before the whole grid is sampled, that a transform lies on a symbol: most of
-// the timing modules alternate as they should and a format word reads.
-bool looks_like_symbol(const Binary& image, const Transform& t, int n) {
+// Cheap evidence, before the whole grid is sampled, that a map (a Transform or a RegionMap) lies
+// on a symbol: most of the timing modules alternate as they should and a format word reads.
+template <typename Map>
+bool looks_like_symbol(const Binary& image, const Map& t, int n) {
     auto dark = [&](int x, int y) {
         const Point p = t.map(x + 0.5, y + 0.5);
         return image.sample(p.x, p.y);
@@ -123,28 +120,66 @@ bool looks_like_symbol(const Binary& image, const Transform& t, int n) {
     return nearest_format(read_format(n, dark)).has_value();
 }
 
-std::optional<Symbol> try_transform(const Binary& image, const Transform& t, int version) {
-    const int n = dimension(version);
-    if (!looks_like_symbol(image, t, n)) return std::nullopt;
-    const auto grid = sample_grid(image, t, n);
+std::optional<Symbol> decode_grid(const std::optional<Grid>& grid, const Transform& t) {
     if (!grid) return std::nullopt;
     const auto codewords = read_codewords(*grid);
     if (!codewords) return std::nullopt;
     auto bytes = decode_segments(codewords->data, codewords->version);
     if (!bytes) return std::nullopt;
+    const int n = grid->size;
     return Symbol{std::move(*bytes), {t.map(0, 0), t.map(n, 0), t.map(n, n), t.map(0, n)}};
+}
+
+std::optional<Symbol> try_transform(const Binary& image, const Transform& t, int version) {
+    const int n = dimension(version);
+    if (!looks_like_symbol(image, t, n)) return std::nullopt;
+    return decode_grid(sample_grid(image, t, n), t);
+}
+
+// True when either version word read through the map names the version: chance puts an 18-bit
+// word within three bits of a given version's once in 265 reads, so false maps rarely pass.
+bool map_names_version(const Binary& image, const Transform& t, int version) {
+    const int n = dimension(version);
+    auto bit = [&](int x, int y) {
+        const Point p = t.map(x + 0.5, y + 0.5);
+        return image.sample(p.x, p.y) ? 1u : 0u;
+    };
+    std::uint32_t top_right = 0;
+    std::uint32_t bottom_left = 0;
+    for (int i = 17; i >= 0; --i) {
+        top_right = (top_right << 1) | bit(n - 11 + i % 3, i / 3);
+        bottom_left = (bottom_left << 1) | bit(i / 3, n - 11 + i % 3);
+    }
+    return decode_version(top_right) == version || decode_version(bottom_left) == version;
+}
+
+// A large symbol's grid region by region, when its timing patterns and format word check out
+// through the regions.
+std::optional<Grid> sample_regions(const Binary& image, const Transform& t, int version) {
+    const auto regions = region_map(image, t, version);
+    const int n = dimension(version);
+    if (!regions || !looks_like_symbol(image, *regions, n)) return std::nullopt;
+    return sample_modules(image, n, [&](int x, int y) { return regions->map(x + 0.5, y + 0.5); });
+}
+
+// The module places the perspective map is fitted to: the finder centres and the bottom-right
+// alignment pattern's.
+std::array<Point, 4> map_modules(int n) {
+    return {Point{3.5, 3.5}, Point{n - 3.5, 3.5}, Point{n - 6.5, n - 6.5}, Point{3.5, n - 3.5}};
+}
+
+// Where the bottom-right alignment pattern is first looked for: the fourth corner of the
+// parallelogram the three finders span.
+Point affine_guess(const Candidate& c, int n) {
+    const Point tl = c.top_left.centre;
+    const double scale = (n - 10.0) / (n - 7);
+    return tl + (c.top_right.centre - tl) * scale + (c.bottom_left.centre - tl) * scale;
 }
 
 std::optional<Symbol> try_version(const Binary& image, const Candidate& c, int version, double module) {
     const int n = dimension(version);
-    const Point tl = c.top_left.centre;
-    const Point along_x = (c.top_right.centre - tl) * (1.0 / (n - 7));
-    const Point along_y = (c.bottom_left.centre - tl) * (1.0 / (n - 7));
-    auto affine = [&](double u, double v) { return tl + along_x * (u - 3.5) + along_y * (v - 3.5); };
-
-    const std::array<Point, 4> modules{Point{3.5, 3.5}, Point{n - 3.5, 3.5}, Point{n - 6.5, n - 6.5},
-                                       Point{3.5, n - 3.5}};
-    std::array<Point, 4> pixels{tl, c.top_right.centre, affine(n - 6.5, n - 6.5), c.bottom_left.centre};
+    const std::array<Point, 4> modules = map_modules(n);
+    std::array<Point, 4> pixels{c.top_left.centre, c.top_right.centre, affine_guess(c, n), c.bottom_left.centre};
     const Point guess = pixels[2];
 
     if (version >= 2) {
@@ -158,6 +193,47 @@ std::optional<Symbol> try_version(const Binary& image, const Candidate& c, int v
     // affine map, exact for screenshots that are only scaled and rotated.
     pixels[2] = guess;
     if (const auto t = quad_to_quad(modules, pixels)) return try_transform(image, *t, version);
+    return std::nullopt;
+}
+
+// The places the bottom-right alignment pattern may take in a second look: where the finders'
+// edges meet (or the pattern found there), and from version 7 on the pattern found near its
+// affine place, which a first map used but sampled as one piece.
+std::vector<Point> second_places(const Binary& image, const Candidate& c, int version, double module,
+                                 std::optional<Point> corner, std::optional<Point> near_corner) {
+    std::vector<Point> places;
+    if (corner) places.push_back(version >= 2 && near_corner ? *near_corner : *corner);
+    if (version < 7) return places;
+    const auto found = find_alignment(image, affine_guess(c, dimension(version)), module, 4 * module + 2);
+    if (found && (places.empty() || length(*found - places.front()) > module)) places.push_back(*found);
+    return places;
+}
+
+// A second look at a candidate no first map read, for symbols in strong perspective or on bent
+// paper: the fourth corner from the finders' edges, the alignment pattern looked for there, and
+// from version 7 on the grid sampled region by region. Only maps whose timing patterns and format
+// word (and from version 7 on, version word) check out are sampled, as many as the budget allows.
+std::optional<Symbol> second_look(const Binary& image, const Candidate& c, const std::vector<int>& versions,
+                                  double module, SecondLooks& budget) {
+    if (budget.corners == 0) return std::nullopt;
+    --budget.corners;
+    const auto corner = far_corner(image, c.top_left, c.top_right, c.bottom_left);
+    const auto near_corner = corner ? find_alignment(image, *corner, module, 2.5 * module + 2) : std::nullopt;
+    for (int version : versions) {
+        const int n = dimension(version);
+        for (const Point& br : second_places(image, c, version, module, corner, near_corner)) {
+            const auto t =
+                quad_to_quad(map_modules(n), {c.top_left.centre, c.top_right.centre, br, c.bottom_left.centre});
+            // From version 7 on the version word stands in for the timing check, which a bend
+            // fails: it sits beside the finders, where the map holds.
+            const bool large = version >= 7;
+            if (!t || !(large ? map_names_version(image, *t, version) : looks_like_symbol(image, *t, n))) continue;
+            if (budget.grids == 0) return std::nullopt;
+            --budget.grids;
+            const auto grid = large ? sample_regions(image, *t, version) : sample_grid(image, *t, n);
+            if (auto symbol = decode_grid(grid, *t)) return symbol;
+        }
+    }
     return std::nullopt;
 }
 
@@ -175,7 +251,8 @@ std::optional<Candidate> assign_roles(const Finder& p, const Finder& q, const Fi
     const double la = length(a);
     const double lb = length(b);
     if (la <= 0 || lb <= 0 || std::max(la, lb) > 1.5 * std::min(la, lb)) return std::nullopt;
-    if (std::abs((a.x * b.x + a.y * b.y) / (la * lb)) > 0.35) return std::nullopt;
+    // Sheared paper turns the right angle by up to about 33 degrees.
+    if (std::abs((a.x * b.x + a.y * b.y) / (la * lb)) > 0.55) return std::nullopt;
     const double module = (tl->module + tr->module + bl->module) / 3;
     const double span = (la + lb) / (2 * module);
     if (span < 8 || span > 200) return std::nullopt;
@@ -207,7 +284,8 @@ std::vector<Candidate> group_finders(const std::vector<Finder>& finders, std::si
                 const Finder& c = finders[k];
                 const double lo = std::min({a.module, b.module, c.module});
                 const double hi = std::max({a.module, b.module, c.module});
-                if (hi > 1.6 * lo) continue;
+                // A finder near the lens can look more than twice the size of a far one.
+                if (hi > 2.6 * lo) continue;
                 const auto candidate = assign_roles(a, b, c);
                 if (!candidate) continue;
                 const Point x = candidate->top_right.centre - candidate->top_left.centre;
@@ -259,7 +337,7 @@ std::vector<Candidate> complete_pairs(const std::vector<Finder>& finders, std::s
     return out;
 }
 
-std::optional<Symbol> decode_candidate(const Binary& image, const Candidate& c) {
+std::optional<Symbol> decode_candidate(const Binary& image, const Candidate& c, SecondLooks& budget) {
     const Point tl = c.top_left.centre;
     const Point tr = c.top_right.centre;
     const Point bl = c.bottom_left.centre;
@@ -316,7 +394,7 @@ std::optional<Symbol> decode_candidate(const Binary& image, const Candidate& c) 
 
     for (int v : versions)
         if (auto symbol = try_version(image, c, v, (mx + my) / 2)) return symbol;
-    return std::nullopt;
+    return second_look(image, c, versions, (mx + my) / 2, budget);
 }
 
 }  // namespace qr

@@ -21,8 +21,9 @@ struct Candidate {
     Point centre;
 };
 
-// Every plausible triple of finders (about square, about right-angled, similar module sizes),
-// at most `limit` of the most regular ones, ordered top to bottom, then left to right.
+// Every plausible triple of finders (sides within 1.5 x of each other, within about 33 degrees
+// of a right angle, module sizes within 2.6 x as perspective makes them), at most `limit` of the
+// most regular ones, ordered top to bottom, then left to right.
 std::vector<Candidate> group_finders(const std::vector<Finder>& finders, std::size_t limit);
 
 // Symbols completed from two finders whose third is hidden (blurred, covered, cut by a mark):
@@ -35,7 +36,16 @@ struct Symbol {
     std::array<Point, 4> corners;  // the symbol's outline in the image
 };
 
+// What one image may spend on second looks at candidates whose first map read nothing: fourth
+// corners traced from the finders' edges, and grids sampled through the maps they give. Real
+// symbols come early in the order; false ones would otherwise spend it on every image that holds
+// no code.
+struct SecondLooks {
+    int corners = 8;
+    int grids = 4;
+};
+
 // The data bytes of the symbol a candidate outlines. Empty when no reading of it decodes.
-std::optional<Symbol> decode_candidate(const Binary& image, const Candidate& candidate);
+std::optional<Symbol> decode_candidate(const Binary& image, const Candidate& candidate, SecondLooks& budget);
 
 }  // namespace qr

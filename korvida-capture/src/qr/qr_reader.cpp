@@ -36,6 +36,7 @@ void scan(std::span<const std::uint8_t> grey, std::uint32_t width, std::uint32_t
     if (width == 0 || height == 0 || width > max_side || height > max_side) return;
     if (grey.size() != std::uint64_t{width} * height) return;
     std::vector<std::array<Point, 4>> decoded;
+    SecondLooks budget;
     // Returns true when `found` wants no more codes.
     auto try_all = [&](const Binary& image, const std::vector<Candidate>& candidates) {
         for (const Candidate& c : candidates) {
@@ -44,7 +45,7 @@ void scan(std::span<const std::uint8_t> grey, std::uint32_t width, std::uint32_t
                 seen = seen || inside(quad, c.top_left.centre) || inside(quad, c.top_right.centre) ||
                        inside(quad, c.bottom_left.centre);
             if (seen) continue;
-            auto symbol = decode_candidate(image, c);
+            auto symbol = decode_candidate(image, c, budget);
             if (!symbol) continue;
             decoded.push_back(symbol->corners);
             Code code;

@@ -99,6 +99,101 @@ void draw(Grey& image, const Matrix& symbol, const Placement& where) {
     }
 }
 
+namespace {
+
+constexpr int photo_quiet = 4;
+constexpr double radians_per_degree = std::numbers::pi / 180;
+
+double dot(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+}  // namespace
+
+std::array<double, 3> Photo::axis(int i) const {
+    const double t = camera_.tilt * radians_per_degree;
+    const double b = camera_.turn * radians_per_degree;
+    // Tilting about x, then turning about y, of the unit vectors along x, y and z.
+    if (i == 0) return {std::cos(b), 0, -std::sin(b)};
+    if (i == 1) return {std::sin(t) * std::sin(b), std::cos(t), std::sin(t) * std::cos(b)};
+    return {std::cos(t) * std::sin(b), -std::sin(t), std::cos(t) * std::cos(b)};
+}
+
+Photo::Photo(const Matrix& symbol, const Camera& camera)
+    : camera_(camera), half_(symbol.size / 2.0), focal_(camera.module * camera.distance * symbol.size) {
+    double x0 = 0;
+    double y0 = 0;
+    double x1 = 0;
+    double y1 = 0;
+    for (double u : {-photo_quiet * 1.0, symbol.size + photo_quiet * 1.0}) {
+        for (double v : {-photo_quiet * 1.0, symbol.size + photo_quiet * 1.0}) {
+            const auto p = pixel(u, v);
+            x0 = std::min(x0, p[0]), x1 = std::max(x1, p[0]);
+            y0 = std::min(y0, p[1]), y1 = std::max(y1, p[1]);
+        }
+    }
+    centre_x_ = 24 - x0 + 0.3;
+    centre_y_ = 24 - y0 - 0.2;
+    image_ = canvas(static_cast<std::uint32_t>(x1 - x0 + 48), static_cast<std::uint32_t>(y1 - y0 + 48), 200);
+    for (std::uint32_t y = 0; y < image_.height; ++y) {
+        for (std::uint32_t x = 0; x < image_.width; ++x) {
+            int inside = 0;
+            int darks = 0;
+            for (int sy = 0; sy < 4; ++sy) {
+                for (int sx = 0; sx < 4; ++sx) {
+                    const auto m = module_at(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4);
+                    if (!m || (*m)[0] < -photo_quiet || (*m)[1] < -photo_quiet ||
+                        (*m)[0] >= symbol.size + photo_quiet || (*m)[1] >= symbol.size + photo_quiet)
+                        continue;
+                    ++inside;
+                    if (symbol.at(static_cast<int>(std::floor((*m)[0])), static_cast<int>(std::floor((*m)[1]))))
+                        ++darks;
+                }
+            }
+            std::uint8_t& px = image_.pixels[std::size_t{y} * image_.width + x];
+            px = static_cast<std::uint8_t>(std::lround((px * (16 - inside) + 255 * (inside - darks)) / 16.0));
+        }
+    }
+}
+
+std::array<double, 2> Photo::pixel(double u, double v) const {
+    const auto across = axis(0);
+    const auto down = axis(1);
+    const double pu = u - half_;
+    const double pv = v - half_;
+    const double depth = camera_.distance * 2 * half_;
+    const double x = pu * across[0] + pv * down[0];
+    const double y = pu * across[1] + pv * down[1];
+    const double z = pu * across[2] + pv * down[2] + depth;
+    const double px = focal_ * x / z;
+    const double py = focal_ * y / z;
+    const double corner = camera_.module * half_;
+    const double grow = 1 + camera_.barrel * (px * px + py * py) / (2 * corner * corner);
+    return {centre_x_ + px * grow, centre_y_ + py * grow};
+}
+
+std::optional<std::array<double, 2>> Photo::module_at(double x, double y) const {
+    const double dx = x - centre_x_;
+    const double dy = y - centre_y_;
+    const double corner = camera_.module * half_;
+    // The lens's distortion undone by fixed-point steps, which converge for any mild barrel.
+    double px = dx;
+    double py = dy;
+    for (int i = 0; i < 12; ++i) {
+        const double grow = 1 + camera_.barrel * (px * px + py * py) / (2 * corner * corner);
+        px = dx / grow;
+        py = dy / grow;
+    }
+    const std::array<double, 3> ray{px / focal_, py / focal_, 1};
+    const auto normal = axis(2);
+    const double depth = camera_.distance * 2 * half_;
+    const double facing = dot(normal, ray);
+    if (facing <= 1e-9) return std::nullopt;
+    const double t = normal[2] * depth / facing;
+    const std::array<double, 3> on_paper{t * ray[0], t * ray[1], t * ray[2] - depth};
+    return std::array<double, 2>{dot(on_paper, axis(0)) + half_, dot(on_paper, axis(1)) + half_};
+}
+
 Grey resample(const Grey& image, double factor) {
     Grey out;
     out.width = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(image.width * factor));

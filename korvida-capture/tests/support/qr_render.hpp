@@ -2,7 +2,9 @@
 // Draws QR module matrices into greyscale test images the way screens show them: any scale,
 // rotation, anti-aliased or nearest-neighbour edges, blur, noise and busy backgrounds.
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -56,6 +58,40 @@ void draw(Grey& image, const Matrix& symbol, const Placement& where);
 // The same image scaled by a factor, as image viewers and browsers do, with a box filter over
 // each target pixel's footprint (bilinear for enlargements).
 Grey resample(const Grey& image, double factor);
+
+// A camera looking at the symbol printed on flat white paper: the paper tilted away by `tilt`
+// degrees about its horizontal axis, then turned by `turn` degrees about the vertical, seen
+// through a pinhole `distance` symbol widths away, with radial lens distortion `barrel` (the
+// symbol's corners move outwards by that fraction of their distance from the centre).
+struct Camera {
+    double module = 4;  // pixels per module at the symbol's centre
+    double tilt = 0;
+    double turn = 0;
+    double distance = 2;
+    double barrel = 0;
+};
+
+class Photo {
+public:
+    Photo(const Matrix& symbol, const Camera& camera);
+
+    // The pixel where module point (u, v) of the symbol lands (0 to size across the symbol).
+    std::array<double, 2> pixel(double u, double v) const;
+
+    const Grey& image() const { return image_; }
+
+private:
+    // The module point seen at a pixel, when the ray there meets the paper in front of the lens.
+    std::optional<std::array<double, 2>> module_at(double x, double y) const;
+    std::array<double, 3> axis(int i) const;  // the paper's across, down and normal in space
+
+    Camera camera_;
+    double half_ = 0;   // half the symbol's side, in modules
+    double focal_ = 0;  // in pixels
+    double centre_x_ = 0;
+    double centre_y_ = 0;
+    Grey image_;
+};
 
 // Gaussian blur with the given standard deviation in pixels.
 void blur(Grey& image, double sigma);
