@@ -31,6 +31,9 @@
 
 namespace {
 
+namespace control = app::control;
+namespace tray_command = app::tray_command;
+
 using test_support::answer_menu;
 using test_support::MainWindow;
 using test_support::SeenMenu;
@@ -68,17 +71,17 @@ TEST(AppMainWindow, ControlsInTabOrderWithTheirClassesStylesAndTexts) {
     const DWORD button = WS_TABSTOP;
     const DWORD list = WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
     const Expected expected[] = {
-        {35, L"Static", 0, "Korvida Capture", "Korvida Capture"},
-        {10, L"Button", button, "Capture area    Ctrl+Alt+4", "영역 캡처    Ctrl+Alt+4"},
-        {11, L"Button", button, "Capture window    Ctrl+Alt+W", "창 캡처    Ctrl+Alt+W"},
-        {12, L"Button", button, "Full screen    Ctrl+Alt+3", "전체 화면    Ctrl+Alt+3"},
-        {13, L"Button", button, "Scrolling capture    Ctrl+Alt+5", "스크롤 캡처    Ctrl+Alt+5"},
-        {36, L"Static", 0, "Recent captures", "최근 캡처"},
-        {24, L"ListBox", list, "", ""},
-        {33, L"Button", button, "Edit", "편집"},
-        {31, L"Button", button, "Open folder", "저장 폴더 열기"},
-        {32, L"Button", button, "Change folder", "저장 위치 변경"},
-        {34, L"Static", 0, "Captures are saved as PNG images.", "캡처한 이미지를 PNG로 저장합니다."},
+        {control::title, L"Static", 0, "Korvida Capture", "Korvida Capture"},
+        {control::capture_area, L"Button", button, "Capture area    Ctrl+Alt+4", "영역 캡처    Ctrl+Alt+4"},
+        {control::capture_window, L"Button", button, "Capture window    Ctrl+Alt+W", "창 캡처    Ctrl+Alt+W"},
+        {control::capture_screen, L"Button", button, "Full screen    Ctrl+Alt+3", "전체 화면    Ctrl+Alt+3"},
+        {control::capture_scrolling, L"Button", button, "Scrolling capture    Ctrl+Alt+5", "스크롤 캡처    Ctrl+Alt+5"},
+        {control::recent_label, L"Static", 0, "Recent captures", "최근 캡처"},
+        {control::recent_list, L"ListBox", list, "", ""},
+        {control::edit, L"Button", button, "Edit", "편집"},
+        {control::open_folder, L"Button", button, "Open folder", "저장 폴더 열기"},
+        {control::change_folder, L"Button", button, "Change folder", "저장 위치 변경"},
+        {control::status, L"Static", 0, "Captures are saved as PNG images.", "캡처한 이미지를 PNG로 저장합니다."},
     };
     Fixture fixture;
     MainWindow main;
@@ -99,7 +102,9 @@ TEST(AppMainWindow, ControlsInTabOrderWithTheirClassesStylesAndTexts) {
 
     // Tab walks the stops in creation order and wraps around; Edit is disabled while the list is
     // empty, so Tab passes it by.
-    const int stops[] = {10, 11, 12, 13, 24, 31, 32, 10};
+    const int stops[] = {control::capture_area,      control::capture_window, control::capture_screen,
+                         control::capture_scrolling, control::recent_list,    control::open_folder,
+                         control::change_folder,     control::capture_area};
     for (std::size_t i = 0; i + 1 < std::size(stops); ++i) {
         EXPECT_EQ(GetNextDlgTabItem(main.hwnd(), main.control(stops[i]), FALSE), main.control(stops[i + 1]))
             << "after " << stops[i];
@@ -119,7 +124,10 @@ TEST(AppMainWindow, TitleFontIsLargerAndBoldTheRestShareTheRegularFont) {
     };
     const HFONT regular = font_of(app::control::capture_area);
     ASSERT_NE(regular, nullptr);
-    for (int id : {10, 11, 12, 13, 36, 24, 33, 31, 32, 34}) EXPECT_EQ(font_of(id), regular) << id;
+    for (int id : {control::capture_area, control::capture_window, control::capture_screen, control::capture_scrolling,
+                   control::recent_label, control::recent_list, control::edit, control::open_folder,
+                   control::change_folder, control::status})
+        EXPECT_EQ(font_of(id), regular) << id;
     const LOGFONTW title = describe(font_of(app::control::title));
     const LOGFONTW body = describe(regular);
     EXPECT_GT(std::abs(title.lfHeight), std::abs(body.lfHeight));
@@ -143,7 +151,10 @@ TEST(AppMainWindow, HotKeysHeldElsewhereLeaveTheirButtonsBareAndAreNamed) {
         {"534", "Ctrl+Alt+4, Ctrl+Alt+3 and Ctrl+Alt+5 are in use by other programs.",
          "Ctrl+Alt+4, Ctrl+Alt+3, Ctrl+Alt+5 키는 다른 프로그램이 사용 중입니다."},
     };
-    const std::pair<int, char> buttons[] = {{10, '4'}, {11, 'W'}, {12, '3'}, {13, '5'}};
+    const std::pair<int, char> buttons[] = {{control::capture_area, '4'},
+                                            {control::capture_window, 'W'},
+                                            {control::capture_screen, '3'},
+                                            {control::capture_scrolling, '5'}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.held);
         const HWND other = CreateWindowExW(0, L"STATIC", L"holder", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
@@ -196,18 +207,6 @@ TEST(AppMainWindow, DestroyReleasesHotKeysAndTrayIcon) {
     }
 }
 
-struct Geometry {
-    int id;
-    int x, y, width, height;
-};
-
-// The 96-DPI places for a 514 x 461 client; at other DPIs every number is scaled.
-constexpr Geometry reference[] = {
-    {35, 24, 16, 466, 39},   {10, 24, 65, 228, 40},   {11, 262, 65, 228, 40},  {12, 24, 113, 228, 40},
-    {13, 262, 113, 228, 40}, {36, 24, 170, 466, 23},  {24, 24, 197, 466, 170}, {33, 24, 380, 148, 33},
-    {31, 182, 380, 148, 33}, {32, 340, 380, 148, 33}, {34, 24, 427, 466, 25},
-};
-
 TEST(AppMainWindow, LaysOutTheControlsForTheWindowsDpi) {
     Fixture fixture;
     MainWindow main;
@@ -215,14 +214,15 @@ TEST(AppMainWindow, LaysOutTheControlsForTheWindowsDpi) {
     if (const char* expected = std::getenv("KORVIDA_EXPECT_DPI")) {
         ASSERT_EQ(dpi, std::atoi(expected));
     }
+    // The places at 96 DPI are app_layout_test's golden table; the window scales each number.
     main.resize_client(MulDiv(514, dpi, 96), MulDiv(461, dpi, 96));
-    for (const Geometry& g : reference) {
-        const RECT r = main.place(g.id);
-        SCOPED_TRACE(g.id);
-        EXPECT_EQ(r.left, MulDiv(g.x, dpi, 96));
-        EXPECT_EQ(r.top, MulDiv(g.y, dpi, 96));
-        EXPECT_EQ(r.right - r.left, MulDiv(g.width, dpi, 96));
-        EXPECT_EQ(r.bottom - r.top, MulDiv(g.height, dpi, 96));
+    for (const native::Place& p : app::layout(514, 461, 96)) {
+        const RECT r = main.place(p.id);
+        SCOPED_TRACE(p.id);
+        EXPECT_EQ(r.left, MulDiv(p.x, dpi, 96));
+        EXPECT_EQ(r.top, MulDiv(p.y, dpi, 96));
+        EXPECT_EQ(r.right - r.left, MulDiv(p.width, dpi, 96));
+        EXPECT_EQ(r.bottom - r.top, MulDiv(p.height, dpi, 96));
     }
 
     MINMAXINFO info{};
@@ -360,8 +360,11 @@ TEST(AppTray, MenuItemsWithAndWithoutAScrollingCapture) {
         for (const app::MenuItem& item : app::tray_menu(scrolling)) out.push_back(item.id);
         return out;
     };
-    EXPECT_EQ(ids(false), (std::vector<UINT>{10, 11, 12, 13, 31, 100, 103}));
-    EXPECT_EQ(ids(true), (std::vector<UINT>{101, 102, 103}));
+    EXPECT_EQ(ids(false), (std::vector<UINT>{control::capture_area, control::capture_window, control::capture_screen,
+                                             control::capture_scrolling, control::open_folder, tray_command::open,
+                                             tray_command::quit}));
+    EXPECT_EQ(ids(true),
+              (std::vector<UINT>{tray_command::save_scrolling, tray_command::cancel_scrolling, tray_command::quit}));
 }
 
 TEST(AppTray, RightClickShowsTheCapturesOpenAndQuitAndQuitCloses) {
@@ -373,13 +376,20 @@ TEST(AppTray, RightClickShowsTheCapturesOpenAndQuitAndQuitCloses) {
     watcher.join();
     ASSERT_TRUE(seen.found) << "a popup menu appeared";
     using Items = std::vector<std::pair<UINT, std::string>>;
-    const Items expected =
-        korean_expected()
-            ? Items{{10, "영역 캡처"},   {11, "창 캡처"},        {12, "전체 화면"},
-                    {13, "스크롤 캡처"}, {31, "저장 폴더 열기"}, {100, "Korvida Capture 열기"},
-                    {103, "종료"}}
-            : Items{{10, "Capture area"}, {11, "Capture window"},        {12, "Full screen"}, {13, "Scrolling capture"},
-                    {31, "Open folder"},  {100, "Open Korvida Capture"}, {103, "Quit"}};
+    const Items expected = korean_expected() ? Items{{control::capture_area, "영역 캡처"},
+                                                     {control::capture_window, "창 캡처"},
+                                                     {control::capture_screen, "전체 화면"},
+                                                     {control::capture_scrolling, "스크롤 캡처"},
+                                                     {control::open_folder, "저장 폴더 열기"},
+                                                     {tray_command::open, "Korvida Capture 열기"},
+                                                     {tray_command::quit, "종료"}}
+                                             : Items{{control::capture_area, "Capture area"},
+                                                     {control::capture_window, "Capture window"},
+                                                     {control::capture_screen, "Full screen"},
+                                                     {control::capture_scrolling, "Scrolling capture"},
+                                                     {control::open_folder, "Open folder"},
+                                                     {tray_command::open, "Open Korvida Capture"},
+                                                     {tray_command::quit, "Quit"}};
     EXPECT_EQ(seen.items, expected);
     EXPECT_TRUE(test_support::pump_until([&] { return !IsWindow(main.hwnd()); })) << "Quit closes the program";
 }

@@ -535,7 +535,8 @@ TEST(AppCapture, RequestsWhileBusyAreDropped) {
     const Staged staged(screen);
     MainWindow main;
     app::set_busy(true);
-    for (int button : {10, 11, 12, 13}) {
+    for (int button : {app::control::capture_area, app::control::capture_window, app::control::capture_screen,
+                       app::control::capture_scrolling}) {
         main.command(button);
         EXPECT_TRUE(visible(main)) << "button " << button;
     }

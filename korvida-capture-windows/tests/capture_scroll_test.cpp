@@ -3,6 +3,7 @@
 // sequence of frames, and the capture is checked where it lands (the PNG in the capture folder,
 // the status line) and by what it leaves behind (hot keys, timer).
 
+#include "app/tray.hpp"
 #include "capture/begin.hpp"
 #include "capture/scroll.hpp"
 #include "files.hpp"
@@ -255,7 +256,9 @@ void from_tray(Fixture& f, UINT click, std::vector<WPARAM> keys) {
     watcher.join();
     ASSERT_TRUE(seen.found) << "a popup menu appeared";
     using Items = std::vector<std::pair<UINT, std::string>>;
-    EXPECT_EQ(seen.items, (Items{{101, "Save scrolling capture"}, {102, "Cancel capture"}, {103, "Quit"}}));
+    EXPECT_EQ(seen.items, (Items{{app::tray_command::save_scrolling, "Save scrolling capture"},
+                                 {app::tray_command::cancel_scrolling, "Cancel capture"},
+                                 {app::tray_command::quit, "Quit"}}));
 }
 
 // Every way to end gives Ctrl+Alt+Enter and Ctrl+Alt+Esc back and stops the sampling timer; the
