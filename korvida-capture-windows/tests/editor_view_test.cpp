@@ -295,6 +295,64 @@ TEST(EditorView, EveryToolDrawsWhereThePointerWasAtEveryZoomAndScroll) {
     }
 }
 
+// The client area's image part as the screen shows it.
+image::Image on_screen(HWND window) {
+    test_support::pump(50ms);
+    const RECT area = frame_of(window).area;
+    POINT corner{area.left, area.top};
+    ClientToScreen(window, &corner);
+    auto grabbed = desktop::frame(RECT{corner.x, corner.y, corner.x + width_of(area), corner.y + height_of(area)});
+    return grabbed ? std::move(*grabbed) : image::Image{};
+}
+
+// A drag draws each move straight into the window, only where the preview was and is: what it
+// leaves on the screen, the old preview wiped where the pointer came back, is what a repaint of
+// the whole window shows. The select case drags a corner of the selected mark, which reshapes
+// the mark itself.
+TEST(EditorView, ADragDrawnAsThePointerMovesLeavesWhatARepaintWould) {
+    const ViewCase views[] = {
+        {"100 %", 0, 0, 0, 1, false},
+        {"400 %, scrolled", 3, 5, 3, 4, true},
+    };
+    const Tool tools[] = {Tool::rect, Tool::ellipse, Tool::arrow, Tool::pen, Tool::blur, Tool::select};
+    for (const ViewCase& v : views) {
+        SCOPED_TRACE(v.name);
+        for (const Tool tool : tools) {
+            SCOPED_TRACE(std::string(document::row(tool).english));
+            const EditorWindow editor(test_support::pattern(400, 300));
+            const HWND window = editor.hwnd();
+            look(editor, v);
+            const editor::Frame f = frame_of(window);
+            RECT visible{};
+            IntersectRect(&visible, &f.image, &f.area);
+            const LONG w = width_of(visible), h = height_of(visible);
+            const auto at_part = [&](int x, int y) { return POINT{visible.left + w * x / 8, visible.top + h * y / 8}; };
+            const POINT from = at_part(2, 2);
+            if (tool == Tool::select) {
+                const auto image_at = [&](POINT c) {
+                    return Point{static_cast<float>((c.x - f.image.left) / v.scale),
+                                 static_cast<float>((c.y - f.image.top) / v.scale)};
+                };
+                editor.add(test_support::shape(Tool::rect, {image_at(from), image_at(at_part(4, 4))}));
+            }
+            editor.choose(tool);
+            SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, mouse_lparam(from));
+            UpdateWindow(window);
+            for (const POINT to : {at_part(7, 7), at_part(6, 3), at_part(3, 6), at_part(4, 4)})
+                SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, mouse_lparam(to));
+            EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << "every move was drawn at once";
+            const image::Image drawn = on_screen(window);
+            InvalidateRect(window, nullptr, FALSE);
+            UpdateWindow(window);
+            const image::Image repainted = on_screen(window);
+            ASSERT_EQ(drawn.width, repainted.width);
+            ASSERT_GT(drawn.width, 0u);
+            EXPECT_TRUE(drawn.pixels == repainted.pixels) << "the screen during the drag differs from a repaint";
+            SendMessageW(window, WM_LBUTTONUP, 0, mouse_lparam(at_part(4, 4)));
+        }
+    }
+}
+
 // The wheel, Shift+wheel, the tilt wheel and the scroll bars move a tall image, the screen shows
 // the right pixels after every kind of move although each repainted only what scrolled in, and a
 // scroll never leaves the image.

@@ -206,8 +206,8 @@ void press(HWND window, POINT client) {
     native::refresh(window);
 }
 
-// Only what the preview covered before and covers now is repainted: at a high zoom a repaint of
-// the whole window on every move would cost more than the view's stretch.
+// Only what the preview covered before and covers now is drawn, at once: at a high zoom a repaint
+// of the whole window on every move would cost more than the view's stretch.
 void drag(HWND window, POINT client) {
     const auto changed = with(window, [&](Editor& editor) {
         if (editor.drag.empty()) return RECT{};
@@ -225,7 +225,7 @@ void drag(HWND window, POINT client) {
         UnionRect(&before, &before, &after);
         return before;
     });
-    if (changed && !IsRectEmpty(&*changed)) InvalidateRect(window, &*changed, FALSE);
+    if (changed && !IsRectEmpty(&*changed)) draw_now(window, *changed);
 }
 
 void release(HWND window, POINT client) {

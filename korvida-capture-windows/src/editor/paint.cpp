@@ -152,4 +152,17 @@ void paint(HWND window) {
     });
 }
 
+// A paint cycle costs a round trip to the window system on either side (under Wine through
+// wineserver, more than copying the whole visible image at 100 %); a window DC clipped to the
+// part does without it.
+void draw_now(HWND window, const RECT& part) {
+    const RECT client = native::client(window);
+    RECT drawn{};
+    if (!IntersectRect(&drawn, &part, &client)) return;
+    const native::WindowDc dc(window);
+    if (!dc) return;
+    IntersectClipRect(dc, drawn.left, drawn.top, drawn.right, drawn.bottom);
+    with(window, [&](const Editor& editor) { draw(dc, window, client, editor); });
+}
+
 }  // namespace editor

@@ -19,6 +19,10 @@ inline constexpr COLORREF gesture_frame = RGB(0, 107, 120);
 // Paints what the update region asks for; every piece comes out as in a paint of the whole.
 void paint(HWND window);
 
+// Draws part of the client area at once, as a paint of it would, without waiting for WM_PAINT:
+// during a drag the pointer's every move is shown this way. What else is invalid stays so.
+void draw_now(HWND window, const RECT& part);
+
 // The client pixels the gesture's preview covers, grown by its pen; empty without a preview. A
 // move during a drag repaints only what the preview covered before and after it.
 RECT preview_bounds(const Editor& editor, const RECT& shown);
