@@ -1,11 +1,13 @@
 // Times what a user waits for in the editor, each beside its floor measured in the same run:
 //   - on a 3840x2160 capture carrying 20 marks, a pointer release that adds a mark, until the
 //     window has repainted (render, view conversion, paint), beside one Document::render;
-//   - on the same capture at 100 % and at 400 %, a paint during a drag (the visible part of the
-//     view, the outline and the preview), beside one bare StretchDIBits of the visible part;
+//   - on the same capture at 100 % and at 400 %, a move during a drag until the window shows it,
+//     beside one bare StretchDIBits of the visible part;
 //   - on a 1000x20000 capture as it opens (as wide as the view), one wheel notch of scrolling
 //     until the window has repainted, beside one bare StretchDIBits of the visible part.
-// At the editor's opening size and with the window filling the screen.
+// At the editor's opening size and with the window filling the screen. Each pair is timed in
+// alternating blocks, so that a busy moment of the machine falls on both; the last line sums the
+// figures up for docs/measurements.md. With the argument "scrolling" only the tall capture runs.
 
 #include "editor/create.hpp"
 #include "editor/label.hpp"
@@ -21,11 +23,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,7 +38,12 @@ using document::Point;
 using document::Tool;
 
 constexpr int runs = 15;
-constexpr int paint_runs = 101;
+// Paints are timed in rounds of one block of each kind.
+constexpr int rounds = 5;
+constexpr int block = 21;
+
+// The figures of the run, for its result line.
+std::string figures;
 
 bench::Timing summary(std::vector<double> times) {
     std::sort(times.begin(), times.end());
@@ -109,6 +119,61 @@ void paint_now(HWND window) {
     GdiFlush();
 }
 
+double ms_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Whether the window or one of its controls has something left for WM_PAINT.
+bool waits_for_paint(HWND window) {
+    if (GetUpdateRect(window, nullptr, FALSE)) return true;
+    bool waiting = false;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM found) {
+        if (!GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+        *reinterpret_cast<bool*>(found) = true;
+        return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&waiting));
+    return waiting;
+}
+
+// What a message costs until the window shows its answer: the handling, and the paint it left
+// for WM_PAINT if it left one (looked for outside the timing: a look costs a round trip to the
+// window system, which a message loop pays anyway).
+double answered(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    const auto start = std::chrono::steady_clock::now();
+    SendMessageW(window, message, wparam, lparam);
+    GdiFlush();
+    double ms = ms_since(start);
+    if (waits_for_paint(window)) {
+        const auto painting = std::chrono::steady_clock::now();
+        paint_now(window);
+        ms += ms_since(painting);
+    }
+    return ms;
+}
+
+struct Pair {
+    bench::Timing measured, floor;
+};
+
+// Blocks of the measured work and of the floor in turn, rather than one after the other: a slow
+// moment of the machine falls on both. Not one of each in turn: Wine copies a window's pixels to
+// X after the fact, so a floor's copy would be handed to the next measured step.
+Pair alternated(const std::function<double()>& measured, const std::function<void()>& floor) {
+    std::vector<double> times, floors;
+    for (int r = 0; r < rounds; ++r) {
+        for (int i = 0; i < block; ++i) times.push_back(measured());
+        for (int i = 0; i < block; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            floor();
+            floors.push_back(ms_since(start));
+        }
+    }
+    return {summary(std::move(times)), summary(std::move(floors))};
+}
+
 void report(const char* what, const bench::Timing& t, const bench::Timing& floor, const char* floor_name) {
     std::printf(
         "  %-28s median %7.2f ms (fastest %7.2f)   %-26s median %7.2f ms (fastest %7.2f)   ratio %.2f "
@@ -117,15 +182,24 @@ void report(const char* what, const bench::Timing& t, const bench::Timing& floor
         t.min_ms / floor.min_ms);
 }
 
-// One bare StretchDIBits of the part of the view that shows, into the place it shows in, as an
-// editor that stretched what it shows on every paint would do.
-bench::Timing bare_stretch(HWND window) {
-    const native::WindowDc dc(window);
+RECT visible_part(HWND window) {
     const editor::Frame f = frame_of(window);
     RECT visible{};
     IntersectRect(&visible, &f.image, &f.area);
-    return bench::measure(paint_runs, [&] {
-        editor::with(window, [&](const editor::Editor& e) {
+    return visible;
+}
+
+std::string size_of(const RECT& r) { return std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top); }
+
+// One bare StretchDIBits of the part of the view that shows, into the place it shows in, as an
+// editor that stretched what it shows on every paint would do, through a DC held meanwhile.
+class BareStretch {
+public:
+    explicit BareStretch(HWND window) : window_(window), dc_(window) {}
+    void operator()() const {
+        const editor::Frame f = frame_of(window_);
+        const RECT visible = visible_part(window_);
+        editor::with(window_, [&](const editor::Editor& e) {
             const double across = static_cast<double>(e.view.width) / (f.image.right - f.image.left);
             const double down = static_cast<double>(e.view.height) / (f.image.bottom - f.image.top);
             const int x0 = static_cast<int>((visible.left - f.image.left) * across);
@@ -133,24 +207,28 @@ bench::Timing bare_stretch(HWND window) {
             const int x1 = static_cast<int>(std::ceil((visible.right - f.image.left) * across));
             const int y1 = static_cast<int>(std::ceil((visible.bottom - f.image.top) * down));
             const BITMAPINFO header = native::top_down_dib(static_cast<LONG>(e.view.width), y1 - y0);
-            SetStretchBltMode(dc, COLORONCOLOR);
-            StretchDIBits(dc, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top, x0,
-                          0, x1 - x0, y1 - y0,
+            SetStretchBltMode(dc_, COLORONCOLOR);
+            StretchDIBits(dc_, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top,
+                          x0, 0, x1 - x0, y1 - y0,
                           e.view.pixels.data() + std::size_t{e.view.width} * 4 * static_cast<std::size_t>(y0), &header,
                           DIB_RGB_COLORS, SRCCOPY);
         });
         GdiFlush();
-    });
-}
+    }
 
-// What no paint of the window can go below: a paint cycle (BeginPaint to EndPaint, through
-// wineserver under Wine) that draws one pixel.
-bench::Timing paint_cycle(HWND window) {
-    const RECT pixel{0, 0, 1, 1};
-    return bench::measure(paint_runs, [&] {
-        InvalidateRect(window, &pixel, FALSE);
-        paint_now(window);
-    });
+private:
+    HWND window_;
+    native::WindowDc dc_;
+};
+
+void report_pair(const char* what, const Pair& p) { report(what, p.measured, p.floor, "bare StretchDIBits, visible"); }
+
+// "0.11 ms beside 0.14 ms (0.79 x)"
+std::string beside(const Pair& p) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2f ms beside %.2f ms (%.2f x)", p.measured.median_ms, p.floor.median_ms,
+                  p.measured.median_ms / p.floor.median_ms);
+    return text;
 }
 
 void describe(HWND window, const char* name) {
@@ -196,31 +274,30 @@ void release_to_repaint(HWND window) {
     report("release to repainted window", summary(releases), render_floor, "Document::render");
 }
 
-// A rectangle dragged across the middle of what shows, a pixel back and forth.
-void drag_paint(HWND window, const char* what) {
-    const editor::Frame f = frame_of(window);
-    RECT visible{};
-    IntersectRect(&visible, &f.image, &f.area);
+// A rectangle dragged across the middle of what shows, its corner a pixel back and forth.
+Pair drag_paint(HWND window, const char* what) {
+    const RECT visible = visible_part(window);
     const POINT from{visible.left + (visible.right - visible.left) / 4,
                      visible.top + (visible.bottom - visible.top) / 4};
     const POINT to{visible.left + (visible.right - visible.left) * 3 / 4,
                    visible.top + (visible.bottom - visible.top) * 3 / 4};
-    // In blocks, not alternating: Wine copies a window's pixels to X after the fact, so a bare
-    // paint between two drag paints would hand its copy to the next drag paint.
     SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at(from));
+    paint_now(window);
     int step = 0;
-    const bench::Timing drag = bench::measure(paint_runs, [&] {
-        SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, at(POINT{to.x + (++step % 2), to.y}));
-        paint_now(window);
-    });
+    const BareStretch bare(window);
+    const Pair p = alternated(
+        [&] {
+        return answered(window, WM_MOUSEMOVE, MK_LBUTTON, at(POINT{to.x + (++step % 2), to.y}));
+        },
+        std::cref(bare));
     SendMessageW(window, WM_CAPTURECHANGED, 0, 0);
     paint_now(window);
-    report(what, drag, bare_stretch(window), "bare StretchDIBits, visible");
-    report("  (a one-pixel paint cycle)", paint_cycle(window), bare_stretch(window), "bare StretchDIBits, visible");
+    report_pair(what, p);
+    return p;
 }
 
 // One wheel notch down, then one up, each until the window has repainted.
-void wheel_scroll(HWND window) {
+Pair wheel_scroll(HWND window) {
     const editor::Frame f = frame_of(window);
     POINT over{(f.area.left + f.area.right) / 2, (f.area.top + f.area.bottom) / 2};
     ClientToScreen(window, &over);
@@ -229,21 +306,28 @@ void wheel_scroll(HWND window) {
     editor::settle(window);
     paint_now(window);
     int turn = 0;
-    const bench::Timing scroll = bench::measure(paint_runs, [&] {
+    const BareStretch bare(window);
+    const Pair p = alternated(
+        [&] {
         const short delta = (++turn % 2) ? -WHEEL_DELTA : WHEEL_DELTA;
-        SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), at(over));
-        paint_now(window);
-    });
-    report("one wheel notch, repainted", scroll, bare_stretch(window), "bare StretchDIBits, visible");
+        return answered(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), at(over));
+        },
+        std::cref(bare));
+    report_pair("one wheel notch, repainted", p);
     // The scroll bar's thumb moves with every notch; its redraw is the system's own.
     const HWND bar = GetDlgItem(window, editor::control::scroll_down);
     const int at_now = GetScrollPos(bar, SB_CTL);
-    const bench::Timing thumb = bench::measure(paint_runs, [&] {
+    const Pair thumb = alternated(
+        [&] {
+        const auto start = std::chrono::steady_clock::now();
         SetScrollPos(bar, SB_CTL, at_now + (++turn % 2), TRUE);
         GdiFlush();
-    });
+        return ms_since(start);
+        },
+        std::cref(bare));
     SetScrollPos(bar, SB_CTL, at_now, TRUE);
-    report("  (the scroll bar's redraw)", thumb, bare_stretch(window), "bare StretchDIBits, visible");
+    report_pair("  (the scroll bar's redraw)", thumb);
+    return p;
 }
 
 void fill_screen(HWND window) {
@@ -275,12 +359,17 @@ void marked_capture() {
         release_to_repaint(window);
         editor::actual_size(window);
         paint_now(window);
-        drag_paint(window, "paint during a drag, 100 %");
+        const std::string actual = size_of(visible_part(window));
+        const Pair at_100 = drag_paint(window, "paint during a drag, 100 %");
         editor::zoom_step(window, 3);
         paint_now(window);
-        drag_paint(window, "paint during a drag, 400 %");
+        const std::string zoomed = size_of(visible_part(window));
+        const Pair at_400 = drag_paint(window, "paint during a drag, 400 %");
         editor::fit_to_window(window);
         paint_now(window);
+        figures += std::string(figures.empty() ? "a move during a drag on a 3840x2160 capture with 20 marks, " : "; ") +
+                   size + " (" + actual + " shown at 100 %, " + zoomed + " at 400 %): " + beside(at_100) + " and " +
+                   beside(at_400);
     }
     DestroyWindow(window);
 }
@@ -290,18 +379,22 @@ void tall_capture() {
     if (!window) return;
     settle_messages();
     paint_now(window);
-    describe(window, "tall capture, opening size");
-    wheel_scroll(window);
-    fill_screen(window);
-    describe(window, "tall capture, filling the screen");
-    wheel_scroll(window);
+    figures += std::string(figures.empty() ? "" : "; ") + "one wheel notch on a 1000x20000 capture";
+    for (const char* size : {"opening size", "filling the screen"}) {
+        if (size[0] == 'f') fill_screen(window);
+        describe(window, (std::string("tall capture, ") + size).c_str());
+        const std::string shown = size_of(visible_part(window));
+        figures +=
+            std::string(size[0] == 'f' ? ", " : " ") + size + " (" + shown + " shown): " + beside(wheel_scroll(window));
+    }
     DestroyWindow(window);
 }
 
 }  // namespace
 
-int main() {
-    marked_capture();
+int main(int argc, char** argv) {
+    if (argc < 2 || std::string(argv[1]) != "scrolling") marked_capture();
     tall_capture();
+    std::printf("result: %s\n", figures.c_str());
     return 0;
 }

@@ -155,14 +155,18 @@ void paint(HWND window) {
 // A paint cycle costs a round trip to the window system on either side (under Wine through
 // wineserver, more than copying the whole visible image at 100 %); a window DC clipped to the
 // part does without it.
-void draw_now(HWND window, const RECT& part) {
-    const RECT client = native::client(window);
-    RECT drawn{};
-    if (!IntersectRect(&drawn, &part, &client)) return;
+void draw_now(HWND window, HRGN part) {
     const native::WindowDc dc(window);
     if (!dc) return;
-    IntersectClipRect(dc, drawn.left, drawn.top, drawn.right, drawn.bottom);
+    const int clipped = SelectClipRgn(dc, part);
+    if (clipped == ERROR || clipped == NULLREGION) return;
+    const RECT client = native::client(window);
     with(window, [&](const Editor& editor) { draw(dc, window, client, editor); });
+}
+
+void draw_now(HWND window, const RECT& part) {
+    const native::GdiObject<HRGN> region(CreateRectRgnIndirect(&part));
+    if (region) draw_now(window, region);
 }
 
 }  // namespace editor

@@ -20,7 +20,9 @@ inline constexpr COLORREF gesture_frame = RGB(0, 107, 120);
 void paint(HWND window);
 
 // Draws part of the client area at once, as a paint of it would, without waiting for WM_PAINT:
-// during a drag the pointer's every move is shown this way. What else is invalid stays so.
+// the pointer's every move during a drag and what a scroll uncovers are shown this way. What else
+// is invalid stays so.
+void draw_now(HWND window, HRGN part);
 void draw_now(HWND window, const RECT& part);
 
 // The client pixels the gesture's preview covers, grown by its pen; empty without a preview. A

@@ -1,10 +1,12 @@
 #include "editor/scrolling.hpp"
 
 #include "editor/layout.hpp"
+#include "editor/paint.hpp"
 #include "editor/state.hpp"
 #include "editor/view.hpp"
 #include "editor/zoom.hpp"
 #include "native/dpi.hpp"
+#include "native/handles.hpp"
 #include "native/window.hpp"
 
 #include <climits>
@@ -80,8 +82,9 @@ void show_controls(HWND window, const Frame& frame, double scale) {
     if (const std::string text = zoom_text(scale); native::text(level) != text) native::set_text(level, text);
 }
 
-// A pure scroll moves the pixels already on the screen and repaints only the strip scrolled in;
-// anything else, or a gesture whose preview would move with them, repaints the whole window.
+// A pure scroll moves the pixels already on the screen and draws at once only what it uncovered
+// (a paint cycle would cost more than the strip); anything else, or a gesture whose preview would
+// move with the pixels, repaints the whole window.
 void show(HWND window, const Change& c) {
     show_controls(window, c.after, c.scale);
     const bool same_place = EqualRect(&c.before.area, &c.after.area) &&
@@ -94,7 +97,13 @@ void show(HWND window, const Change& c) {
     const int dx = c.after.image.left - c.before.image.left;
     const int dy = c.after.image.top - c.before.image.top;
     if (dx == 0 && dy == 0) return;
-    ScrollWindowEx(window, dx, dy, &c.after.area, &c.after.area, nullptr, nullptr, SW_INVALIDATE);
+    const native::GdiObject<HRGN> uncovered(CreateRectRgn(0, 0, 0, 0));
+    if (!uncovered) {
+        ScrollWindowEx(window, dx, dy, &c.after.area, &c.after.area, nullptr, nullptr, SW_INVALIDATE);
+        return;
+    }
+    ScrollWindowEx(window, dx, dy, &c.after.area, &c.after.area, uncovered, nullptr, 0);
+    draw_now(window, uncovered);
 }
 
 void apply(HWND window, const Next& next) {
