@@ -18,27 +18,22 @@ export KORVIDA_BUILD="${KORVIDA_BUILD:-$root/build/windows}"
 export KORVIDA_PRIVATE_HOME=1
 bench="$KORVIDA_BUILD/bin/editor_bench.exe"
 [ -f "$bench" ] || { echo "build first: $bench is missing" >&2; exit 1; }
-commit=$(git -C "$root" rev-parse --short HEAD)
-git -C "$root" diff --quiet HEAD -- korvida-capture-windows || commit="$commit+changes"
 unset DISPLAY
 source "$root/scripts/wine-env.sh"
 theme_key='HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager'
 theme() { wine reg add "$theme_key" /v ThemeActive /d "$1" /f >/dev/null 2>&1; }
-trap 'theme 1; korvida_stop_wine' EXIT
+out=$(mktemp)
+trap 'theme 1; korvida_stop_wine; rm -f "$out"' EXIT
 korvida_start_display
 korvida_start_window_manager
 korvida_prepare_prefix
-out=$(mktemp)
 wine "$bench" </dev/null | tee "$out"
 echo "== Wine's theme off"
 theme 0
 wine "$bench" scrolling </dev/null | tee -a "$out"
 theme 1
-load=$(cut -d' ' -f1-3 /proc/loadavg | tr ' ' ',')
 figures=$(grep '^result: ' "$out" | head -n 1 | cut -c9-)
 unthemed=$(grep '^result: ' "$out" | sed -n 2p | cut -c9-)
-rm -f "$out"
 echo
-echo "- $(date -u '+%Y-%m-%d %H:%M') · $commit · load average $load · two cores ($cores), medians of" \
-  "$((5 * 21)) · $figures; with Wine's theme off, $unthemed ·" \
+"$root/scripts/result_line" "two cores ($cores), medians of $((5 * 21)): $figures; with Wine's theme off, $unthemed" \
   '`korvida-capture-windows/bench/editor_bench.sh`'
