@@ -186,9 +186,13 @@ start page wine "$bin/scrolling_page.exe" show "$page_left" "$page_top" "$page_w
   "$(winepath -w "$work/page.rgba")"
 poll 30 said page shown || fail "the page window did not appear"
 convert -size "${page_width}x$((header + body + footer))" -depth 8 rgba:"$work/page.rgba" -alpha off "$work/page.png"
-# The pointer rests right of the page while the overlay opens, where the label shows on the
-# overlay whatever Wine stacks first, the page or the overlay (both are topmost).
-open_overlay ctrl+alt+5 $((page_left + page_width + 20)) $((page_top + 20))
+# The overlay opens with the pointer on the page, once the page's process has seen the pointer
+# come in: under Wine that process resets Ctrl and Alt to their state when the pointer entered,
+# and a hot key pressed before it got to that was lost (6 of 10 loaded runs, two cores and two
+# busy loops).
+xdotool mousemove $(to_x $((page_left + 100)) $((page_top + 100)))
+poll 20 said page pointer || fail "the page did not see the pointer come over it"
+open_overlay ctrl+alt+5 $((page_left + 100)) $((page_top + 100))
 drag "$page_left" "$page_top" $((page_left + page_width)) $((page_top + page_height))
 sleep 0.5
 for _ in 1 2 3; do

@@ -5,8 +5,9 @@
 //   scrolling_page show LEFT TOP WIDTH HEIGHT BODY FILE
 //       a borderless topmost window there showing a page with a fixed 40-row header and 30-row footer and
 //       BODY rows between them, which the mouse wheel scrolls 40 rows a notch; writes the whole page
-//       (header, body, footer) as RGBA bytes to FILE; prints "shown", then "scroll N" (the body row
-//       at the top of the view) after every scroll
+//       (header, body, footer) as RGBA bytes to FILE; prints "shown", "pointer" the first time the
+//       pointer moves over it, and "scroll N" (the body row at the top of the view) after every
+//       scroll
 //   scrolling_page hold       registers Ctrl+Alt+Enter; prints "held" or "refused ERROR"
 //   scrolling_page free       prints "free" when Ctrl+Alt+Enter and Ctrl+Alt+Esc can be registered,
 //                             otherwise "taken"
@@ -30,6 +31,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,6 +50,7 @@ struct View {
     std::uint32_t height = 0;
     std::uint32_t scroll = 0;
     std::vector<std::uint8_t> bgra;  // the view as drawn
+    bool pointer_seen = false;
 };
 
 View& view() {
@@ -96,6 +99,12 @@ LRESULT CALLBACK page_proc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    // Under Wine, the process whose window the pointer enters resets the modifier keys to what
+    // they were at that moment, whenever it gets to it: a hot key pressed before then loses its
+    // Ctrl and Alt. A script waits for this line before pressing one over the page.
+    case WM_MOUSEMOVE:
+        if (!std::exchange(view().pointer_seen, true)) say("pointer");
+        return 0;
     case WM_MOUSEWHEEL:
         scroll_by(window, -GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA * rows_per_notch);
         return 0;
