@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -120,6 +121,14 @@ std::vector<Case> cases() {
         return Pixel{scramble(x, 0, 0), 9, 99, byte(x % 3 == 0 ? 128 : 255)};
                        }),
                    true});
+    // Threads done with the flat bands take rows from the noisy ones.
+    out.push_back({"flat above, noise below",
+                   painted(
+                       600, 1200,
+                       [](auto x, auto y) {
+        return y < 600 ? Pixel{30, 60, 90, 255} : Pixel{scramble(x, y, 0), scramble(x, y, 1), 7, 255};
+                       }),
+                   false});
     out.push_back({"one noisy row repeated",
                    painted(
                        1000, 500,
@@ -140,21 +149,30 @@ std::vector<std::uint8_t> encoded(const image::Image& image, unsigned threads) {
 // (the translucent pixel is then found by the last band, after the others dropped alpha).
 constexpr unsigned thread_counts[] = {1, 4};
 
+// The IEND chunk every file ends with: no data, and its CRC.
+constexpr std::array<std::uint8_t, 12> iend = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+
 TEST(PngEncode, LibpngDecodesEveryPixelAndAlphaExactly) {
     for (const unsigned threads : thread_counts) {
         for (const Case& c : cases()) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(threads) + " threads");
             const auto file = encoded(c.image, threads);
-            std::vector<std::uint8_t> streamed;
-            const auto to_sink = png::encode(
-                c.image,
-                [&streamed](std::span<const std::uint8_t> bytes) {
-                streamed.insert(streamed.end(), bytes.begin(), bytes.end());
-                return true;
-                },
-                threads);
-            ASSERT_TRUE(to_sink.has_value()) << to_sink.error();
-            EXPECT_EQ(file, streamed) << "the file in memory differs from what a sink receives";
+            // Nothing after IEND: the file in memory is made room for before it is written.
+            ASSERT_GE(file.size(), iend.size());
+            EXPECT_TRUE(std::equal(iend.begin(), iend.end(), file.end() - std::ssize(iend)));
+            if (threads == 1) {
+                // Threads share rows as they go, so only one thread's files repeat byte for byte.
+                std::vector<std::uint8_t> streamed;
+                const auto to_sink = png::encode(
+                    c.image,
+                    [&streamed](std::span<const std::uint8_t> bytes) {
+                    streamed.insert(streamed.end(), bytes.begin(), bytes.end());
+                    return true;
+                    },
+                    threads);
+                ASSERT_TRUE(to_sink.has_value()) << to_sink.error();
+                EXPECT_EQ(file, streamed) << "the file in memory differs from what a sink receives";
+            }
             const auto decoded = png_oracle::decode(file);
             ASSERT_TRUE(decoded.has_value()) << decoded.error();
             EXPECT_EQ(decoded->has_alpha, c.has_alpha);

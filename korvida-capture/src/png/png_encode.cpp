@@ -10,7 +10,10 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace png {
@@ -130,14 +133,35 @@ public:
     std::vector<std::uint8_t> bytes;
 };
 
+// A band's next row to compress and its end, in one word: the band's thread claims each row
+// before compressing it, and another thread may take the later half of what is left by lowering
+// the end, so no row is ever taken twice.
+using Rows = std::uint64_t;
+constexpr Rows rows(std::uint32_t next, std::uint32_t end) { return Rows{next} << 32 | end; }
+constexpr std::uint32_t next_of(Rows r) { return static_cast<std::uint32_t>(r >> 32); }
+constexpr std::uint32_t end_of(Rows r) { return static_cast<std::uint32_t>(r); }
+constexpr std::uint32_t left_of(Rows r) { return next_of(r) < end_of(r) ? end_of(r) - next_of(r) : 0; }
+
 // One band of rows compressed into one piece of the zlib stream, as finished IDAT chunks.
 struct Band {
-    std::uint32_t first = 0, end = 0;  // rows
+    std::uint32_t first = 0;
+    std::atomic<Rows> rows = 0;  // once compressed, its end is the band's
     Part part = Part::whole;
     KeptBuffer chunks;
     std::vector<std::size_t> chunk_ends;  // where each chunk in `chunks` ends
     std::uint32_t adler = 1;
+
+    std::uint32_t end() const { return end_of(rows.load()); }
 };
+
+// The band's next row, claimed for its own thread; none once it reaches the band's end.
+std::optional<std::uint32_t> claim_row(Band& band) {
+    Rows r = band.rows.load();
+    while (left_of(r) > 0) {
+        if (band.rows.compare_exchange_weak(r, r + rows(1, 0))) return next_of(r);
+    }
+    return std::nullopt;
+}
 
 void append_chunk(Band& band, std::span<const std::uint8_t> data) {
     write_chunk(
@@ -175,7 +199,8 @@ void encode_band(const image::Image& image, Band& band, int channels, std::atomi
     }
     Deflater deflater(band.part);
     const std::uint8_t up = static_cast<std::uint8_t>(Filter::up);
-    for (std::uint32_t y = band.first; y < band.end; ++y) {
+    while (const auto claimed = claim_row(band)) {
+        const std::uint32_t y = *claimed;
         if (translucent.load(std::memory_order_relaxed)) return;
         const std::uint8_t* source = source_row(y);
         // A row equal to the one above (most rows of text and UI screens) filters to zeros with
@@ -214,66 +239,123 @@ void encode_band(const image::Image& image, Band& band, int channels, std::atomi
     band.adler = deflater.adler();
 }
 
-// Bands: one per thread. A band of fewer rows than this loses more to its empty window than a
-// thread gains. More bands than threads, each taken by whichever thread is free, left the desktop
-// screen a fifth slower: every band judges anew where the search pays.
+// Bands: one per thread to begin with. A band of fewer rows than this loses more to its empty
+// window than a thread gains.
 constexpr std::uint32_t min_band_rows = 128;
 constexpr unsigned max_threads = 8;
+// A thread done with its band takes the later half of the rows left in the band with the most
+// left, as a band of its own, while that half is at least this many rows: bands of equal
+// heights took a third longer on the text screen's lower half than its upper. Fixing more bands
+// than threads in advance instead left the desktop screen a fifth slower: every band judges anew
+// where the search pays.
+constexpr std::uint32_t min_taken_rows = 32;
 
-std::vector<Band> plan_bands(std::uint32_t height, unsigned threads) {
-    const std::uint32_t count = std::max(1u, std::min(threads, height / min_band_rows));
-    std::vector<Band> bands(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        bands[i].first = static_cast<std::uint32_t>(std::uint64_t{height} * i / count);
-        bands[i].end = static_cast<std::uint32_t>(std::uint64_t{height} * (i + 1) / count);
-        bands[i].part = count == 1 ? Part::whole : i == 0 ? Part::first : i + 1 == count ? Part::last : Part::middle;
-    }
-    return bands;
-}
-
-// Encodes every band, the calling thread taking part; false when a band found alpha.
-bool encode_bands(const image::Image& image, std::vector<Band>& bands, int channels, unsigned threads) {
-    std::atomic<bool> translucent = false;
-    std::atomic<std::size_t> next = 0;
-    const auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < bands.size();)
-            encode_band(image, bands[i], channels, translucent);
-    };
-    std::vector<std::jthread> helpers;
-    for (std::size_t i = 1; i < std::min<std::size_t>(bands.size(), threads); ++i) helpers.emplace_back(work);
-    work();
-    helpers.clear();
-    return !translucent.load();
-}
+// Every band, in the order they were made; a deque, so that bands stay where they are while
+// threads add more.
+struct Bands {
+    std::mutex lock;
+    std::deque<Band> all;
+};
 
 // The image's bands compressed, and with how many bytes a pixel.
 struct Compressed {
-    std::vector<Band> bands;
+    std::unique_ptr<Bands> bands = std::make_unique<Bands>();
     int channels = 3;
 };
+
+void plan_bands(Bands& bands, std::uint32_t height, unsigned threads) {
+    const std::uint32_t count = std::max(1u, std::min(threads, height / min_band_rows));
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Band& band = bands.all.emplace_back();
+        band.first = static_cast<std::uint32_t>(std::uint64_t{height} * i / count);
+        band.rows = rows(band.first, static_cast<std::uint32_t>(std::uint64_t{height} * (i + 1) / count));
+        band.part = count == 1 ? Part::whole : i == 0 ? Part::first : Part::middle;
+    }
+}
+
+// The later half of the rows left in the band with the most left, as a new band; none when no
+// band has twice min_taken_rows left.
+Band* take_rows(Bands& bands) {
+    const std::lock_guard hold(bands.lock);
+    for (;;) {
+        Band* from = nullptr;
+        Rows seen = 0;
+        for (Band& band : bands.all) {
+            const Rows r = band.rows.load();
+            if (left_of(r) > left_of(seen)) {
+                from = &band;
+                seen = r;
+            }
+        }
+        if (left_of(seen) < 2 * min_taken_rows) return nullptr;
+        const std::uint32_t split = end_of(seen) - left_of(seen) / 2;
+        // Fails when the band's thread claimed a row meanwhile: then look again.
+        if (!from->rows.compare_exchange_strong(seen, rows(next_of(seen), split))) continue;
+        Band& taken = bands.all.emplace_back();
+        taken.first = split;
+        taken.rows = rows(split, end_of(seen));
+        taken.part = Part::middle;
+        return &taken;
+    }
+}
+
+// Encodes every band, the calling thread taking part; false when a band found alpha. A stream
+// cut into several bands ends after the last with a final empty block of its own, so that any
+// band may lose its last rows to another.
+bool encode_bands(const image::Image& image, Bands& bands, int channels) {
+    std::atomic<bool> translucent = false;
+    const bool shared = bands.all.size() > 1;
+    const auto work = [&](Band* band) {
+        for (; band != nullptr; band = shared && !translucent.load() ? take_rows(bands) : nullptr)
+            encode_band(image, *band, channels, translucent);
+    };
+    // Listed before any thread starts: threads add bands to the deque as they go.
+    std::vector<Band*> planned;
+    for (Band& band : bands.all) planned.push_back(&band);
+    std::vector<std::jthread> helpers;
+    for (std::size_t i = 1; i < planned.size(); ++i) helpers.emplace_back(work, planned[i]);
+    work(planned.front());
+    helpers.clear();
+    return !translucent.load();
+}
 
 // Captures are opaque, so every band first drops alpha; should one find a translucent row, the
 // image is encoded again with it.
 Compressed compress(const image::Image& image, unsigned threads) {
     threads = std::clamp(threads == 0 ? std::thread::hardware_concurrency() : threads, 1u, max_threads);
-    Compressed out{plan_bands(image.height, threads)};
-    if (!encode_bands(image, out.bands, out.channels, threads)) {
-        out.bands = plan_bands(image.height, threads);
+    Compressed out;
+    plan_bands(*out.bands, image.height, threads);
+    if (!encode_bands(image, *out.bands, out.channels)) {
+        out.bands = std::make_unique<Bands>();
+        plan_bands(*out.bands, image.height, threads);
         out.channels = 4;
-        encode_bands(image, out.bands, out.channels, threads);
+        encode_bands(image, *out.bands, out.channels);
     }
     return out;
 }
 
-// The signature, IHDR, the bands' IDAT chunks, the joined Adler-32 of several and IEND.
+// The bands in the order of their rows.
+std::vector<const Band*> in_order(const Compressed& compressed) {
+    std::vector<const Band*> order;
+    for (const Band& band : compressed.bands->all) order.push_back(&band);
+    std::sort(order.begin(), order.end(), [](const Band* a, const Band* b) { return a->first < b->first; });
+    return order;
+}
+
+// After several bands: a final empty block with fixed codes (its three header bits and the
+// 7-bit end-of-block code) and the joined Adler-32.
+constexpr std::size_t last_block_bytes = 2;
+
+// The signature, IHDR, the bands' IDAT chunks, the end of a stream of several and IEND.
 std::size_t file_size(const Compressed& compressed) {
-    std::size_t size = signature.size() + 25 + (compressed.bands.size() > 1 ? 16 : 0) + 12;
-    for (const Band& band : compressed.bands) size += band.chunks.bytes.size();
+    const bool several = compressed.bands->all.size() > 1;
+    std::size_t size = signature.size() + 25 + (several ? 12 + last_block_bytes + 4 : 0) + 12;
+    for (const Band& band : compressed.bands->all) size += band.chunks.bytes.size();
     return size;
 }
 
 bool write_file(const image::Image& image, const Compressed& compressed, const Sink& sink) {
-    const std::vector<Band>& bands = compressed.bands;
+    const std::vector<const Band*> bands = in_order(compressed);
     const int channels = compressed.channels;
     std::array<std::uint8_t, 13> header{};
     put_be32(header.data(), image.width);
@@ -281,19 +363,19 @@ bool write_file(const image::Image& image, const Compressed& compressed, const S
     header[8] = 8;  // bits per sample
     header[9] = channels == 3 ? truecolour : truecolour_alpha;
     if (!sink(signature) || !write_chunk(sink, "IHDR", header)) return false;
-    std::uint32_t adler = bands.front().adler;
+    std::uint32_t adler = bands.front()->adler;
     const std::uint64_t band_bytes = (1 + std::uint64_t{image.width} * static_cast<std::uint64_t>(channels));
     for (std::size_t i = 0; i < bands.size(); ++i) {
         std::size_t from = 0;
-        for (const std::size_t end : bands[i].chunk_ends) {
-            if (!sink(std::span(bands[i].chunks.bytes).subspan(from, end - from))) return false;
+        for (const std::size_t end : bands[i]->chunk_ends) {
+            if (!sink(std::span(bands[i]->chunks.bytes).subspan(from, end - from))) return false;
             from = end;
         }
-        if (i > 0) adler = adler32_combine(adler, bands[i].adler, band_bytes * (bands[i].end - bands[i].first));
+        if (i > 0) adler = adler32_combine(adler, bands[i]->adler, band_bytes * (bands[i]->end() - bands[i]->first));
     }
     if (bands.size() > 1) {
-        std::array<std::uint8_t, 4> trailer{};
-        put_be32(trailer.data(), adler);
+        std::array<std::uint8_t, last_block_bytes + 4> trailer = {0x03, 0x00};
+        put_be32(trailer.data() + last_block_bytes, adler);
         if (!write_chunk(sink, "IDAT", trailer)) return false;
     }
     return write_chunk(sink, "IEND", {});
