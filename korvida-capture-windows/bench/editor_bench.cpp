@@ -2,7 +2,8 @@
 //   - on a 3840x2160 capture carrying 20 marks, a pointer release that adds a mark, until the
 //     window has repainted (render, view conversion, paint), beside one Document::render;
 //   - on the same capture at 100 % and at 400 %, a move during a drag until the window shows it,
-//     beside one bare StretchDIBits of the visible part;
+//     and at 100 % a wheel notch of scrolling until the window has repainted, each beside one
+//     bare StretchDIBits of the visible part;
 //   - on a 1000x20000 capture as it opens (as wide as the view), one wheel notch of scrolling
 //     until the window has repainted, beside one bare StretchDIBits of the visible part.
 // At the editor's opening size and with the window filling the screen. Each pair is timed in
@@ -302,7 +303,7 @@ Pair wheel_scroll(HWND window) {
     POINT over{(f.area.left + f.area.right) / 2, (f.area.top + f.area.bottom) / 2};
     ClientToScreen(window, &over);
     // From the middle of the capture, so that neither end stops the scroll.
-    editor::with(window, [](editor::Editor& e) { e.zoom.y = 8000; });
+    editor::with(window, [&](editor::Editor& e) { e.zoom.y = (f.image.bottom - f.image.top) / 2; });
     editor::settle(window);
     paint_now(window);
     int turn = 0;
@@ -361,6 +362,7 @@ void marked_capture() {
         paint_now(window);
         const std::string actual = size_of(visible_part(window));
         const Pair at_100 = drag_paint(window, "paint during a drag, 100 %");
+        const Pair notch = wheel_scroll(window);
         editor::zoom_step(window, 3);
         paint_now(window);
         const std::string zoomed = size_of(visible_part(window));
@@ -369,7 +371,7 @@ void marked_capture() {
         paint_now(window);
         figures += std::string(figures.empty() ? "a move during a drag on a 3840x2160 capture with 20 marks, " : "; ") +
                    size + " (" + actual + " shown at 100 %, " + zoomed + " at 400 %): " + beside(at_100) + " and " +
-                   beside(at_400);
+                   beside(at_400) + ", a wheel notch at 100 % (both scroll bars shown) " + beside(notch);
     }
     DestroyWindow(window);
 }

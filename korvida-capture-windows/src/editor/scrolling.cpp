@@ -56,12 +56,22 @@ std::optional<Change> change_zoom(HWND window, const Next& next) {
     return changed ? *changed : std::nullopt;
 }
 
-// Only what changed is touched: a wheel notch moves a bar's thumb, and moving, showing or
-// retitling a control each time repaints it and made a notch several times slower.
+// Whether a bar already holds these values. Told them again with redraw on, a bar redraws itself
+// all the same, and under Wine a themed bar's redraw takes a millisecond or more.
+bool holds(HWND bar, const SCROLLINFO& values) {
+    SCROLLINFO now{};
+    now.cbSize = sizeof now;
+    now.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    return GetScrollInfo(bar, SB_CTL, &now) && now.nMin == values.nMin && now.nMax == values.nMax &&
+           now.nPage == values.nPage && now.nPos == values.nPos;
+}
+
+// Only what changed is touched: a wheel notch moves one bar's thumb, and moving, showing,
+// retitling or setting a control each time repaints it and made a notch several times slower.
 void place_bar(HWND window, int id, bool shown, const RECT& place, int extent, int page, int position) {
     const HWND bar = GetDlgItem(window, id);
     SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, extent - 1, static_cast<UINT>(page), position, 0};
-    SetScrollInfo(bar, SB_CTL, &info, shown);
+    if (!holds(bar, info)) SetScrollInfo(bar, SB_CTL, &info, shown);
     RECT now{};
     GetWindowRect(bar, &now);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&now), 2);
