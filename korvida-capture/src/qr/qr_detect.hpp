@@ -37,12 +37,12 @@ struct Symbol {
 };
 
 // What one image may spend on second looks at candidates whose first map read nothing: fourth
-// corners traced from the finders' edges, and grids sampled through the maps they give. Real
-// symbols come early in the order; false ones would otherwise spend it on every image that holds
-// no code.
+// corners traced from the finders' edges, and grids sampled through the maps they give. False
+// candidates would otherwise take a second look on every image that holds no code; camera-like
+// images read as many codes with this budget as with twice it.
 struct SecondLooks {
-    int corners = 8;
-    int grids = 4;
+    int corners = 6;
+    int grids = 3;
 };
 
 // The data bytes of the symbol a candidate outlines. Empty when no reading of it decodes.
