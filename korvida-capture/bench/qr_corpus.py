@@ -435,6 +435,21 @@ def compare(out, results_path):
     row("with codes", codes)
     row("negatives", [n for n in categories if categories[n].startswith("neg-")])
     row("all", list(categories))
+    print("result: " + summary(expected, categories, found, times, readers))
+
+
+def summary(expected, categories, found, times, readers):
+    """One line for docs/measurements.md: codes read by each reader, wrong texts and negatives
+    read, and ours against each peer in total time."""
+    codes = sum(len(t) for t in expected.values())
+    parts = []
+    for r in readers:
+        hits = sum(sum(1 for t in expected[n] if t in found[r][n]) for n in categories)
+        wrong = sum(sum(1 for g in found[r][n] if g not in expected[n]) for n in categories)
+        parts.append(f"{r} {hits} of {codes} ({wrong} wrong)")
+    ours = sum(times["ours"].values())
+    ratios = [f"{ours / sum(times[r].values()):.2f} x {r}'s time" for r in readers[1:]]
+    return "; ".join(parts) + (", ours at " + ", ".join(ratios) if ratios else "")
 
 
 def check(out, results_path, minimums_path):

@@ -4,7 +4,8 @@
 # tilted, busy backgrounds, several codes, light on dark, large versions, grey-on-grey codes at
 # contrast ratios 1.5, 1.3 and 1.2 to 1, washed-out pages, and negatives without any code (text,
 # grids, checkers, finder-like shapes). All readers read the same images in one process, taking
-# turns for several rounds; prints decode rates, wrong texts and median times per category.
+# turns for several rounds; prints decode rates, wrong texts and median times per category, then
+# the result line for docs/measurements.md.
 # Usage: korvida-capture/bench/qr_corpus.sh [seed] [rounds]
 # KORVIDA_BENCH_BUILD picks the build folder (default build/bench, the bench preset's).
 set -euo pipefail
@@ -25,4 +26,6 @@ if [ ! -f "$corpus/manifest.tsv" ] || [ korvida-capture/bench/qr_corpus.py -nt "
   /usr/bin/python3 korvida-capture/bench/qr_corpus.py generate "$corpus" "$seed"
 fi
 "$build/korvida-capture/bench/qr_corpus" "$corpus" "$rounds" > "$corpus/results.tsv"
-/usr/bin/python3 korvida-capture/bench/qr_corpus.py compare "$corpus" "$corpus/results.tsv"
+/usr/bin/python3 korvida-capture/bench/qr_corpus.py compare "$corpus" "$corpus/results.tsv" | tee "$corpus/compare.txt"
+scripts/result_line "seed $seed, $rounds rounds: $(sed -n 's/^result: //p' "$corpus/compare.txt")" \
+  "korvida-capture/bench/qr_corpus.sh $seed $rounds"
