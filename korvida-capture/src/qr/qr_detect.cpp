@@ -260,6 +260,54 @@ std::optional<Candidate> assign_roles(const Finder& p, const Finder& q, const Fi
     return Candidate{*tl, *tr, *bl, (tr->centre + bl->centre) * 0.5};
 }
 
+// How far a triple is from a square symbol's: unequal sides, a skewed corner, finders of
+// different sizes.
+double irregularity(const Candidate& c, double lo, double hi) {
+    const Point x = c.top_right.centre - c.top_left.centre;
+    const Point y = c.bottom_left.centre - c.top_left.centre;
+    const double cosine = (x.x * y.x + x.y * y.y) / (length(x) * length(y));
+    return std::abs(length(x) - length(y)) / std::max(length(x), length(y)) + std::abs(cosine) + (hi - lo) / hi;
+}
+
+// The `limit` most regular triples offered, as a heap whose top is the least regular kept.
+// Images full of finder-like shapes have tens of thousands of triples; a list of them all would
+// be megabytes that the allocator hands back to the system and faults in again on every image.
+struct MostRegular {
+    struct Scored {
+        Candidate candidate;
+        double irregularity;
+        std::size_t order;  // ties go to the triple offered first
+    };
+    std::size_t limit;
+    std::size_t offered = 0;
+    std::vector<Scored> heap{};
+};
+
+bool more_regular(const MostRegular::Scored& x, const MostRegular::Scored& y) {
+    return x.irregularity != y.irregularity ? x.irregularity < y.irregularity : x.order < y.order;
+}
+
+void offer(MostRegular& best, const Candidate& c, double irregularity) {
+    const MostRegular::Scored scored{c, irregularity, best.offered++};
+    if (best.heap.size() < best.limit) {
+        best.heap.push_back(scored);
+        std::push_heap(best.heap.begin(), best.heap.end(), more_regular);
+    } else if (best.limit > 0 && more_regular(scored, best.heap.front())) {
+        std::pop_heap(best.heap.begin(), best.heap.end(), more_regular);
+        best.heap.back() = scored;
+        std::push_heap(best.heap.begin(), best.heap.end(), more_regular);
+    }
+}
+
+// The triples kept, most regular first.
+std::vector<Candidate> take(MostRegular& best) {
+    std::sort_heap(best.heap.begin(), best.heap.end(), more_regular);
+    std::vector<Candidate> out;
+    out.reserve(best.heap.size());
+    for (const MostRegular::Scored& s : best.heap) out.push_back(s.candidate);
+    return out;
+}
+
 // Reading order of candidates: by their centre, top to bottom, then left to right.
 void sort_by_position(std::vector<Candidate>& candidates) {
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
@@ -270,11 +318,7 @@ void sort_by_position(std::vector<Candidate>& candidates) {
 }  // namespace
 
 std::vector<Candidate> group_finders(const std::vector<Finder>& finders, std::size_t limit) {
-    struct Scored {
-        Candidate candidate;
-        double irregularity;
-    };
-    std::vector<Scored> scored;
+    MostRegular best{limit};
     const std::size_t n = finders.size();
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
@@ -286,23 +330,12 @@ std::vector<Candidate> group_finders(const std::vector<Finder>& finders, std::si
                 const double hi = std::max({a.module, b.module, c.module});
                 // A finder near the lens can look more than twice the size of a far one.
                 if (hi > 2.6 * lo) continue;
-                const auto candidate = assign_roles(a, b, c);
-                if (!candidate) continue;
-                const Point x = candidate->top_right.centre - candidate->top_left.centre;
-                const Point y = candidate->bottom_left.centre - candidate->top_left.centre;
-                const double cosine = (x.x * y.x + x.y * y.y) / (length(x) * length(y));
-                const double irregularity = std::abs(length(x) - length(y)) / std::max(length(x), length(y)) +
-                                            std::abs(cosine) + (hi - lo) / hi;
-                scored.push_back({*candidate, irregularity});
+                if (const auto candidate = assign_roles(a, b, c))
+                    offer(best, *candidate, irregularity(*candidate, lo, hi));
             }
         }
     }
-    std::stable_sort(scored.begin(), scored.end(),
-                     [](const Scored& x, const Scored& y) { return x.irregularity < y.irregularity; });
-    if (scored.size() > limit) scored.resize(limit);
-    std::vector<Candidate> out;
-    out.reserve(scored.size());
-    for (const Scored& s : scored) out.push_back(s.candidate);
+    std::vector<Candidate> out = take(best);
     sort_by_position(out);
     return out;
 }
