@@ -43,7 +43,8 @@ constexpr int good_chain = 2;             // this many candidates
 constexpr std::size_t lazy_below = 8;     // shorter matches are checked against the next position's
 // Every position inside a match this short goes into the hash chains; of longer matches (runs,
 // repeated rows) only the last few, which keep every phase of a 3- or 4-byte pixel run findable.
-constexpr std::size_t insert_all_up_to = 16;
+// (Up to 16 bytes cost the gradient screen 3 % more time for 0.5 % fewer bytes.)
+constexpr std::size_t insert_all_up_to = 8;
 constexpr std::size_t tail_inserts = 4;
 // Noise: after every 8 positions in a row without a match, one more position goes unsearched
 // between searches (still entered in the chains, so that a later repeat of it is found). Noise

@@ -50,24 +50,28 @@ inline __m128i average16(__m128i a, __m128i b) {
     return _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
 }
 
-// The Paeth predictor of eight bytes widened to 16 bits, as paeth() above.
-inline __m128i paeth8(__m128i a, __m128i b, __m128i c) {
-    const __m128i zero = _mm_setzero_si128();
-    const auto abs16 = [zero](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
-    const __m128i pa = abs16(_mm_sub_epi16(b, c));
-    const __m128i pb = abs16(_mm_sub_epi16(a, c));
-    const __m128i pc = abs16(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
-    const __m128i take_b = _mm_cmpgt_epi16(pa, pb);
-    const __m128i ab = _mm_or_si128(_mm_andnot_si128(take_b, a), _mm_and_si128(take_b, b));
-    const __m128i take_c = _mm_cmpgt_epi16(_mm_min_epi16(pa, pb), pc);
-    return _mm_or_si128(_mm_andnot_si128(take_c, ab), _mm_and_si128(take_c, c));
+// |x - y| of unsigned bytes.
+inline __m128i distance16(__m128i x, __m128i y) { return _mm_or_si128(_mm_subs_epu8(x, y), _mm_subs_epu8(y, x)); }
+
+// x <= y of unsigned bytes, as a mask.
+inline __m128i at_most16(__m128i x, __m128i y) { return _mm_cmpeq_epi8(_mm_min_epu8(x, y), x); }
+
+// x where mask is set, else y.
+inline __m128i select16(__m128i mask, __m128i x, __m128i y) {
+    return _mm_or_si128(_mm_and_si128(mask, x), _mm_andnot_si128(mask, y));
 }
 
+// The Paeth predictor of sixteen bytes, as paeth() above, in bytes: pc = |(b - c) + (a - c)| is
+// pa + pb where both differences have the same sign and |pa - pb| where not, and saturating it at
+// 255 changes none of its comparisons with pa and pb, which are at most 255.
 inline __m128i paeth16(__m128i a, __m128i b, __m128i c) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i low = paeth8(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
-    const __m128i high = paeth8(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
-    return _mm_packus_epi16(low, high);
+    const __m128i pa = distance16(b, c);
+    const __m128i pb = distance16(a, c);
+    const __m128i b_above_c = _mm_cmpeq_epi8(_mm_max_epu8(b, c), b);
+    const __m128i a_above_c = _mm_cmpeq_epi8(_mm_max_epu8(a, c), a);
+    const __m128i pc = select16(_mm_cmpeq_epi8(b_above_c, a_above_c), _mm_adds_epu8(pa, pb), distance16(pa, pb));
+    const __m128i take_a = _mm_and_si128(at_most16(pa, pb), at_most16(pa, pc));
+    return select16(take_a, a, select16(at_most16(pb, pc), b, c));
 }
 
 // Sum of |r| over sixteen residual bytes read as signed, in the two 64-bit halves.
