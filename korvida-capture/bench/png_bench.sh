@@ -55,8 +55,24 @@ for size, s in sets.items():
           f" {s['ours KB']:8.0f} {s['libpng KB']:8.0f} {s['libpng1 KB']:8.0f}"
           f" {s['ours'] / s['libpng']:6.3f} {s['ours'] / s['libpng1']:6.3f} {s['ours KB'] / s['libpng KB']:6.3f}"
           f" {s['ours KB'] / s['libpng1 KB']:6.3f}")
+# The figure for docs/measurements.md: per set, then per screen, ours on two threads against libpng
+# at its default level (and at level 1), time and bytes.
+def ratios(t, kb, lib):
+    return f"{t['ours'] / t[lib]:.3f} x the time for {kb['ours'] / kb[lib]:.3f} x the bytes"
+figure = []
+for size, s in sets.items():
+    t = {c: s[c] for c in coders}
+    kb = {c: s[c + " KB"] for c in ("ours", "libpng", "libpng1")}
+    screens = [screen for screen in rows if screen.endswith(size)]
+    per_screen = ", ".join(
+        f"{screen.split('-')[0]} {rows[screen]['ours'][0]:.1f} ms, {rows[screen]['ours'][1] / 1000:.0f} KB"
+        f" ({rows[screen]['ours'][0] / rows[screen]['libpng'][0]:.3f} / {rows[screen]['ours'][1] / rows[screen]['libpng'][1]:.2f};"
+        f" level 1 {rows[screen]['ours'][0] / rows[screen]['libpng1'][0]:.3f} / {rows[screen]['ours'][1] / rows[screen]['libpng1'][1]:.2f})"
+        for screen in sorted(screens))
+    figure.append(f"{size}: ours {t['ours']:.1f} ms for {kb['ours']:.0f} KB, {ratios(t, kb, 'libpng')} of libpng's"
+                  f" default level, {ratios(t, kb, 'libpng1')} of its level 1; per screen (time / bytes against"
+                  f" libpng, then its level 1): {per_screen}")
 with open(sys.argv[2], "w") as out:
-    out.write("; ".join(f"{size.strip()}: {s['ours'] / s['libpng']:.2f} x libpng's wall time at its default level for"
-                        f" {s['ours KB'] / s['libpng KB']:.2f} x its bytes" for size, s in sets.items()))
+    out.write("; ".join(figure))
 EOF
 "$root/scripts/result_line" "$(cat "$corpus/figure.txt")" "korvida-capture/bench/png_bench.sh $seed"
