@@ -52,7 +52,9 @@ constexpr std::size_t tail_inserts = 4;
 // 32, the desktop screen took a fifth longer for 0.6 % fewer bytes.)
 constexpr unsigned skip_shift = 3;
 constexpr std::size_t max_skip = 16;
-constexpr std::size_t block_symbols = 1 << 14;
+// Symbols a block holds at most. Screens change little within 32 Ki symbols, and half as many
+// blocks as with 16 Ki build half as many codes: over the set 4 % less time, no more bytes.
+constexpr std::size_t block_symbols = 1 << 15;
 // Segments that decide between searching and runs only. On a photograph or sensor noise the
 // search finds almost only matches of 4 to 7 bytes, chance repeats of small residuals whose
 // length and distance codes cost as much as the literals they replace (the 1080p photo of the
