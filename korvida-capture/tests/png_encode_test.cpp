@@ -219,12 +219,16 @@ TEST(PngEncode, ARefusingSinkStopsTheEncoder) {
     const image::Image image = painted(1200, 900, [](auto x, auto y) {
         return Pixel{scramble(x, y, 0), byte(x), byte(y), 255};
     });
+    // One thread, so that every encode makes the same chunks: threads share rows as they go.
     std::size_t calls = 0;
-    ASSERT_TRUE(png::encode(image, [&calls](auto) { return ++calls > 0; }).has_value());
+    ASSERT_TRUE(png::encode(
+                    image, [&calls](auto) { return ++calls > 0; }, 1)
+                    .has_value());
     ASSERT_GT(calls, 10u) << "several IDAT chunks";
     for (const std::size_t refused : {std::size_t{1}, std::size_t{3}, calls / 2, calls - 1, calls}) {
         std::size_t made = 0;
-        const auto result = png::encode(image, [&made, refused](auto) { return ++made < refused; });
+        const auto result = png::encode(
+            image, [&made, refused](auto) { return ++made < refused; }, 1);
         ASSERT_FALSE(result.has_value()) << "refused call " << refused;
         EXPECT_EQ(result.error(), "The PNG writer stopped.");
         EXPECT_EQ(made, refused) << "no call after the refusal";
