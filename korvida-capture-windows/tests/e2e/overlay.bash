@@ -44,7 +44,7 @@ screen_shows() {
 # the overlay has painted its label box 18 right of and 24 below the pointer (so X Y must leave
 # room for it there).
 open_overlay() {
-  xdotool mousemove "$2" "$3"
+  rest_pointer "$2" "$3"
   xdotool windowfocus "$main_x11"
   xdotool key "$1"
   poll 20 overlay_shown || fail "$1: no full-screen overlay appeared"

@@ -79,6 +79,38 @@ main_shown() {
 start_scene() {
   start scene wine "$bin/app_probe.exe" scene "$@" "$(winepath -w "$work/scene.rgba")"
   poll 30 said scene shown || fail "the window of known pixels did not appear"
+  scene_x11=$(xdotool search --name '^Korvida test image$' | head -n 1)
+}
+
+# rest_pointer X Y: the pointer moved to X Y and, when it is over the window of known pixels,
+# back once that window's process has seen it there. Under Wine the process whose window the
+# pointer enters resets Ctrl, Alt and Shift to their state at that moment, whenever it gets to it:
+# under load a hot key pressed before then lost its modifiers and never reached the program. The
+# wait only narrows that race, so after 10 s the script goes on and the hot key decides.
+rest_pointer() {
+  local seen
+  seen=$(scene_pointer_reports)
+  # A move within the window as well, so that it reports even when the pointer was already there.
+  xdotool mousemove "$1" $(($2 + 1)) mousemove "$1" "$2"
+  pointer_on_scene || return 0
+  poll 10 scene_pointer_reports_beyond "$seen" || true
+}
+# The window manager's frame is what X finds under the pointer (the root where no window is); the
+# scene's window is inside that frame.
+pointer_on_scene() {
+  local under root
+  [ -n "${scene_x11:-}" ] || return 1
+  under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+  root=$(xwininfo -root -int | sed -n 's/.*Window id: \([0-9]*\).*/\1/p')
+  [ -n "$under" ] && [ "$under" != "$root" ] || return 1
+  # Not grep -q: leaving early would end xwininfo with SIGPIPE and fail the pipeline.
+  xwininfo -tree -id "$under" | grep "^ *$(printf '0x%x' "$scene_x11") " >/dev/null
+}
+scene_pointer_reports() {
+  grep -c '^pointer$' "$work/scene.out" 2>/dev/null || true
+}
+scene_pointer_reports_beyond() {
+  [ "$(scene_pointer_reports)" -gt "$1" ]
 }
 
 # Starts the program and waits for its main window, which a user finds by its title.

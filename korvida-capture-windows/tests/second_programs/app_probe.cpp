@@ -10,7 +10,8 @@
 //   app_probe hold KEY MODE   registers Ctrl+Alt+KEY (MODE norepeat adds MOD_NOREPEAT); prints "held" or
 //                             "refused <error>", then "hotkey" for each WM_HOTKEY
 //   app_probe scene LEFT TOP WIDTH HEIGHT FILE
-//                             shows test_support::pattern there, writes its RGBA bytes to FILE, prints "shown"
+//                             shows test_support::pattern there, writes its RGBA bytes to FILE, prints "shown",
+//                             then "pointer" for each pointer move over it
 //
 // hold and scene run until they are ended, or for two minutes in case the script that started
 // them died.
@@ -112,6 +113,9 @@ void live() {
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (message.message == WM_TIMER && !message.hwnd) return;
         if (message.message == WM_HOTKEY) say("hotkey");
+        // Seen only after this process has taken in the pointer's entry, which under Wine resets
+        // the modifier keys: a script waits for it before pressing a hot key over the scene.
+        if (message.message == WM_MOUSEMOVE) say("pointer");
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
