@@ -36,10 +36,10 @@ mkdir -p "$folder"
 # Timed from inside the Wine session: polling from the X side with xdotool and xwininfo costs tens
 # of milliseconds per look, more than the stages being measured.
 xdotool windowfocus "$main_x11"
-wine "$KORVIDA_BUILD/bin/capture_latency_bench.exe" "$(probe folder)" "$interval" </dev/null
+wine "$KORVIDA_BUILD/bin/capture_latency_bench.exe" "$(probe folder)" "$interval" </dev/null | tee "$work/latency.txt"
 png_bytes=$(stat -c %s "$folder/$(new_captures | tail -n 1)")
 # A repaint of the overlay while the pointer moves, with the loupe beside one without it.
-wine "$KORVIDA_BUILD/bin/overlay_bench.exe" </dev/null
+wine "$KORVIDA_BUILD/bin/overlay_bench.exe" </dev/null | tee "$work/overlay.txt"
 
 # The peers take turns, so that a slow moment of the machine falls on both.
 for i in $(seq $runs); do
@@ -54,4 +54,16 @@ done
 
 printf "%-58s median %s\n" "scrot, whole run to its PNG (peer)" "$(median <"$work/scrot.txt")"
 printf "%-58s median %s\n" "maim, whole run to its PNG (peer)" "$(median <"$work/maim.txt")"
-echo "PNG bytes: korvida-capture $png_bytes, scrot $(stat -c %s "$work/scrot.png"), maim $(stat -c %s "$work/maim.png")"
+bytes="korvida-capture $png_bytes, scrot $(stat -c %s "$work/scrot.png"), maim $(stat -c %s "$work/maim.png")"
+echo "PNG bytes: $bytes"
+
+# stage NAME: the median of that stage, in milliseconds, from the benchmark's table.
+stage() {
+  grep -F "  $1 " "$work/latency.txt" | head -n 1 | awk '{ for (i = 1; i <= NF; i++) if ($i == "ms") { print $(i - 1); exit } }'
+}
+loupe=$(sed -n 's/^ *ratio with \/ without: \([0-9.]*\).*/\1/p' "$work/overlay.txt")
+echo
+"$root/scripts/result_line" "medians of $runs, looking every $interval ms: hot key to the overlay's label on screen \
+$(stage "overlay painted (label on screen)") ms, to the full-screen PNG complete $(stage "PNG complete") ms; overlay \
+repaint with the loupe $loupe x one without; scrot's whole run $(median <"$work/scrot.txt" | xargs), maim's \
+$(median <"$work/maim.txt" | xargs); PNG bytes $bytes" '`korvida-capture-windows/bench/capture_latency_bench.sh`'

@@ -20,7 +20,14 @@ if [ ! -f "$corpus/photo-3840x2160.rgba" ]; then
 fi
 unset DISPLAY
 source "$root/scripts/wine-env.sh"
-trap 'korvida_stop_wine' EXIT
+trap 'korvida_stop_wine; rm -f "${out:-}"' EXIT
+out=$(mktemp)
 korvida_start_display
 korvida_prepare_prefix
-wine "$bench" "$(winepath -w "$corpus")" "$rounds" </dev/null
+wine "$bench" "$(winepath -w "$corpus")" "$rounds" </dev/null | tee "$out"
+
+# One result: each set's line (ours ms, the platform's ms, the ratio, ours B, the platform's B, the ratio).
+sets=$(awk '/^  the set/ { printf "%s%s ms against %s ms (%s x) for %s B against %s B (%s x)", sep, $3, $4, $5, $6, $7, $8; sep = "; " }' "$out")
+echo
+"$root/scripts/result_line" "medians of $rounds alternating rounds under Wine, ours against the platform's encoder, the sets by size: $sets" \
+  '`korvida-capture-windows/bench/png_save_bench.sh'" $rounds $seed"'`'

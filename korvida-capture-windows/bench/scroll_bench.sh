@@ -10,7 +10,8 @@ bench="$KORVIDA_BUILD/bin/scroll_bench.exe"
 [ -f "$bench" ] || { echo "build first: $bench is missing" >&2; exit 1; }
 cores=$(python3 -c 'import os; print(",".join(map(str, sorted(os.sched_getaffinity(0))[-2:])))')
 source "$root/scripts/wine-env.sh"
-trap korvida_stop_wine EXIT
+trap 'korvida_stop_wine; rm -f "${out:-}"' EXIT
+out=$(mktemp)
 
 tall=tall
 for size in 1920x1080 3840x2160; do
@@ -18,7 +19,12 @@ for size in 1920x1080 3840x2160; do
   unset DISPLAY KORVIDA_XVFB_PID
   KORVIDA_SCREEN="${size}x24" korvida_start_display
   korvida_prepare_prefix
-  taskset -c "$cores" wine "$bench" $tall </dev/null
+  taskset -c "$cores" wine "$bench" $tall </dev/null | tee -a "$out"
   tall=
   korvida_stop_wine
 done
+
+# The median lines as one result: "WHAT W x H median M ms" each, the minimum left out.
+echo
+"$root/scripts/result_line" "$(grep ' median ' "$out" | sed -E 's/^ +//; s/ +min +[0-9.]+ ms//; s/ +/ /g' | paste -sd ';' | sed 's/;/; /g')" \
+  '`korvida-capture-windows/bench/scroll_bench.sh`'

@@ -21,5 +21,12 @@ trap korvida_stop_wine EXIT
 KORVIDA_SCREEN=1920x1080x24 korvida_start_display
 korvida_start_window_manager
 korvida_prepare_prefix
+out="$KORVIDA_BUILD/soak.txt"
 KORVIDA_SOAK_CSV="$KORVIDA_BUILD/soak.csv" \
-  bash "$root/korvida-capture-windows/tests/e2e/soak.sh" "$bin/korvida-capture.exe" "$bin" "$captures"
+  bash "$root/korvida-capture-windows/tests/e2e/soak.sh" "$bin/korvida-capture.exe" "$bin" "$captures" | tee "$out"
+
+# One result: the pace, the objects at the last sample (from the CSV) and the private bytes' growth.
+last=$(tail -n 1 "$KORVIDA_BUILD/soak.csv" | awk -F, '{ printf "GDI objects %s, USER objects %s, kernel handles %s", $4, $5, $7 }')
+echo
+"$root/scripts/result_line" "$(grep ' captures per minute' "$out"); after the last capture $last; $(grep '^private bytes: ' "$out")" \
+  '`korvida-capture-windows/bench/soak.sh'" $captures"'`'
