@@ -65,20 +65,8 @@ clipboard_png() {
 poll 20 clipboard_png || fail "Ctrl+C put no ${capture_width}x${capture_height} PNG on the X clipboard"
 
 # 5. Ctrl+S, a path typed into Wine's save dialog, Enter.
-xdotool key ctrl+s
-dialog_shown() {
-  dialog_x11=$(xdotool search --onlyvisible --name '^Save$' 2>/dev/null | head -n 1)
-  [ -n "$dialog_x11" ]
-}
-poll 20 dialog_shown || fail "Ctrl+S opened no save dialog"
 saved="$work/journey.png"
-xdotool windowfocus "$dialog_x11"
-sleep 0.3
-xdotool key End shift+Home
-xdotool type "$(winepath -w "$saved")"
-xdotool key Return
-poll 20 test -s "$saved" || fail "nothing was written to $saved"
-sleep 0.5
+save_with_ctrl_s "$saved"
 
 # 6. The file, decoded by Pillow: the capture wherever no mark is, the arrow's colour along its
 #    shaft, the label's colour in its box, and the same pixels as the clipboard.

@@ -81,20 +81,8 @@ pixelate 200 100 290 190
 MARKS
 
 # 6. Ctrl+S, a path typed into Wine's save dialog, Enter.
-xdotool key ctrl+s
-dialog_shown() {
-  dialog_x11=$(xdotool search --onlyvisible --name '^Save$' 2>/dev/null | head -n 1)
-  [ -n "$dialog_x11" ]
-}
-poll 20 dialog_shown || fail "Ctrl+S opened no save dialog"
 saved="$work/marks.png"
-xdotool windowfocus "$dialog_x11"
-sleep 0.3
-xdotool key End shift+Home
-xdotool type "$(winepath -w "$saved")"
-xdotool key Return
-poll 20 test -s "$saved" || fail "nothing was written to $saved"
-sleep 0.5
+save_with_ctrl_s "$saved"
 
 # 7. The reference: the capture file with the same marks, by the core's renderer.
 reference="$work/reference.png"

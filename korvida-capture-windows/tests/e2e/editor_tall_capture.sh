@@ -130,20 +130,8 @@ arrow $second 2
 # 5. Ctrl+S, a path typed into the save dialog, Enter.
 xdotool windowfocus "$editor_x11"
 sleep 0.3
-xdotool key ctrl+s
-dialog_shown() {
-  dialog_x11=$(xdotool search --onlyvisible --name '^Save$' 2>/dev/null | head -n 1)
-  [ -n "$dialog_x11" ]
-}
-poll 20 dialog_shown || fail "Ctrl+S opened no save dialog"
 saved="$work/tall.png"
-xdotool windowfocus "$dialog_x11"
-sleep 0.3
-xdotool key End shift+Home
-xdotool type "$(winepath -w "$saved")"
-xdotool key Return
-poll 20 test -s "$saved" || fail "nothing was written to $saved"
-sleep 0.5
+save_with_ctrl_s "$saved"
 
 # 6. The saved file against the renderer's own drawing of the two arrows where the pointer was.
 result=$(wine "$bin/marks_check.exe" "$(winepath -w "$capture")" "$(winepath -w "$saved")" \

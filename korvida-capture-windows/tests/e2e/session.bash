@@ -145,3 +145,21 @@ at_least_one_new_capture() {
 saved_and_shown() {
   main_shown && [ "$(value status)" = "Saved and copied to the clipboard." ]
 }
+
+# save_with_ctrl_s FILE: Ctrl+S in the focused editor, FILE typed into the save dialog as a user
+# does; returns once FILE holds something and the editor has had a moment to take the answer.
+save_with_ctrl_s() {
+  xdotool key ctrl+s
+  poll 20 save_dialog_shown || fail "Ctrl+S opened no save dialog"
+  xdotool windowfocus "$dialog_x11"
+  sleep 0.3
+  xdotool key End shift+Home
+  xdotool type "$(winepath -w "$1")"
+  xdotool key Return
+  poll 20 test -s "$1" || fail "nothing was written to $1"
+  sleep 0.5
+}
+save_dialog_shown() {
+  dialog_x11=$(xdotool search --onlyvisible --name '^Save$' 2>/dev/null | head -n 1)
+  [ -n "$dialog_x11" ]
+}
